@@ -18,12 +18,12 @@ bool StderrPrompt::confirm(const std::string& text) {
     return false;
 }
 
-std::optional<int> parseLanguage(const std::string& s) {
-    if (auto id = languageFromSuffix(s)) {
-        return id;
+std::optional<Language> parseLanguage(const std::string& s) {
+    if (auto language = languageFromSuffix(s)) {
+        return language;
     }
-    if (s.size() == 1 && s[0] >= '0' && s[0] < '0' + kLanguageCount) {
-        return s[0] - '0';
+    if (s.size() == 1) {
+        return languageAt(s[0] - '0');
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/language.h"
 #include "common/user_prompt.h"
 
 namespace varnel::cli {
@@ -21,6 +22,6 @@ class StderrPrompt : public UserPrompt {
 };
 
 // A language given as jp kr cn tr en ru, or as its number 0..5.
-std::optional<int> parseLanguage(const std::string& s);
+std::optional<Language> parseLanguage(const std::string& s);
 
 }  // namespace varnel::cli

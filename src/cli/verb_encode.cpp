@@ -38,8 +38,8 @@ int runEncode(const std::vector<std::string>& argv) {
     if (rest.size() != 1 || !lang || !out) {
         return fail(std::string("usage: varnel-cli ") + kUsage);
     }
-    std::optional<int> languageId = parseLanguage(*lang);
-    if (!languageId) {
+    std::optional<Language> language = parseLanguage(*lang);
+    if (!language) {
         return fail("unknown language '" + *lang + "' (jp, kr, cn, tr, en or ru)");
     }
 
@@ -50,7 +50,7 @@ int runEncode(const std::vector<std::string>& argv) {
     }
 
     BadgeEncoder encoder(runningProgramFolder(), prompt);
-    EncodedBadge encoded = encoder.encode(project, *languageId);
+    EncodedBadge encoded = encoder.encode(project, *language);
     if (!encoded.refusal.empty()) {
         std::cerr << encoded.refusal << "\n";
         return 2;

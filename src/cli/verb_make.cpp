@@ -1,7 +1,7 @@
 // varnel-cli make: writes a badge document from command-line values.
 
+#include <QString>
 #include <cstdint>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,8 +10,10 @@
 #include "cli_args.h"
 #include "cli_common.h"
 #include "cli_verbs.h"
+#include "codec/code_page_codec.h"
+#include "codec/utf8.h"
 #include "files/document_file.h"
-#include "language/code_page.h"
+#include "imageio/picture_file.h"
 #include "language/language_id.h"
 #include "project/badge_project.h"
 
@@ -43,28 +45,25 @@ std::optional<long> parseNumber(const std::string& s, long low, long high) {
     }
 }
 
-std::string codePointOf(const std::string& utf8) {
-    char32_t cp = 0;
-    auto b = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-    if (utf8.empty()) {
-        return "";
-    }
-    std::size_t n = b(0) < 0x80 ? 1 : b(0) < 0xE0 ? 2 : b(0) < 0xF0 ? 3 : 4;
-    cp = n == 1 ? b(0) : b(0) & (0xFF >> (n + 1));
-    for (std::size_t i = 1; i < n && i < utf8.size(); ++i) {
-        cp = (cp << 6) | (b(i) & 0x3F);
-    }
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
-    return buf;
+std::string codePointOf(const std::string& character) {
+    std::size_t at = 0;
+    return character.empty() ? std::string() : utf8::codePointName(utf8::next(character, at));
 }
 
-// The picture of slot 7 or 8 from an image file, or an error text.
-std::optional<std::string> loadPicture(BadgeProject& project, int slot, const std::string& file);
+// The picture of slot 7 or 8 from an image file (decoded by the image library, with the colour
+// rule of the picture load), or an error text.
+std::optional<std::string> loadPicture(BadgeProject& project, int slot, const std::string& file) {
+    PictureLoadResult loaded = loadSlotPictureFile(QString::fromStdString(file));
+    if (!loaded.error.empty()) {
+        return loaded.error;
+    }
+    project.setPicture(slot, std::move(loaded.picture));
+    return std::nullopt;
+}
 
 int runMake(const std::vector<std::string>& argv) {
     CliArgs args(argv);
-    int language = kEnglish;
+    Language language = Language::English;
     if (auto l = args.takeOne("--lang")) {
         auto id = parseLanguage(*l);
         if (!id) {
@@ -73,6 +72,7 @@ int runMake(const std::vector<std::string>& argv) {
         language = *id;
     }
     const LanguageInfo& info = languageInfo(language);
+    const CodePageCodec& codec = CodePageCodec::forLanguage(language);
 
     BadgeProject project;
     while (auto v = args.take("--text", 2)) {
@@ -81,11 +81,11 @@ int runMake(const std::vector<std::string>& argv) {
             return fail("--text: the slot must be 1 to 6, not '" + (*v)[0] + "'");
         }
         std::string bad;
-        auto bytes = utf8ToCodePage(language, (*v)[1], &bad);
+        auto bytes = codec.fromUtf8((*v)[1], &bad);
         if (!bytes) {
             return fail("--text " + (*v)[0] + ": the character '" + bad + "' (" + codePointOf(bad) +
-                        ") cannot be written in code page " + std::to_string(info.codePage) + " (" +
-                        std::string(info.suffix) + ")");
+                        ") cannot be written in code page " + std::to_string(codec.codePage()) +
+                        " (" + std::string(info.suffix) + ")");
         }
         if (bytes->size() > kMaxTypedTextBytes) {
             return fail("--text " + (*v)[0] + ": " + std::to_string(bytes->size()) +
@@ -142,35 +142,6 @@ int runMake(const std::vector<std::string>& argv) {
 }
 
 const VerbRegistration registration("make", {kUsage, runMake});
-
-}  // namespace
-}  // namespace varnel::cli
-
-// Picture files are decoded by the image library, with the colour rule of the picture load.
-#if __has_include("imageio/picture_file.h")
-#include <QString>
-
-#include "imageio/picture_file.h"
-#define VARNEL_MAKE_HAS_PICTURES 1
-#endif
-
-namespace varnel::cli {
-namespace {
-
-std::optional<std::string> loadPicture(BadgeProject& project, int slot, const std::string& file) {
-#ifdef VARNEL_MAKE_HAS_PICTURES
-    PictureLoadResult loaded = loadSlotPictureFile(QString::fromStdString(file));
-    if (!loaded.error.empty()) {
-        return loaded.error;
-    }
-    project.setPicture(slot, std::move(loaded.picture));
-    return std::nullopt;
-#else
-    (void)project;
-    (void)slot;
-    return "pictures cannot be read by this build (" + file + ")";
-#endif
-}
 
 }  // namespace
 }  // namespace varnel::cli

@@ -71,8 +71,8 @@ int runSend(const std::vector<std::string>& argv) {
                   << "usage: varnel-cli " << kUsage << "\n";
         return 2;
     }
-    std::optional<int> languageId = parseLanguage(*lang);
-    if (!languageId) {
+    std::optional<Language> language = parseLanguage(*lang);
+    if (!language) {
         std::cerr << kPrefix << "unknown language '" << *lang << "' (jp, kr, cn, tr, en or ru)\n";
         return 2;
     }
@@ -92,7 +92,7 @@ int runSend(const std::vector<std::string>& argv) {
 
     const std::filesystem::path folder = runningProgramFolder();
     BadgeEncoder encoder(folder, user);
-    EncodedBadge encoded = encoder.encode(project, *languageId);
+    EncodedBadge encoded = encoder.encode(project, *language);
     if (!encoded.refusal.empty()) {
         user.message(encoded.refusal);
         return 2;
@@ -102,10 +102,10 @@ int runSend(const std::vector<std::string>& argv) {
     const std::optional<int> chosen = applyPortArgument(port, map);
     TermiosSerialPorts ports(std::move(map));
     SystemSleeper sleeper;
-    SendJob job{
-        encoded.sequence,
-        std::span<const std::uint8_t, kBadgeMemorySize>(encoder.image().data(), kBadgeMemorySize),
-        encoded.cells, chosen};
+    SendJob job{encoded.sequence,
+                std::span<const std::uint8_t, badge_memory::kSize>(encoder.image().data(),
+                                                                   badge_memory::kSize),
+                encoded.cells, chosen};
     return exitStatusOf(sendToBadge(job, ports, sleeper, user), std::cerr, kPrefix);
 }
 

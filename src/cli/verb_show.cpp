@@ -9,9 +9,9 @@
 #include "cli_args.h"
 #include "cli_common.h"
 #include "cli_verbs.h"
+#include "codec/code_page_codec.h"
 #include "common/user_prompt.h"
 #include "files/document_file.h"
-#include "language/code_page.h"
 #include "language/language_id.h"
 #include "project/badge_project.h"
 
@@ -52,14 +52,15 @@ std::string hexByte(std::uint8_t v) {
     return buf;
 }
 
-void printJson(const BadgeProject& p, int language, std::ostream& out) {
+void printJson(const BadgeProject& p, Language language, std::ostream& out) {
+    const CodePageCodec& codec = CodePageCodec::forLanguage(language);
     out << "{\n  \"language\": " << jsonString(std::string(languageInfo(language).suffix))
         << ",\n  \"speeds\": [" << byteList(p.speeds, ", ") << "],\n  \"actions\": ["
         << byteList(p.actions, ", ") << "],\n  \"enableMask\": " << int(p.enableMask)
-        << ",\n  \"runSequence\": " << jsonString(codePageToUtf8(language, p.runSequence))
+        << ",\n  \"runSequence\": " << jsonString(codec.toUtf8(p.runSequence))
         << ",\n  \"texts\": [";
     for (int s = 1; s <= kTextSlotCount; ++s) {
-        out << (s > 1 ? ", " : "") << jsonString(codePageToUtf8(language, p.text(s)));
+        out << (s > 1 ? ", " : "") << jsonString(codec.toUtf8(p.text(s)));
     }
     out << "],\n  \"textBytes\": [";
     for (int s = 1; s <= kTextSlotCount; ++s) {
@@ -78,7 +79,8 @@ void printJson(const BadgeProject& p, int language, std::ostream& out) {
     out << "}\n}\n";
 }
 
-void printText(const BadgeProject& p, int language, std::ostream& out) {
+void printText(const BadgeProject& p, Language language, std::ostream& out) {
+    const CodePageCodec& codec = CodePageCodec::forLanguage(language);
     out << "language: " << languageInfo(language).suffix << "\n"
         << "speeds: " << byteList(p.speeds, " ") << "\n"
         << "actions: " << byteList(p.actions, " ") << "\n"
@@ -88,11 +90,11 @@ void printText(const BadgeProject& p, int language, std::ostream& out) {
             out << " " << s;
         }
     }
-    out << ")\nrun: " << codePageToUtf8(language, p.runSequence) << "\n";
+    out << ")\nrun: " << codec.toUtf8(p.runSequence) << "\n";
     for (int s = 1; s <= kTextSlotCount; ++s) {
         out << "text " << s << " (" << p.text(s).size() << " bytes):";
         if (!p.text(s).empty()) {
-            out << " " << codePageToUtf8(language, p.text(s));
+            out << " " << codec.toUtf8(p.text(s));
         }
         out << "\n";
     }
@@ -109,7 +111,7 @@ void printText(const BadgeProject& p, int language, std::ostream& out) {
 
 int runShow(const std::vector<std::string>& argv) {
     CliArgs args(argv);
-    int language = kEnglish;
+    Language language = Language::English;
     if (auto l = args.takeOne("--lang")) {
         auto id = parseLanguage(*l);
         if (!id) {

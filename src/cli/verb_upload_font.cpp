@@ -49,10 +49,7 @@ int runUploadFont(const std::vector<std::string>& argv) {
     // when the editor sends.
     BadgeEncoder glyphs(folder, user);
     FontBlockReader readBlock = [&glyphs](int block) {
-        glyphs.readFontGlyph(GlyphFontSet::kResidentFont, 64 * block, 64);
-        std::array<std::uint8_t, 64> data{};
-        std::copy_n(glyphs.glyphBuffer().data(), data.size(), data.begin());
-        return data;
+        return glyphs.readResidentFontBlock(block);
     };
 
     PortMap map(folder);

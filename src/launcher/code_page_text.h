@@ -7,11 +7,9 @@
 
 namespace launcher {
 
-// The code page behind a Windows GDI character set: 128 Shift-JIS, 129 Korean, 134 Simplified
-// Chinese, 136 Traditional Chinese, 204 Cyrillic; every other set reads as Western (1252).
-const char* codePageForCharSet(std::uint8_t charSet);
-
-// Decodes `bytes` in the code page of `charSet`; bytes that form no character become U+FFFD.
+// Decodes `bytes` in the code page of `charSet` (128 Shift-JIS, 129 Korean, 134 Simplified
+// Chinese, 136 Traditional Chinese, 204 Cyrillic; every other set reads as Western, 1252);
+// bytes that form no character become U+FFFD.
 std::u16string decodeForCharSet(std::string_view bytes, std::uint8_t charSet);
 
 }  // namespace launcher

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "code_page_text.h"
+#include "common/byte_file.h"
 #include "install_line_reader.h"
+#include "language/display_font.h"
 
 namespace launcher {
 
@@ -131,14 +133,14 @@ void LauncherWindow::FormShow() {
     menu.close();
     lines.resize(kInstallEntryCount);
 
-    FontRecord font;
-    std::ifstream fontFile(
+    // A font record is 6 to 261 bytes; nothing after it is read.
+    constexpr std::size_t kLongestFontRecord = 1 + 255 + 4 + 1;
+    const std::optional<varnel::ByteVector> fontBytes = varnel::readWholeFile(
         QFile::encodeName(folder_ + QStringLiteral("system/Font.ini")).toStdString(),
-        std::ios::binary);
-    const bool haveFont = static_cast<bool>(fontFile);
-    if (haveFont) {
-        font = readFontRecord(fontFile);
-    }
+        kLongestFontRecord);
+    const bool haveFont = fontBytes.has_value();
+    const varnel::DisplayFont font =
+        haveFont ? varnel::parseDisplayFont(*fontBytes) : varnel::DisplayFont{};
 
     auto text = [&font](const std::string& bytes) {
         return QString::fromStdU16String(decodeForCharSet(bytes, font.charSet));
@@ -164,7 +166,7 @@ QString LauncherWindow::ProgramPath(const QString& relative) const {
     return path;
 }
 
-void LauncherWindow::ApplyFont(const FontRecord& record) {
+void LauncherWindow::ApplyFont(const varnel::DisplayFont& record) {
     QFont font(QString::fromStdU16String(decodeForCharSet(record.faceName, record.charSet)));
     if (record.height < 0) {
         font.setPixelSize(clampPixels(-static_cast<std::int64_t>(record.height)));

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "font_record.h"
+#include "language/display_font.h"
 
 class QLabel;
 class QPushButton;
@@ -42,7 +42,7 @@ class LauncherWindow : public QWidget {
 
   private:
     void StartProgram(const QString& programPath);
-    void ApplyFont(const FontRecord& record);
+    void ApplyFont(const varnel::DisplayFont& record);
     QString ProgramPath(const QString& relative) const;
 
     QString folder_;

@@ -16,7 +16,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "common/port_names.h"
 #include "common/program_folder.h"
+#include "language/language_id.h"
 #include "qt_user_prompt.h"
 #include "resources/button_art.h"
 #include "resources/stored_pictures.h"
@@ -198,9 +200,8 @@ void TForm1::buildLowerBands(QWidget* central) {
     ComBox = new QComboBox(comGroup);
     ComBox->setObjectName(QStringLiteral("ComBox"));
     ComBox->setGeometry(10, 24, 112, 24);
-    ComBox->addItem(QStringLiteral("AUTO"));
-    for (int n = 1; n <= 10; ++n) {
-        ComBox->addItem(QStringLiteral("COM %1").arg(n));
+    for (std::string_view item : varnel::kPortBoxItems) {
+        ComBox->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
     }
     connect(ComBox, qOverload<int>(&QComboBox::activated), this, [this] { ComBoxChange(); });
 
@@ -260,9 +261,9 @@ void TForm1::buildLowerBands(QWidget* central) {
     LangBox = new QComboBox(language);
     LangBox->setObjectName(QStringLiteral("LangBox"));
     LangBox->setGeometry(10, 20, 130, 22);
-    for (const char* item :
-         {"Japanese XP", "Korean XP", "Chinese XP", "T-Chinese XP", "English XP", "Russian XP"}) {
-        LangBox->addItem(QString::fromLatin1(item));
+    for (varnel::Language language : varnel::kAllLanguages) {
+        const std::string_view item = varnel::languageInfo(language).langBoxItem;
+        LangBox->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
     }
     LangBox->setCurrentIndex(0);
     connect(LangBox, qOverload<int>(&QComboBox::activated), this, [this] { LangBoxChange(); });

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/language.h"
 #include "common/user_prompt.h"
 #include "project/badge_project.h"
 
@@ -165,8 +166,8 @@ class TForm1 : public QMainWindow {
     void ToolButton7Click();
     // At a first start: the Language Selector, modally.
     void showLanguageSelector();
-    // The current LanguageId: the selected index of LangBox.
-    int languageId() const;
+    // The current language: the selected item of LangBox.
+    varnel::Language currentLanguage() const;
     // Code-page bytes of a message text <-> what its edit shows.
     QString textForDisplay(const std::string& bytes) const;
     // Nothing when the text holds a character the code page cannot hold.

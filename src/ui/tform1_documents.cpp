@@ -195,13 +195,14 @@ void TForm1::ReadPara() {
     if (found.portIndex) {
         ComBox->setCurrentIndex(*found.portIndex);
     }
-    if (found.languageId) {
-        LangBox->setCurrentIndex(*found.languageId);
+    if (found.language) {
+        LangBox->setCurrentIndex(varnel::languageIndex(*found.language));
     }
 }
 
 void TForm1::SavePara() {
-    documents().parameters.save(LangBox->currentIndex(), ComBox->currentIndex());
+    documents().parameters.save(varnel::languageAt(LangBox->currentIndex()),
+                                ComBox->currentIndex());
     setFirstRun(false);
 }
 

@@ -17,9 +17,9 @@
 #include <QToolButton>
 #include <utility>
 
+#include "codec/code_page_codec.h"
+#include "codec/windows_char_set.h"
 #include "language/char_map.h"
-#include "language/char_set.h"
-#include "language/code_page_codec.h"
 #include "language/display_font.h"
 #include "language/language_id.h"
 #include "language/ui_text_file.h"
@@ -32,62 +32,6 @@ namespace {
 using varnel::CodePageCodec;
 using varnel::UiTexts;
 
-// The captions the window carries by itself; shown when a language's UI-text file is missing.
-const UiTexts& builtInCaptions() {
-    static const UiTexts texts = [] {
-        UiTexts t;
-        const std::pair<int, const char*> lines[] = {
-            {0, "Badge"},          {2, "&File"},         {3, "&Picture"},
-            {4, "S&peed"},         {5, "&Action"},       {6, "F&ont"},
-            {7, "&Help"},          {9, "&New"},          {10, "&Open"},
-            {11, "&Save"},         {12, "S&ave As"},     {14, "S&end..."},
-            {16, "&Exit"},         {18, "Star"},         {19, "Heart"},
-            {20, "Left Arrow"},    {21, "Right Arrow"},  {22, "Phone 1"},
-            {23, "Phone 2"},       {24, "Smile"},        {25, "Circle"},
-            {26, "Tai Ji"},        {27, "Music"},        {28, "Question"},
-            {29, "Full"},          {31, "&Fastest"},     {32, "F&aster"},
-            {33, "Fa&st"},         {34, "&Normal"},      {35, "&Slow"},
-            {37, "Hold"},          {38, "Rotate"},       {39, "Scroll"},
-            {40, "Snow"},          {41, "Flash"},        {42, "Twinkle"},
-            {44, "Font&1"},        {45, "Font&2"},       {46, "Font3"},
-            {48, "&About"},        {50, "MSG1"},         {51, " Com Port "},
-            {52, "Auto Speed"},    {53, "Speed Action"}, {54, "Max Chars : 250 x 5 = 1250 :"},
-            {55, "Send"},          {56, "Load"},         {57, "Load"},
-            {58, "Run Sequence:"},
-        };
-        for (const auto& [line, text] : lines) {
-            t[static_cast<std::size_t>(line)] = text;
-        }
-        return t;
-    }();
-    return texts;
-}
-
-// Where each applied line goes, in the order the captions are set.
-struct MenuTarget {
-    int line;
-    const char* name;
-};
-constexpr MenuTarget kMenuTargets[] = {
-    {2, "File1"},    {3, "Edit1"},        {4, "Edit2"},       {5, "Action1"},
-    {6, "Font1"},    {7, "Help1"},        {9, "New1"},        {10, "Open1"},
-    {11, "Save1"},   {12, "SaveAs1"},     {14, "Send1"},      {16, "Exit1"},
-    {18, "Star1"},   {19, "Heart1"},      {20, "LeftArrow1"}, {21, "RightArrow1"},
-    {22, "Phone1"},  {23, "Plane1"},      {24, "Smile1"},     {25, "Circle01"},
-    {26, "Circle1"}, {27, "UserDefine1"}, {28, "Question1"},  {29, "Full1"},
-    {31, "Faster1"}, {32, "Normal1"},     {33, "Slow1"},      {34, "Normal2"},
-    {35, "Slow2"},   {37, "Hold2"},       {38, "Rotate1"},    {39, "Scroll1"},
-    {40, "Snow1"},   {41, "Twinkle1"},    {42, "Twinkle2"},   {44, "Normal3"},
-    {45, "Bold1"},   {46, "Font31"},
-};
-constexpr std::pair<const char*, const char*> kFontHints[] = {
-    {"ToolFont0", "Normal3"}, {"ToolFont1", "Bold1"}, {"ToolFont2", "Font31"}};
-constexpr MenuTarget kHelpTarget = {48, "About1"};
-constexpr MenuTarget kWindowTargets[] = {
-    {50, "MSG1"}, {51, "GroupBox2"}, {52, "CheckBox1"}, {53, "Label8"},  {54, "Label1"},
-    {55, "Send"}, {56, "Button2"},   {57, "Button3"},   {58, "Label12"},
-};
-
 // The controls that show texts of the chosen script, in the order they take the font.
 constexpr const char* kDisplayFontTargets[] = {
     "Edit3",      "Edit4",     "Edit5",     "Edit6",   "Edit7",    "Edit8",
@@ -95,13 +39,16 @@ constexpr const char* kDisplayFontTargets[] = {
     "suiButton1", "Button2",   "Button3",   "Label12", "suiEdit1",
 };
 
-// The code page a language's captions and face names are read in: the one its display
-// font's character set names, else the language's own.
-const CodePageCodec& captionCodec(const std::filesystem::path& folder, int languageId) {
-    std::optional<varnel::DisplayFont> font = varnel::readDisplayFontFile(folder, languageId);
-    const int codePage = font ? varnel::codePageForCharSet(font->charSet, languageId)
-                              : varnel::languageInfo(languageId).codePage;
-    return CodePageCodec::forCodePage(codePage);
+// The code page a language's captions are read in: the one its display font's character set
+// names, else the language's own.
+const CodePageCodec& captionCodec(const std::filesystem::path& folder, varnel::Language language) {
+    std::optional<varnel::DisplayFont> font = varnel::readDisplayFontFile(folder, language);
+    return CodePageCodec::forCodePage(font ? varnel::codePageForCharSet(font->charSet, language)
+                                           : varnel::codePageOf(language));
+}
+
+QString latin(std::string_view s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 QString decoded(const CodePageCodec& codec, const std::string& bytes) {
@@ -227,36 +174,42 @@ int characterPixels(const QFont& font, const QWidget* on) {
 }  // namespace
 
 void TForm1::ReplacePanel(int mode) {
-    const int language = languageId();
+    const varnel::Language language = currentLanguage();
     std::optional<UiTexts> read = varnel::readUiTextFile(programFolder_, language);
     if (!read && mode != 1) {
         // The window goes on in its own English captions; the user learns which file is missing.
         prompt().message(std::string(varnel::languageInfo(language).uiTextFile));
     }
-    const UiTexts& texts = read ? *read : builtInCaptions();
+    const UiTexts texts = read ? *read : varnel::builtInUiTexts();
     const CodePageCodec& codec = captionCodec(programFolder_, language);
     auto line = [&](int i) { return decoded(codec, texts[static_cast<std::size_t>(i)]); };
 
-    setTitlePrefix(line(0));
-    if (mode == 1) {
-        return;
+    for (const varnel::UiTextLine& entry : varnel::appliedUiTextLines()) {
+        const QString name = latin(entry.control);
+        switch (entry.place) {
+            case varnel::UiTextPlace::Title:
+                setTitlePrefix(line(entry.line));
+                if (mode == 1) {
+                    return;
+                }
+                break;
+            case varnel::UiTextPlace::Menu:
+                setCaption(MenuEnglish->findChild<QObject*>(name), line(entry.line));
+                break;
+            case varnel::UiTextPlace::Control:
+                setCaption(centralWidget()->findChild<QWidget*>(name), line(entry.line));
+                break;
+        }
     }
-    for (const MenuTarget& t : kMenuTargets) {
-        setCaption(MenuEnglish->findChild<QObject*>(QString::fromLatin1(t.name)), line(t.line));
-    }
-    for (const auto& [button, item] : kFontHints) {
-        auto* tool = ToolBar1->findChild<QToolButton*>(QString::fromLatin1(button));
-        auto* action = MenuEnglish->findChild<QAction*>(QString::fromLatin1(item));
+    // The font tool buttons' hints follow the Font menu's captions.
+    for (const varnel::FontHintSource& source : varnel::fontHintSources()) {
+        auto* tool = ToolBar1->findChild<QToolButton*>(latin(source.toolButton));
+        auto* action = MenuEnglish->findChild<QAction*>(latin(source.menuItem));
         if (tool != nullptr && action != nullptr) {
             const QString hint = hintFromCaption(action->text());
             tool->setToolTip(hint);
             tool->setStatusTip(hint);
         }
-    }
-    setCaption(MenuEnglish->findChild<QObject*>(QString::fromLatin1(kHelpTarget.name)),
-               line(kHelpTarget.line));
-    for (const MenuTarget& t : kWindowTargets) {
-        setCaption(centralWidget()->findChild<QWidget*>(QString::fromLatin1(t.name)), line(t.line));
     }
 }
 
@@ -273,15 +226,13 @@ void TForm1::LangBoxChange() {
 }
 
 void TForm1::LoadDisplayFont(bool startupMode) {
-    const int language = languageId();
+    const varnel::Language language = currentLanguage();
     std::optional<varnel::DisplayFont> record =
         varnel::readDisplayFontFile(programFolder_, language);
     if (!record) {
         return;
     }
-    const CodePageCodec& codec =
-        CodePageCodec::forCodePage(varnel::codePageForCharSet(record->charSet, language));
-    const QString face = decoded(codec, record->faceName);
+    const QString face = QString::fromStdU16String(varnel::faceNameText(*record, language));
     const QFont font = fontFromRecord(*record, face);
     suiEdit1->setText(face);
     suiEdit2->setText(QString::number(record->height));
@@ -322,25 +273,25 @@ void TForm1::suiButton4Click() {
     dialog->setProperty("lastChoice", chosen);
     ApplyDisplayFont(chosen);
 
-    const int language = languageId();
-    varnel::DisplayFont record;
-    record.charSet = varnel::charSetOfLanguage(language);
-    const CodePageCodec& codec =
-        CodePageCodec::forCodePage(varnel::codePageForCharSet(record.charSet, language));
-    const std::string family = chosen.family().toStdString();
-    record.faceName = codec.fromUtf8(family).value_or(family);
-    record.faceName.resize(std::min(record.faceName.size(), varnel::kMaxFaceNameBytes));
-    record.height = -characterPixels(chosen, this);
-    varnel::writeDisplayFontFile(programFolder_, language, record);
-    suiEdit1->setText(decoded(codec, record.faceName));
-    suiEdit2->setText(QString::number(record.height));
-    suiEdit3->setText(QString::number(record.charSet));
+    const varnel::Language language = currentLanguage();
+    const std::optional<varnel::DisplayFont> record = varnel::displayFontFor(
+        chosen.family().toStdU16String(), characterPixels(chosen, this), language);
+    if (!record) {
+        // The font applies for this run; a name the code page cannot hold is not stored.
+        prompt().message("The font name \"" + chosen.family().toStdString() +
+                         "\" cannot be stored for this Windows version.");
+        return;
+    }
+    varnel::writeDisplayFontFile(programFolder_, language, *record);
+    suiEdit1->setText(QString::fromStdU16String(varnel::faceNameText(*record, language)));
+    suiEdit2->setText(QString::number(record->height));
+    suiEdit3->setText(QString::number(record->charSet));
 }
 
 void TForm1::ToolButton7Click() {
     if (charSet_ != nullptr) {
         QWidget* focused = focusWidget();
-        charSet_->setLanguage(languageId());
+        charSet_->setLanguage(currentLanguage());
         if (charSet_->exec() == QDialog::Accepted) {
             setPickedCharacterCode(charSet_->pickedCode());
         }
@@ -361,19 +312,19 @@ void TForm1::showLanguageSelector() {
     }
 }
 
-int TForm1::languageId() const {
-    return LangBox->currentIndex();
+varnel::Language TForm1::currentLanguage() const {
+    return varnel::languageOrFallback(LangBox->currentIndex());
 }
 
 QString TForm1::textForDisplay(const std::string& bytes) const {
     return QString::fromStdU16String(
-        CodePageCodec::forLanguage(languageId()).decodeLossless(bytes));
+        CodePageCodec::forLanguage(currentLanguage()).decodeLossless(bytes));
 }
 
 std::optional<std::string> TForm1::bytesForText(const QString& text, QString* refused) const {
     char32_t bad = 0;
     std::optional<std::string> bytes =
-        CodePageCodec::forLanguage(languageId()).encodeLossless(text.toStdU16String(), &bad);
+        CodePageCodec::forLanguage(currentLanguage()).encodeLossless(text.toStdU16String(), &bad);
     if (!bytes && refused != nullptr) {
         const auto ucs4 = static_cast<char32_t>(bad);
         *refused = QString::fromUcs4(&ucs4, 1);

@@ -5,21 +5,101 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "language/ui_text_file.h"
+#include "project/slot_rules.h"
 #include "project/symbol_codes.h"
 #include "resources/toolbar_icons.h"
 #include "tform1.h"
 
 namespace {
 
-QAction* addItem(QMenu* menu, const char* name, const QString& caption) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
+QString latin(std::string_view s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The caption a menu or item carries until the UI texts are applied.
+QString builtInCaption(std::string_view name) {
+    for (const varnel::UiTextLine& line : varnel::appliedUiTextLines()) {
+        if (line.control == name) {
+            return latin(line.builtInCaption);
+        }
+    }
+    return latin(name);
+}
+
+QAction* addItem(QMenu* menu, std::string_view name) {
+    QAction* action = menu->addAction(builtInCaption(name));
+    action->setObjectName(latin(name));
     return action;
+}
+
+QMenu* addMenu(QMenuBar* bar, std::string_view name) {
+    QMenu* menu = bar->addMenu(builtInCaption(name));
+    menu->setObjectName(latin(name));
+    return menu;
 }
 
 // A plain item shown as a row of dashes; clicking it does nothing.
 void addDashes(QMenu* menu, const char* name) {
-    addItem(menu, name, QStringLiteral("----------"));
+    QAction* action = menu->addAction(QStringLiteral("----------"));
+    action->setObjectName(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+namespace {
+
+using Handler = void (TForm1::*)();
+struct NamedHandler {
+    std::string_view control;
+    Handler handler;
+};
+
+// The handlers of the symbol-code tool buttons and menu items, by control name; the codes
+// themselves, hints and which menu item goes with which button come from the code table.
+constexpr NamedHandler kSymbolHandlers[] = {
+    {"PicStar", &TForm1::PicStarClick},
+    {"BtnHeart", &TForm1::BtnHeartClick},
+    {"BtnLeft", &TForm1::BtnLeftClick},
+    {"BtnRight", &TForm1::BtnRightClick},
+    {"BtnPhone", &TForm1::BtnPhoneClick},
+    {"BtnPhone0", &TForm1::BtnPhone0Click},
+    {"BtnSmile", &TForm1::BtnSmileClick},
+    {"BtnCircleSolid", &TForm1::BtnCircleSolidClick},
+    {"BtnCircle", &TForm1::BtnCircleClick},
+    {"ToolButton5", &TForm1::ToolButton5Click},
+    {"ToolButton4", &TForm1::ToolButton4Click},
+    {"BtnNull", &TForm1::BtnNullClick},
+    {"ToolFont0", &TForm1::ToolFont0Click},
+    {"ToolFont1", &TForm1::ToolFont1Click},
+    {"ToolFont2", &TForm1::ToolFont2Click},
+    {"ToolButton6", &TForm1::ToolButton6Click},
+    {"ToolButton9", &TForm1::ToolButton9Click},
+    {"ToolButton10", &TForm1::ToolButton10Click},
+    {"Star1", &TForm1::Star1Click},
+    {"Heart1", &TForm1::Heart1Click},
+    {"LeftArrow1", &TForm1::LeftArrow1Click},
+    {"RightArrow1", &TForm1::RightArrow1Click},
+    {"Phone1", &TForm1::Phone1Click},
+    {"Plane1", &TForm1::Plane1Click},
+    {"Smile1", &TForm1::Smile1Click},
+    {"Circle01", &TForm1::Circle01Click},
+    {"Circle1", &TForm1::Circle1Click},
+    {"UserDefine1", &TForm1::UserDefine1Click},
+    {"Question1", &TForm1::Question1Click},
+    {"Full1", &TForm1::Full1Click},
+    {"Normal3", &TForm1::Normal3Click},
+    {"Bold1", &TForm1::Bold1Click},
+    {"Font31", &TForm1::Font31Click},
+};
+
+Handler symbolHandler(std::string_view control) {
+    for (const NamedHandler& named : kSymbolHandlers) {
+        if (named.control == control) {
+            return named.handler;
+        }
+    }
+    qFatal("no handler for the control %.*s", static_cast<int>(control.size()), control.data());
 }
 
 }  // namespace
@@ -28,96 +108,63 @@ void TForm1::buildMenus() {
     MenuEnglish = new QMenuBar(this);
     MenuEnglish->setObjectName(QStringLiteral("MenuEnglish"));
     setMenuBar(MenuEnglish);
-
-    QMenu* file = MenuEnglish->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("File1"));
-    QAction* newItem = addItem(file, "New1", QStringLiteral("&New"));
-    newItem->setShortcut(QKeySequence::New);
-    connect(newItem, &QAction::triggered, this, [this] { New1Click(); });
-    QAction* openItem = addItem(file, "Open1", QStringLiteral("&Open"));
-    openItem->setShortcut(QKeySequence::Open);
-    connect(openItem, &QAction::triggered, this, [this] { Open1Click(); });
-    Save1 = addItem(file, "Save1", QStringLiteral("&Save"));
-    Save1->setShortcut(QKeySequence::Save);
-    connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
-    connect(addItem(file, "SaveAs1", QStringLiteral("S&ave As")), &QAction::triggered, this,
-            [this] { SaveAs1Click(); });
-    addDashes(file, "N1");
-    connect(addItem(file, "Send1", QStringLiteral("S&end...")), &QAction::triggered, this,
-            [this] { Send1Click(); });
-    addDashes(file, "N2");
-    connect(addItem(file, "Exit1", QStringLiteral("&Exit")), &QAction::triggered, this,
-            [this] { Exit1Click(); });
-    addDashes(file, "N3");
-    static const char* recentNames[] = {"I01", "I11", "I21", "I31"};
-    for (int i = 0; i < 4; ++i) {
-        QAction* item = addItem(file, recentNames[i], QStringLiteral("I%1").arg(i));
-        item->setVisible(false);
-        recentItems[static_cast<std::size_t>(i)] = item;
-    }
-    connect(recentItems[0], &QAction::triggered, this, [this] { I01Click(); });
-    connect(recentItems[1], &QAction::triggered, this, [this] { I11Click(); });
-    connect(recentItems[2], &QAction::triggered, this, [this] { I21Click(); });
-    connect(recentItems[3], &QAction::triggered, this, [this] { I31Click(); });
-
-    QMenu* picture = MenuEnglish->addMenu(QStringLiteral("&Picture"));
-    picture->setObjectName(QStringLiteral("Edit1"));
-    const std::array<void (TForm1::*)(), 12> pictureHandlers = {
-        &TForm1::Star1Click,       &TForm1::Heart1Click,    &TForm1::LeftArrow1Click,
-        &TForm1::RightArrow1Click, &TForm1::Phone1Click,    &TForm1::Plane1Click,
-        &TForm1::Smile1Click,      &TForm1::Circle01Click,  &TForm1::Circle1Click,
-        &TForm1::UserDefine1Click, &TForm1::Question1Click, &TForm1::Full1Click};
-    std::size_t index = 0;
-    for (const auto& code : varnel::pictureSymbolCodes()) {
-        QAction* item = addItem(picture, std::string(code.menuItem).c_str(),
-                                QString::fromLatin1(code.menuCaption.data(),
-                                                    static_cast<int>(code.menuCaption.size())));
-        auto handler = pictureHandlers[index++];
+    auto wire = [this](QAction* item, Handler handler) {
         connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return item;
+    };
+
+    QMenu* file = addMenu(MenuEnglish, "File1");
+    wire(addItem(file, "New1"), &TForm1::New1Click)->setShortcut(QKeySequence::New);
+    wire(addItem(file, "Open1"), &TForm1::Open1Click)->setShortcut(QKeySequence::Open);
+    Save1 = wire(addItem(file, "Save1"), &TForm1::Save1Click);
+    Save1->setShortcut(QKeySequence::Save);
+    wire(addItem(file, "SaveAs1"), &TForm1::SaveAs1Click);
+    addDashes(file, "N1");
+    wire(addItem(file, "Send1"), &TForm1::Send1Click);
+    addDashes(file, "N2");
+    wire(addItem(file, "Exit1"), &TForm1::Exit1Click);
+    addDashes(file, "N3");
+    const std::array<std::pair<const char*, Handler>, 4> recent = {{{"I01", &TForm1::I01Click},
+                                                                    {"I11", &TForm1::I11Click},
+                                                                    {"I21", &TForm1::I21Click},
+                                                                    {"I31", &TForm1::I31Click}}};
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        QAction* item = file->addAction(QStringLiteral("I%1").arg(i));
+        item->setObjectName(QString::fromLatin1(recent[i].first));
+        item->setVisible(false);
+        wire(item, recent[i].second);
+        recentItems[i] = item;
+    }
+
+    QMenu* picture = addMenu(MenuEnglish, "Edit1");
+    for (const varnel::SymbolCode& code : varnel::pictureSymbolCodes()) {
+        wire(addItem(picture, code.menuItem), symbolHandler(code.menuItem));
     }
 
     // Speed and Action menus: legends of disabled items with the button pictures.
-    QMenu* speed = MenuEnglish->addMenu(QStringLiteral("S&peed"));
-    speed->setObjectName(QStringLiteral("Edit2"));
-    struct Legend {
-        const char* name;
-        const char* caption;
-        const char* picture;
-    };
-    for (Legend l : {Legend{"Faster1", "&Fastest", "s5.dat"},
-                     Legend{"Normal1", "F&aster", "s4.dat"}, Legend{"Slow1", "Fa&st", "s3.dat"},
-                     Legend{"Normal2", "&Normal", "s2.dat"}, Legend{"Slow2", "&Slow", "s1.dat"}}) {
-        QAction* item = addItem(speed, l.name, QString::fromLatin1(l.caption));
-        item->setData(QString::fromLatin1(l.picture));
+    QMenu* speed = addMenu(MenuEnglish, "Edit2");
+    for (const varnel::LegendItem& legend : varnel::speedLegend()) {
+        QAction* item = addItem(speed, legend.menuItem);
+        item->setData(QString::fromStdString(*varnel::speedPictureFile(legend.value)));
         item->setEnabled(false);
     }
-    QMenu* action = MenuEnglish->addMenu(QStringLiteral("&Action"));
-    action->setObjectName(QStringLiteral("Action1"));
-    for (Legend l :
-         {Legend{"Hold2", "Hold", "a1.dat"}, Legend{"Rotate1", "Rotate", "a1.dat"},
-          Legend{"Scroll1", "Scroll", "a2.dat"}, Legend{"Snow1", "Snow", "a4.dat"},
-          Legend{"Twinkle1", "Flash", "a6.dat"}, Legend{"Twinkle2", "Twinkle", "a5.dat"}}) {
-        QAction* item = addItem(action, l.name, QString::fromLatin1(l.caption));
-        item->setData(QString::fromLatin1(l.picture));
+    QMenu* action = addMenu(MenuEnglish, "Action1");
+    for (const varnel::LegendItem& legend : varnel::actionLegend()) {
+        QAction* item = addItem(action, legend.menuItem);
+        item->setData(QString::fromStdString(*varnel::actionPictureFile(legend.value)));
         item->setEnabled(false);
-        if (std::string_view(l.name) == "Rotate1") {
-            item->setVisible(false);
+        item->setVisible(legend.menuItem != "Rotate1");
+    }
+
+    QMenu* font = addMenu(MenuEnglish, "Font1");
+    for (const varnel::SymbolCode& code : varnel::switchSymbolCodes()) {
+        if (!code.menuItem.empty()) {
+            wire(addItem(font, code.menuItem), symbolHandler(code.menuItem));
         }
     }
 
-    QMenu* font = MenuEnglish->addMenu(QStringLiteral("F&ont"));
-    font->setObjectName(QStringLiteral("Font1"));
-    connect(addItem(font, "Normal3", QStringLiteral("Font&1")), &QAction::triggered, this,
-            [this] { Normal3Click(); });
-    connect(addItem(font, "Bold1", QStringLiteral("Font&2")), &QAction::triggered, this,
-            [this] { Bold1Click(); });
-    connect(addItem(font, "Font31", QStringLiteral("Font3")), &QAction::triggered, this,
-            [this] { Font31Click(); });
-
-    QMenu* help = MenuEnglish->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("Help1"));
-    connect(addItem(help, "About1", QStringLiteral("&About")), &QAction::triggered, this,
-            [this] { About1Click(); });
+    QMenu* help = addMenu(MenuEnglish, "Help1");
+    wire(addItem(help, "About1"), &TForm1::About1Click);
 }
 
 void TForm1::buildToolBar() {
@@ -129,54 +176,33 @@ void TForm1::buildToolBar() {
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
 
-    auto add = [this](const QString& name, const QString& hint, auto handler) {
+    auto add = [this](std::string_view name, const QString& hint, Handler handler) {
         auto* button = new QToolButton(ToolBar1);
-        button->setObjectName(name);
+        button->setObjectName(latin(name));
         button->setToolTip(hint);
         button->setStatusTip(hint);
-        button->setIcon(varnel::ui::toolBarIcon(name));
+        button->setIcon(varnel::ui::toolBarIcon(latin(name)));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);  // the caret stays in the message edit
-        connect(button, &QToolButton::clicked, this, handler);
+        connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
         ToolBar1->addWidget(button);
         return button;
     };
-    auto latin = [](std::string_view s) {
-        return QString::fromLatin1(s.data(), static_cast<int>(s.size()));
-    };
 
-    add(QStringLiteral("BtnNew"), QStringLiteral("Create a new file"), [this] { BtnNewClick(); });
-    add(QStringLiteral("BtnOpen"), QStringLiteral("Open a file"), [this] { BtnOpenClick(); });
-    BtnSave = add(QStringLiteral("BtnSave"), QStringLiteral("Save"), [this] { BtnSaveClick(); });
+    add("BtnNew", QStringLiteral("Create a new file"), &TForm1::BtnNewClick);
+    add("BtnOpen", QStringLiteral("Open a file"), &TForm1::BtnOpenClick);
+    BtnSave = add("BtnSave", QStringLiteral("Save"), &TForm1::BtnSaveClick);
     BtnSave->setEnabled(false);
-    ToolBar1->addSeparator();
-    // The symbol-code buttons, in the order of the code tables.
-    using Handler = void (TForm1::*)();
-    const std::array<Handler, 12> pictureHandlers = {
-        &TForm1::PicStarClick,     &TForm1::BtnHeartClick,       &TForm1::BtnLeftClick,
-        &TForm1::BtnRightClick,    &TForm1::BtnPhoneClick,       &TForm1::BtnPhone0Click,
-        &TForm1::BtnSmileClick,    &TForm1::BtnCircleSolidClick, &TForm1::BtnCircleClick,
-        &TForm1::ToolButton5Click, &TForm1::ToolButton4Click,    &TForm1::BtnNullClick};
-    const std::array<Handler, 6> switchHandlers = {
-        &TForm1::ToolFont0Click,   &TForm1::ToolFont1Click,   &TForm1::ToolFont2Click,
-        &TForm1::ToolButton6Click, &TForm1::ToolButton9Click, &TForm1::ToolButton10Click};
-    std::size_t i = 0;
-    for (const auto& code : varnel::pictureSymbolCodes()) {
-        Handler h = pictureHandlers.at(i++);
-        add(latin(code.toolButton), latin(code.hint), [this, h] { (this->*h)(); });
+    for (auto table : {varnel::pictureSymbolCodes(), varnel::switchSymbolCodes()}) {
+        ToolBar1->addSeparator();
+        for (const varnel::SymbolCode& code : table) {
+            add(code.toolButton, latin(code.hint), symbolHandler(code.toolButton));
+        }
     }
     ToolBar1->addSeparator();
-    i = 0;
-    for (const auto& code : varnel::switchSymbolCodes()) {
-        Handler h = switchHandlers.at(i++);
-        add(latin(code.toolButton), latin(code.hint), [this, h] { (this->*h)(); });
-    }
+    add("ToolButton7", QStringLiteral("Input Chars"), &TForm1::ToolButton7Click);
     ToolBar1->addSeparator();
-    add(QStringLiteral("ToolButton7"), QStringLiteral("Input Chars"),
-        [this] { ToolButton7Click(); });
-    ToolBar1->addSeparator();
-    add(QStringLiteral("ToolButton2"), QStringLiteral("Image Editor"),
-        [this] { ToolButton2Click(); });
+    add("ToolButton2", QStringLiteral("Image Editor"), &TForm1::ToolButton2Click);
 }
 
 void TForm1::refreshLegendPictures() {

@@ -19,8 +19,7 @@ QImage panelImage(const varnel::SlotPicture& picture) {
     for (int y = 0; y < 16; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < picture.width(); ++x) {
-            const std::uint32_t bgr = picture.at(x, y);  // 0x00BBGGRR
-            line[x] = qRgb(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+            line[x] = 0xFF000000u | picture.rgbAt(x, y);
         }
     }
     return image;

@@ -114,7 +114,7 @@ class WindowLinkUser : public varnel::LinkUser {
 
 void TForm1::suitempSendClick() {
     varnel::BadgeEncoder& encoder = sending().encoder;
-    const varnel::EncodedBadge encoded = encoder.encode(project_, languageId());
+    const varnel::EncodedBadge encoded = encoder.encode(project_, currentLanguage());
     if (!encoded.refusal.empty()) {
         prompt().message(encoded.refusal);
         return;
@@ -124,8 +124,8 @@ void TForm1::suitempSendClick() {
     WindowLinkUser user(*this, statusPanels_.data(), warning_,
                         [this](const char* name) { return pictureFileIcon(name); });
     const varnel::SendJob job{encoded.sequence,
-                              std::span<const std::uint8_t, varnel::kBadgeMemorySize>(
-                                  encoder.image().data(), varnel::kBadgeMemorySize),
+                              std::span<const std::uint8_t, varnel::badge_memory::kSize>(
+                                  encoder.image().data(), varnel::badge_memory::kSize),
                               encoded.cells, varnel::portFromComBoxIndex(ComBox->currentIndex())};
     varnel::sendToBadge(job, ports, sleeper, user);
     refreshPortHints();
@@ -138,10 +138,7 @@ void TForm1::Send1Click() {
 void TForm1::suiButton5Click() {
     varnel::BadgeEncoder& glyphs = sending().encoder;
     varnel::FontBlockReader readBlock = [&glyphs](int block) {
-        glyphs.readFontGlyph(varnel::GlyphFontSet::kResidentFont, 64 * block, 64);
-        std::array<std::uint8_t, 64> data{};
-        std::copy_n(glyphs.glyphBuffer().data(), data.size(), data.begin());
-        return data;
+        return glyphs.readResidentFontBlock(block);
     };
     varnel::TermiosSerialPorts ports{varnel::PortMap(programFolder_)};
     varnel::SystemSleeper sleeper;

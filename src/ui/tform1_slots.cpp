@@ -145,13 +145,8 @@ void TForm1::InsertChar(const std::string& code) {
 }
 
 void TForm1::insertSymbol(std::string_view toolButtonName) {
-    for (auto table : {varnel::pictureSymbolCodes(), varnel::switchSymbolCodes()}) {
-        for (const auto& code : table) {
-            if (code.toolButton == toolButtonName) {
-                InsertChar(std::string(code.code));
-                return;
-            }
-        }
+    if (const varnel::SymbolCode* code = varnel::symbolCodeOfToolButton(toolButtonName)) {
+        InsertChar(std::string(code->code));
     }
 }
 
@@ -240,10 +235,10 @@ void TForm1::Circle1Click() {
     BtnCircleClick();
 }
 void TForm1::UserDefine1Click() {
-    InsertChar("~M");
+    insertSymbol("ToolButton5");
 }
 void TForm1::Question1Click() {
-    InsertChar("~Q");
+    insertSymbol("ToolButton4");
 }
 void TForm1::Full1Click() {
     BtnNullClick();

@@ -8,8 +8,8 @@
 #include <QPixmap>
 #include <QScrollBar>
 
+#include "codec/code_page_codec.h"
 #include "language/char_map.h"
-#include "language/code_page.h"
 
 namespace {
 
@@ -18,9 +18,10 @@ constexpr int kMapPixels = 257;
 // What a cell shows: its bytes read in the code page, without control characters and without
 // the private-use characters of the user-defined areas (fonts draw unrelated glyphs there);
 // bytes that form no character appear as the replacement character.
-QString cellText(int languageId, unsigned int code) {
+QString cellText(varnel::Language language, unsigned int code) {
     const std::string bytes = varnel::charCodeBytes(static_cast<std::uint16_t>(code));
-    QString text = QString::fromStdString(varnel::codePageToUtf8(languageId, bytes));
+    QString text =
+        QString::fromStdU16String(varnel::CodePageCodec::forLanguage(language).toUtf16(bytes));
     text.removeIf([](QChar c) {
         return c.category() == QChar::Other_Control || c.category() == QChar::Other_PrivateUse;
     });
@@ -65,9 +66,9 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     edit1_->setFocusPolicy(Qt::NoFocus);
 }
 
-void TForm4::setLanguage(int languageId) {
-    if (languageId != languageId_) {
-        languageId_ = languageId;
+void TForm4::setLanguage(varnel::Language language) {
+    if (language != language_) {
+        language_ = language;
         if (isVisible()) {
             DrawCharMap();
         }
@@ -90,7 +91,7 @@ void TForm4::DrawCharMap() {
     painter.setBackground(Qt::white);
     for (int row = 0; row < varnel::kCharMapCells; ++row) {
         for (int column = 0; column < varnel::kCharMapCells; ++column) {
-            const QString text = cellText(languageId_, varnel::charMapCellCode(page, row, column));
+            const QString text = cellText(language_, varnel::charMapCellCode(page, row, column));
             if (text.isEmpty()) {
                 continue;
             }

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "common/language.h"
+
 class QLabel;
 class QLineEdit;
 class QScrollBar;
@@ -13,7 +15,7 @@ class TForm4 : public QDialog {
     explicit TForm4(QWidget* parent = nullptr);
 
     // The language whose code page shows the byte pairs of the cells.
-    void setLanguage(int languageId);
+    void setLanguage(varnel::Language language);
 
     // The code of the last clicked cell (low 16 bits); 0 before the first pick.
     unsigned int pickedCode() const { return pickedCode_; }
@@ -30,6 +32,6 @@ class TForm4 : public QDialog {
     QLabel* image1_ = nullptr;
     QScrollBar* scrollBar1_ = nullptr;
     QLineEdit* edit1_ = nullptr;
-    int languageId_ = 0;
+    varnel::Language language_ = varnel::Language::Japanese;
     unsigned int pickedCode_ = 0;
 };

@@ -18,19 +18,21 @@ namespace {
 
 struct SelectorButton {
     const char* name;
-    int languageId;
+    varnel::Language language;
     int x;
     int y;
+    void (TForm5::*handler)();
 };
 
 // Each button sits near its region of the map.
 constexpr SelectorButton kButtons[] = {
-    {"suiRadioButton1", varnel::kRussian, 184, 80},
-    {"suiRadioButton4", varnel::kChinese, 168, 120},
-    {"suiRadioButton3", varnel::kJapanese, 256, 120},
-    {"suiRadioButton2", varnel::kKorean, 224, 136},
-    {"suiRadioButton5", varnel::kTraditionalChinese, 200, 168},
-    {"suiRadioButton6", varnel::kEnglish, 392, 112},
+    {"suiRadioButton1", varnel::Language::Russian, 184, 80, &TForm5::suiRadioButton1Click},
+    {"suiRadioButton4", varnel::Language::Chinese, 168, 120, &TForm5::suiRadioButton4Click},
+    {"suiRadioButton3", varnel::Language::Japanese, 256, 120, &TForm5::suiRadioButton3Click},
+    {"suiRadioButton2", varnel::Language::Korean, 224, 136, &TForm5::suiRadioButton2Click},
+    {"suiRadioButton5", varnel::Language::TraditionalChinese, 200, 168,
+     &TForm5::suiRadioButton5Click},
+    {"suiRadioButton6", varnel::Language::English, 392, 112, &TForm5::suiRadioButton6Click},
 };
 
 QString latin(std::string_view s) {
@@ -52,38 +54,18 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
 
     for (const SelectorButton& b : kButtons) {
         auto* button =
-            new QRadioButton(latin(varnel::languageInfo(b.languageId).selectorButton), this);
+            new QRadioButton(latin(varnel::languageInfo(b.language).selectorButton), this);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setGeometry(b.x, b.y, button->sizeHint().width(), button->sizeHint().height());
-        if (b.languageId == varnel::kEnglish) {
+        if (b.language == varnel::Language::English) {
             button->setChecked(true);
         }
-        const int id = b.languageId;
-        connect(button, &QRadioButton::clicked, this, [this, id] {
-            switch (id) {
-                case varnel::kRussian:
-                    suiRadioButton1Click();
-                    break;
-                case varnel::kKorean:
-                    suiRadioButton2Click();
-                    break;
-                case varnel::kJapanese:
-                    suiRadioButton3Click();
-                    break;
-                case varnel::kChinese:
-                    suiRadioButton4Click();
-                    break;
-                case varnel::kTraditionalChinese:
-                    suiRadioButton5Click();
-                    break;
-                default:
-                    suiRadioButton6Click();
-                    break;
-            }
-        });
+        connect(button, &QRadioButton::clicked, this,
+                [this, handler = b.handler] { (this->*handler)(); });
     }
 
-    edit1_ = new QLineEdit(latin(varnel::languageInfo(varnel::kEnglish).selectorName), this);
+    edit1_ =
+        new QLineEdit(latin(varnel::languageInfo(varnel::Language::English).selectorName), this);
     edit1_->setObjectName(QStringLiteral("Edit1"));
     edit1_->setGeometry(296, 224, 129, 22);
 
@@ -106,36 +88,36 @@ void TForm5::showEvent(QShowEvent* e) {
 }
 
 void TForm5::FormShow() {
-    edit1_->setText(latin(varnel::languageInfo(varnel::kEnglish).selectorName));
+    edit1_->setText(latin(varnel::languageInfo(varnel::Language::English).selectorName));
     if (langBox_ != nullptr) {
-        langBox_->setCurrentIndex(varnel::kEnglish);
+        langBox_->setCurrentIndex(varnel::languageIndex(varnel::Language::English));
     }
 }
 
-void TForm5::pick(int languageId) {
-    edit1_->setText(latin(varnel::languageInfo(languageId).selectorName));
+void TForm5::pick(varnel::Language language) {
+    edit1_->setText(latin(varnel::languageInfo(language).selectorName));
     if (langBox_ != nullptr) {
-        langBox_->setCurrentIndex(languageId);
+        langBox_->setCurrentIndex(varnel::languageIndex(language));
     }
 }
 
 void TForm5::suiRadioButton1Click() {
-    pick(varnel::kRussian);
+    pick(varnel::Language::Russian);
 }
 void TForm5::suiRadioButton2Click() {
-    pick(varnel::kKorean);
+    pick(varnel::Language::Korean);
 }
 void TForm5::suiRadioButton3Click() {
-    pick(varnel::kJapanese);
+    pick(varnel::Language::Japanese);
 }
 void TForm5::suiRadioButton4Click() {
-    pick(varnel::kChinese);
+    pick(varnel::Language::Chinese);
 }
 void TForm5::suiRadioButton5Click() {
-    pick(varnel::kTraditionalChinese);
+    pick(varnel::Language::TraditionalChinese);
 }
 void TForm5::suiRadioButton6Click() {
-    pick(varnel::kEnglish);
+    pick(varnel::Language::English);
 }
 
 void TForm5::suiButton1Click() {

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <array>
 
+#include "common/language.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -32,7 +34,7 @@ class TForm5 : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
-    void pick(int languageId);
+    void pick(varnel::Language language);
 
     QComboBox* langBox_ = nullptr;
     QLabel* image1_ = nullptr;

@@ -5,15 +5,12 @@
 namespace launcher {
 namespace {
 
-TEST(LauncherCodePage, CharacterSetNamesItsCodePage) {
-    EXPECT_STREQ(codePageForCharSet(128), "windows-932");
-    EXPECT_STREQ(codePageForCharSet(129), "windows-949");
-    EXPECT_STREQ(codePageForCharSet(134), "windows-936");
-    EXPECT_STREQ(codePageForCharSet(136), "windows-950");
-    EXPECT_STREQ(codePageForCharSet(204), "windows-1251");
+TEST(LauncherCodePage, OtherCharacterSetsReadAsWestern) {
+    // 0xE9 is é in 1252, й in 1251 and a lead byte in the Asian code pages.
     for (const int other : {0, 1, 2, 161, 238, 255}) {
-        EXPECT_STREQ(codePageForCharSet(static_cast<std::uint8_t>(other)), "windows-1252") << other;
+        EXPECT_EQ(decodeForCharSet("Caf\xe9", static_cast<std::uint8_t>(other)), u"Café") << other;
     }
+    EXPECT_EQ(decodeForCharSet("\xe9", 204), u"й");
 }
 
 struct DecodeCase {

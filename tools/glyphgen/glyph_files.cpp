@@ -7,7 +7,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "code_page.h"
+#include "char_classes.h"
+#include "codec/icu_converter.h"
 #include "notice.h"
 #include "pictures.h"
 
@@ -153,13 +154,13 @@ bool drawable(const std::optional<char32_t>& c) {
 GeneratedFile doubleByteFile(const GlyphFileRecipe& recipe, bool listFallbacks) {
     GeneratedFile file;
     FontChain chain(recipe, CellShape{}, file.inputs);
-    CodePage codePage(recipe.codePage);
+    IcuConverter codePage(recipe.codePage);
     file.bytes.assign(doubleByteOffset(recipe.lastLead + 1, 0x40), 0);
     Tally tally;
     for (int lead = recipe.firstLead; lead <= recipe.lastLead; ++lead) {
         for (int trail = 0x40; trail <= 0xFF; ++trail) {
             const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
-            const std::optional<char32_t> c = codePage.decode(bytes);
+            const std::optional<char32_t> c = codePage.decodeOne(bytes);
             if (drawable(c)) {
                 drawInto(chain, bytes, *c, tally, file, doubleByteOffset(lead, trail));
             }
@@ -172,13 +173,13 @@ GeneratedFile doubleByteFile(const GlyphFileRecipe& recipe, bool listFallbacks) 
 GeneratedFile halfWidthFile(const GlyphFileRecipe& recipe, bool listFallbacks) {
     GeneratedFile file;
     FontChain chain(recipe, CellShape{}, file.inputs);
-    CodePage codePage(recipe.codePage);
+    IcuConverter codePage(recipe.codePage);
     file.bytes.assign(128 * 32, 0);
     Tally tally;
     for (int byte = std::max(recipe.firstLead, 0x80); byte <= std::min(recipe.lastLead, 0xFF);
          ++byte) {
         const std::string bytes(1, static_cast<char>(byte));
-        const std::optional<char32_t> c = codePage.decode(bytes);
+        const std::optional<char32_t> c = codePage.decodeOne(bytes);
         if (drawable(c)) {
             drawInto(chain, bytes, *c, tally, file, static_cast<std::size_t>(byte - 0x80) * 32);
         }
@@ -195,13 +196,13 @@ GeneratedFile residentFile(const GlyphFileRecipe& recipe, bool listFallbacks) {
     constexpr int kRows = 12;
     GeneratedFile file;
     FontChain chain(recipe, CellShape{kWidth, kRows, false}, file.inputs);
-    CodePage codePage(recipe.codePage);
+    IcuConverter codePage(recipe.codePage);
     file.bytes.assign(256 * kRows, 0);
     Tally tally;
     for (int byte = std::max(recipe.firstLead, 0); byte <= std::min(recipe.lastLead, 0xFF);
          ++byte) {
         const std::string bytes(1, static_cast<char>(byte));
-        const std::optional<char32_t> c = codePage.decode(bytes);
+        const std::optional<char32_t> c = codePage.decodeOne(bytes);
         if (!drawable(c)) {
             continue;
         }

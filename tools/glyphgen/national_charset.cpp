@@ -41,23 +41,23 @@ NationalDecoder::NationalDecoder(FontCharset charset) : charset_(charset) {
         case FontCharset::Latin1:
             break;
         case FontCharset::JisX0201:
-            windows_ = std::make_unique<CodePage>("windows-932");
+            windows_ = std::make_unique<IcuConverter>("windows-932");
             break;
         case FontCharset::JisX0208:
         case FontCharset::JisX0213Plane1:
-            windows_ = std::make_unique<CodePage>("windows-932");
-            strict_ = std::make_unique<CodePage>("EUC-JP");
+            windows_ = std::make_unique<IcuConverter>("windows-932");
+            strict_ = std::make_unique<IcuConverter>("EUC-JP");
             break;
         case FontCharset::Gb2312:
-            windows_ = std::make_unique<CodePage>("windows-936");
-            strict_ = std::make_unique<CodePage>("GB2312");
+            windows_ = std::make_unique<IcuConverter>("windows-936");
+            strict_ = std::make_unique<IcuConverter>("GB2312");
             break;
         case FontCharset::Ksc5601:
-            windows_ = std::make_unique<CodePage>("windows-949");
-            strict_ = std::make_unique<CodePage>("EUC-KR");
+            windows_ = std::make_unique<IcuConverter>("windows-949");
+            strict_ = std::make_unique<IcuConverter>("EUC-KR");
             break;
         case FontCharset::Big5:
-            windows_ = std::make_unique<CodePage>("windows-950");
+            windows_ = std::make_unique<IcuConverter>("windows-950");
             break;
     }
 }
@@ -78,29 +78,29 @@ std::optional<char32_t> NationalDecoder::decode(std::uint32_t code) {
             if (code >= 0x21 && code <= 0x7E && code != 0x5C && code != 0x7E) {
                 c = static_cast<char32_t>(code);
             } else if (code >= 0xA1 && code <= 0xDF) {
-                c = windows_->decode(std::string(1, static_cast<char>(code)));
+                c = windows_->decodeOne(std::string(1, static_cast<char>(code)));
             }
             break;
         case FontCharset::JisX0208:
         case FontCharset::JisX0213Plane1:
             if (isRowCell(code) && (code >> 8) <= kLastJisRow &&
-                strict_->decode(twoBytes(code | 0x8080))) {
-                c = windows_->decode(twoBytes(jisToShiftJis(static_cast<std::uint16_t>(code))));
+                strict_->decodeOne(twoBytes(code | 0x8080))) {
+                c = windows_->decodeOne(twoBytes(jisToShiftJis(static_cast<std::uint16_t>(code))));
             }
             break;
         case FontCharset::Gb2312:
         case FontCharset::Ksc5601:
             if (isRowCell(code)) {
                 const std::string bytes = twoBytes(code | 0x8080);
-                const std::optional<char32_t> strict = strict_->decode(bytes);
+                const std::optional<char32_t> strict = strict_->decodeOne(bytes);
                 if (strict && !isPrivateUse(*strict)) {
-                    c = windows_->decode(bytes);
+                    c = windows_->decodeOne(bytes);
                 }
             }
             break;
         case FontCharset::Big5:
             if (code >= 0xA140 && code <= 0xFEFE) {
-                c = windows_->decode(twoBytes(code));
+                c = windows_->decodeOne(twoBytes(code));
             }
             break;
     }

@@ -4,7 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "code_page.h"
+#include "char_classes.h"
+#include "codec/icu_converter.h"
 
 namespace varnel::glyphgen {
 
@@ -35,8 +36,8 @@ class NationalDecoder {
 
   private:
     FontCharset charset_;
-    std::unique_ptr<CodePage> windows_;
-    std::unique_ptr<CodePage> strict_;
+    std::unique_ptr<IcuConverter> windows_;
+    std::unique_ptr<IcuConverter> strict_;
 };
 
 // The Shift_JIS bytes (lead << 8 | trail) of a JIS X 0208 row/cell code 0x2121..0x7E7E.

@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "codec/code_page_codec.h"
+#include "codec/windows_char_set.h"
 #include "common/byte_file.h"
-#include "language/code_page.h"
 #include "language/display_font.h"
 #include "language/language_id.h"
 #include "language/ui_text_file.h"
@@ -64,7 +65,8 @@ bool writeOutput(const std::string& path, const ByteVector& bytes) {
     return true;
 }
 
-int writeTexts(int language, const std::string& sourcePath, const std::string& outputPath) {
+int writeTexts(varnel::Language language, const std::string& sourcePath,
+               const std::string& outputPath) {
     std::optional<std::string> source = readText(sourcePath);
     if (!source) {
         std::cerr << "varnel-uitexts: cannot read " << sourcePath << "\n";
@@ -79,11 +81,11 @@ int writeTexts(int language, const std::string& sourcePath, const std::string& o
     ByteVector out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string offending;
-        std::optional<std::string> bytes = varnel::utf8ToCodePage(language, lines[i], &offending);
+        std::optional<std::string> bytes =
+            varnel::CodePageCodec::forLanguage(language).fromUtf8(lines[i], &offending);
         if (!bytes) {
             std::cerr << sourcePath << ":" << i + 1 << ": \"" << offending
-                      << "\" is not in code page " << varnel::languageInfo(language).codePage
-                      << "\n";
+                      << "\" is not in code page " << varnel::codePageOf(language) << "\n";
             return 1;
         }
         if (bytes->size() > varnel::kUiTextLineBytes) {
@@ -98,7 +100,8 @@ int writeTexts(int language, const std::string& sourcePath, const std::string& o
 }
 
 // Table rows: suffix, height, face name, separated by tabs; '#' starts a comment line.
-int writeFont(int language, const std::string& tablePath, const std::string& outputPath) {
+int writeFont(varnel::Language language, const std::string& tablePath,
+              const std::string& outputPath) {
     std::optional<std::string> table = readText(tablePath);
     if (!table) {
         std::cerr << "varnel-uitexts: cannot read " << tablePath << "\n";
@@ -125,13 +128,14 @@ int writeFont(int language, const std::string& tablePath, const std::string& out
             std::cerr << tablePath << ": bad height in \"" << line << "\"\n";
             return 1;
         }
-        std::optional<std::string> face = varnel::utf8ToCodePage(language, line.substr(tab2 + 1));
+        std::optional<std::string> face =
+            varnel::CodePageCodec::forLanguage(language).fromUtf8(line.substr(tab2 + 1));
         if (!face || face->size() > varnel::kMaxFaceNameBytes) {
             std::cerr << tablePath << ": face name unusable in \"" << line << "\"\n";
             return 1;
         }
         font.faceName = *face;
-        font.charSet = static_cast<std::uint8_t>(info.windowsCharSet);
+        font.charSet = varnel::charSetOf(language);
         return writeOutput(outputPath, varnel::serializeDisplayFont(font)) ? 0 : 1;
     }
     std::cerr << tablePath << ": no row for " << info.suffix << "\n";
@@ -146,7 +150,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string mode = argv[1];
-    std::optional<int> language = varnel::languageFromSuffix(argv[2]);
+    std::optional<varnel::Language> language = varnel::languageFromSuffix(argv[2]);
     if (!language) {
         std::cerr << "varnel-uitexts: unknown language suffix " << argv[2] << "\n";
         return 2;

@@ -28,7 +28,6 @@ class ByteReader {
   public:
     explicit ByteReader(const ByteVector& bytes) : bytes_(bytes) {}
 
-    bool atEnd() const { return pos_ >= bytes_.size(); }
     std::size_t position() const { return pos_; }
     std::size_t remaining() const { return bytes_.size() - pos_; }
     void seek(std::size_t pos) { pos_ = pos < bytes_.size() ? pos : bytes_.size(); }

@@ -1,5 +1,7 @@
 #include "encoder/badge_encoder.h"
 
+#include <algorithm>
+
 #include "encoder/encoding_context.h"
 #include "encoder/encoding_pass.h"
 #include "encoder/message_size.h"
@@ -12,26 +14,26 @@ BadgeEncoder::BadgeEncoder(std::filesystem::path programFolder, UserPrompt& prom
                            GlyphFileAccess& files)
     : fonts_(std::move(programFolder)), prompt_(&prompt), files_(&files) {}
 
-EncodedBadge BadgeEncoder::encode(const BadgeProject& project, int languageId) {
+EncodedBadge BadgeEncoder::encode(const BadgeProject& project, Language language) {
     EncodedBadge result;
     result.sequence = sendSequence(project);
-    result.refusal = checkMessagesFit(project, result.sequence, languageId);
+    result.refusal = checkMessagesFit(project, result.sequence, language);
     if (!result.refusal.empty()) {
         return result;
     }
     EncodingContext ctx{image_, cellCount_, glyphs_, fonts_, *prompt_, *files_};
-    runEncodingPass(ctx, project, result.sequence, languageId);
+    runEncodingPass(ctx, project, result.sequence, language);
     result.cells = cellCount_;
     return result;
 }
 
-void BadgeEncoder::readFontGlyph(const std::filesystem::path& path, std::int32_t offset,
-                                 int count) {
-    ReadFontGlyph(glyphs_, path, offset, count, *prompt_, *files_);
-}
-
-void BadgeEncoder::readFontGlyph(GlyphFontSet::Entry entry, std::int32_t offset, int count) {
-    readFontGlyph(fonts_.path(entry), offset, count);
+std::array<std::uint8_t, 64> BadgeEncoder::readResidentFontBlock(int block) {
+    constexpr int kBlockSize = 64;
+    ReadFontGlyph(glyphs_, fonts_.path(GlyphFontSet::kResidentFont), kBlockSize * block, kBlockSize,
+                  *prompt_, *files_);
+    std::array<std::uint8_t, kBlockSize> data{};
+    std::copy_n(glyphs_.data(), data.size(), data.begin());
+    return data;
 }
 
 }  // namespace varnel

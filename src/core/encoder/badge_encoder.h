@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "common/language.h"
 #include "common/user_prompt.h"
 #include "encoder/device_image.h"
 #include "encoder/glyph_buffer.h"
@@ -30,23 +32,15 @@ class BadgeEncoder {
 
     // Derives the send sequence and rebuilds the image from it.  When a message or the whole
     // set does not fit into the badge, nothing is encoded and the image keeps its last content.
-    EncodedBadge encode(const BadgeProject& project, int languageId);
+    EncodedBadge encode(const BadgeProject& project, Language language);
 
     const DeviceImage& image() const { return image_; }
     int cellCount() const { return cellCount_; }
 
-    // Reads count bytes at offset of a glyph file into the glyph buffer, as the encoder does.
-    void readFontGlyph(const std::filesystem::path& path, std::int32_t offset, int count);
-    void readFontGlyph(GlyphFontSet::Entry entry, std::int32_t offset, int count);
-    const GlyphBuffer& glyphBuffer() const { return glyphs_; }
-
-    const GlyphFontSet& fontSet() const { return fonts_; }
-    const std::filesystem::path& programFolder() const { return fonts_.programFolder(); }
-    std::filesystem::path glyphFilePath(GlyphFontSet::Entry entry) const {
-        return fonts_.path(entry);
-    }
-
-    void setPrompt(UserPrompt& prompt) { prompt_ = &prompt; }
+    // Block i (0 to 47) of the resident font: 64 bytes read through the glyph buffer, as the
+    // initial-screen upload sends them.  A read that fails is reported and the block holds what
+    // the buffer held before.
+    std::array<std::uint8_t, 64> readResidentFontBlock(int block);
 
   private:
     DeviceImage image_;

@@ -4,26 +4,21 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/badge_memory.h"
+
 namespace varnel {
 
-// The program's copy of the badge memory: every offset is a badge address.  Message header k
-// lies at 0x0600 + 0x100 * k, bitmap cell c (32 bytes) at 0x0E00 + 32 * c.
+// The program's copy of the badge memory (layout in common/badge_memory.h).
 class DeviceImage {
   public:
-    static constexpr std::size_t kSize = 32768;
-    static constexpr std::size_t kHeaderBase = 0x0600;
-    static constexpr std::size_t kHeaderSize = 0x100;
-    static constexpr int kMaxMessages = 8;
-    static constexpr std::size_t kCellBase = 0x0E00;
-    static constexpr std::size_t kCellSize = 32;
-    static constexpr int kCellCapacity = 912;
+    static constexpr std::size_t kSize = badge_memory::kSize;
+    static constexpr std::size_t kHeaderSize = badge_memory::kHeaderSize;
+    static constexpr int kMaxMessages = badge_memory::kMaxMessages;
+    static constexpr std::size_t kCellSize = badge_memory::kCellSize;
+    static constexpr int kCellCapacity = badge_memory::kCellCapacity;
 
-    static constexpr std::size_t headerOffset(int k) {
-        return kHeaderBase + kHeaderSize * static_cast<std::size_t>(k);
-    }
-    static constexpr std::size_t cellOffset(int c) {
-        return kCellBase + kCellSize * static_cast<std::size_t>(c);
-    }
+    static constexpr std::size_t headerOffset(int k) { return badge_memory::headerOffset(k); }
+    static constexpr std::size_t cellOffset(int c) { return badge_memory::cellOffset(c); }
 
     const std::uint8_t* data() const { return bytes_.data(); }
     std::uint8_t* data() { return bytes_.data(); }
@@ -41,8 +36,5 @@ class DeviceImage {
   private:
     std::array<std::uint8_t, kSize> bytes_{};
 };
-
-static_assert(DeviceImage::cellOffset(DeviceImage::kCellCapacity) == DeviceImage::kSize);
-static_assert(DeviceImage::headerOffset(DeviceImage::kMaxMessages) == DeviceImage::kCellBase);
 
 }  // namespace varnel

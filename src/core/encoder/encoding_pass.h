@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/language.h"
 #include "encoder/encoding_context.h"
 #include "project/badge_project.h"
 
@@ -11,6 +12,6 @@ namespace varnel {
 // for every slot character of the send sequence: text slots '1'..'6', picture slots '7', '8'.
 // Callers check first with checkMessagesFit(); a sequence is at most eight slots long.
 void runEncodingPass(EncodingContext& ctx, const BadgeProject& project, std::string_view sequence,
-                     int languageId);
+                     Language language);
 
 }  // namespace varnel

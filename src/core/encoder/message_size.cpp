@@ -9,10 +9,10 @@ std::string messageTooLongText(int slot) {
     return "Message " + std::to_string(slot) + " is too long for the badge.";
 }
 
-MessageSize measureTextMessage(std::string_view text, int languageId) {
+MessageSize measureTextMessage(std::string_view text, Language language) {
     MessageSize size;
     size.lengthByte = static_cast<int>(text.size());
-    forEachTextUnit(text, languageId, [&size](const TextUnit& unit) {
+    forEachTextUnit(text, language, [&size](const TextUnit& unit) {
         size.entryBytes += unit.entryBytes();
         size.cells += unit.cells();
     });
@@ -36,13 +36,13 @@ MessageSize measureImageMessage(const BadgeProject& project, int slot) {
 }
 
 std::string checkMessagesFit(const BadgeProject& project, std::string_view sequence,
-                             int languageId) {
+                             Language language) {
     long cells = 0;
     for (char ch : sequence) {
         const int slot = ch - '0';
         MessageSize size;
         if (slot >= 1 && slot <= kTextSlotCount) {
-            size = measureTextMessage(project.text(slot), languageId);
+            size = measureTextMessage(project.text(slot), language);
         } else if (slot == 7 || slot == 8) {
             size = measureImageMessage(project, slot);
         } else {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/language.h"
 #include "project/badge_project.h"
 
 namespace varnel {
@@ -23,7 +24,7 @@ inline constexpr const char* kDoesNotFitText = "The messages do not fit into the
 std::string messageTooLongText(int slot);
 
 // Measured without reading any glyph.
-MessageSize measureTextMessage(std::string_view text, int languageId);
+MessageSize measureTextMessage(std::string_view text, Language language);
 MessageSize measureImageMessage(const BadgeProject& project, int slot);
 
 // The number of 16-column strips of a picture slot: none when the slot holds no picture,
@@ -33,6 +34,6 @@ int pictureStripCount(const BadgeProject& project, int slot);
 // Empty when every message of the send sequence fits into its header and all of them fit into
 // the image together; otherwise the text that tells the user why the badge cannot take them.
 std::string checkMessagesFit(const BadgeProject& project, std::string_view sequence,
-                             int languageId);
+                             Language language);
 
 }  // namespace varnel

@@ -109,7 +109,7 @@ class TextMessageEncoder {
 }  // namespace
 
 void EncodeTextMessage(EncodingContext& ctx, const BadgeProject& project, char ch, int k,
-                       int languageId) {
+                       Language language) {
     const int slot = ch - '0';
     if (slot < 1 || slot > kTextSlotCount || k < 0 || k >= DeviceImage::kMaxMessages) {
         return;
@@ -125,7 +125,7 @@ void EncodeTextMessage(EncodingContext& ctx, const BadgeProject& project, char c
     if (4 + text.size() < DeviceImage::kHeaderSize) {
         header[4 + text.size()] = 0;
     }
-    forEachTextUnit(text, languageId, TextMessageEncoder(ctx, header));
+    forEachTextUnit(text, language, TextMessageEncoder(ctx, header));
 }
 
 }  // namespace varnel

@@ -2,23 +2,6 @@
 
 namespace varnel {
 
-EncoderScript scriptOfLanguage(int languageId) {
-    switch (languageId) {
-        case 0:
-            return EncoderScript::Japanese;
-        case 1:
-            return EncoderScript::Korean;
-        case 3:
-            return EncoderScript::TraditionalChinese;
-        case 4:
-            return EncoderScript::English;
-        case 5:
-            return EncoderScript::Russian;
-        default:
-            return EncoderScript::Chinese;
-    }
-}
-
 int pictureNumberOfCode(std::uint8_t letter) {
     constexpr std::string_view kLetters = "+H><SxOoPQMn";
     std::size_t at = kLetters.find(static_cast<char>(letter));
@@ -81,19 +64,19 @@ TextUnit codeUnit(std::uint8_t letter) {
     return unit;
 }
 
-TextUnit doubleByteUnit(EncoderScript script, std::uint8_t lead, std::uint8_t trail) {
+TextUnit doubleByteUnit(Language language, std::uint8_t lead, std::uint8_t trail) {
     TextUnit unit;
     unit.kind = TextUnit::Kind::kDoubleByte;
     bool drawn = true;
-    switch (script) {
-        case EncoderScript::Japanese:
+    switch (language) {
+        case Language::Japanese:
             unit.entry = GlyphFontSet::kJapanese;
             break;
-        case EncoderScript::Korean:
+        case Language::Korean:
             unit.entry = GlyphFontSet::kKorean;
             drawn = lead >= 0xA1;
             break;
-        case EncoderScript::TraditionalChinese:
+        case Language::TraditionalChinese:
             unit.entry = GlyphFontSet::kTraditionalChinese;
             drawn = lead >= 0xA1;
             break;

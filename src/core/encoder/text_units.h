@@ -3,16 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/language.h"
 #include "encoder/glyph_font_set.h"
 
 namespace varnel {
-
-// How the encoder reads bytes 0x80..0xFF, by the index of the chosen Windows edition.
-enum class EncoderScript { Japanese, Korean, Chinese, TraditionalChinese, English, Russian };
-
-// Index 0..5: Japanese, Korean, Chinese, Traditional Chinese, English, Russian; any other index
-// reads as Chinese.
-EncoderScript scriptOfLanguage(int languageId);
 
 // The picture number 0..11 of the letter after "~", or -1 when the letter names no picture.
 int pictureNumberOfCode(std::uint8_t letter);
@@ -42,9 +36,10 @@ struct TextUnit {
     int cells() const;
 };
 
-// Cuts a text into its units, first to last, and hands each to f.
+// Cuts a text into its units, first to last, and hands each to f.  The language decides how
+// bytes 0x80..0xFF are read.
 template <class F>
-void forEachTextUnit(std::string_view text, int languageId, F&& f);
+void forEachTextUnit(std::string_view text, Language language, F&& f);
 
 // ---------------------------------------------------------------------------------------------
 
@@ -52,13 +47,12 @@ namespace detail {
 
 bool isJapaneseLeadByte(std::uint8_t b);
 TextUnit codeUnit(std::uint8_t letter);
-TextUnit doubleByteUnit(EncoderScript script, std::uint8_t lead, std::uint8_t trail);
+TextUnit doubleByteUnit(Language language, std::uint8_t lead, std::uint8_t trail);
 
 }  // namespace detail
 
 template <class F>
-void forEachTextUnit(std::string_view text, int languageId, F&& f) {
-    const EncoderScript script = scriptOfLanguage(languageId);
+void forEachTextUnit(std::string_view text, Language language, F&& f) {
     const std::size_t length = text.size();
     std::size_t i = 0;
     while (i < length) {
@@ -72,15 +66,15 @@ void forEachTextUnit(std::string_view text, int languageId, F&& f) {
             unit.kind = TextUnit::Kind::kAscii;
             unit.byte = b;
             i += 1;
-        } else if (script == EncoderScript::English || script == EncoderScript::Russian) {
+        } else if (language == Language::English || language == Language::Russian) {
             unit.kind = TextUnit::Kind::kDropped;
             i += 1;
-        } else if (script == EncoderScript::Japanese && !detail::isJapaneseLeadByte(b)) {
+        } else if (language == Language::Japanese && !detail::isJapaneseLeadByte(b)) {
             unit.kind = TextUnit::Kind::kHalfWidth;
             unit.byte = b;
             i += 1;
         } else {
-            unit = detail::doubleByteUnit(script, b, b2);
+            unit = detail::doubleByteUnit(language, b, b2);
             i += 2;
         }
         f(unit);

@@ -4,37 +4,41 @@
 #include <system_error>
 #include <utility>
 
+#include "common/port_names.h"
 #include "files/document_file.h"
 
 namespace varnel {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 6> kLanguageBytes = {0x08, 0x04, 0x02, 0x01, 0x10, 0x20};
+constexpr std::array<std::uint8_t, kLanguageCount> kLanguageBytes = {0x08, 0x04, 0x02,
+                                                                     0x01, 0x10, 0x20};
 constexpr std::size_t kLanguageOffset = 15;
+// The layout is 23 bytes; nothing after that is read.
+constexpr std::size_t kParameterFileSize = 23;
 
 }  // namespace
 
-std::uint8_t languageByteOf(int languageId) {
-    if (languageId < 0 || languageId >= static_cast<int>(kLanguageBytes.size())) {
+std::uint8_t languageByteOf(std::optional<Language> language) {
+    if (!language) {
         return 0;
     }
-    return kLanguageBytes[static_cast<std::size_t>(languageId)];
+    return kLanguageBytes[static_cast<std::size_t>(languageIndex(*language))];
 }
 
-std::optional<int> languageIdOfByte(std::uint8_t byte) {
-    for (std::size_t i = 0; i < kLanguageBytes.size(); ++i) {
-        if (kLanguageBytes[i] == byte) {
-            return static_cast<int>(i);
+std::optional<Language> languageOfByte(std::uint8_t byte) {
+    for (Language language : kAllLanguages) {
+        if (languageByteOf(language) == byte) {
+            return language;
         }
     }
     return std::nullopt;
 }
 
-ByteVector parameterBytes(int languageId, int portIndex) {
+ByteVector parameterBytes(std::optional<Language> language, int portIndex) {
     ByteVector out;
     appendBytes(out, "  badge40      ");
-    appendU8(out, languageByteOf(languageId));
+    appendU8(out, languageByteOf(language));
     appendI32(out, portIndex);
     appendBytes(out, "END");
     return out;
@@ -50,7 +54,7 @@ std::filesystem::path ParameterFile::path() const {
 StoredParameters ParameterFile::read(UserPrompt& prompt) {
     firstRun_ = false;
     StoredParameters found;
-    auto bytes = readWholeFile(path());
+    auto bytes = readWholeFile(path(), kParameterFileSize);
     if (!bytes) {
         firstRun_ = true;
         return found;
@@ -60,20 +64,20 @@ StoredParameters ParameterFile::read(UserPrompt& prompt) {
     auto language = in.u8();
     auto port = in.i32();
     if (port) {
-        found.portIndex = (*port >= 0 && *port < kPortItemCount) ? *port : 0;
+        found.portIndex = (*port >= 0 && *port < kPortBoxItemCount) ? *port : 0;
     }
     auto end = in.u8();
     if (!end || *end != 'E') {
         prompt.message(kEndNotFound);
         return found;
     }
-    found.languageId = languageIdOfByte(*language);
+    found.language = languageOfByte(*language);
     return found;
 }
 
-bool ParameterFile::save(int languageId, int portIndex) {
+bool ParameterFile::save(std::optional<Language> language, int portIndex) {
     firstRun_ = false;
-    return writeFileAtomically(path(), parameterBytes(languageId, portIndex));
+    return writeFileAtomically(path(), parameterBytes(language, portIndex));
 }
 
 }  // namespace varnel

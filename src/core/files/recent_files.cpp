@@ -7,6 +7,8 @@ namespace varnel {
 namespace {
 
 constexpr std::size_t kMaxPathBytes = 255;
+// Four entries of a length byte and at most 255 bytes; nothing after them is read.
+constexpr std::size_t kLongestFile = kRecentEntryCount * (1 + kMaxPathBytes);
 
 }  // namespace
 
@@ -31,7 +33,7 @@ std::filesystem::path RecentFiles::path() const {
 }
 
 bool RecentFiles::read() {
-    auto bytes = readWholeFile(path());
+    auto bytes = readWholeFile(path(), kLongestFile);
     if (!bytes) {
         return false;
     }

@@ -1,11 +1,21 @@
 #include "language/display_font.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "codec/code_page_codec.h"
+#include "codec/windows_char_set.h"
 #include "common/program_folder.h"
 #include "language/language_id.h"
 
 namespace varnel {
+
+namespace {
+
+// A record is never longer than this; the rest of a file is not looked at.
+constexpr std::size_t kLongestRecord = 1 + 255 + 4 + 1;
+
+}  // namespace
 
 DisplayFont parseDisplayFont(const ByteVector& bytes) {
     DisplayFont font;
@@ -39,19 +49,48 @@ ByteVector serializeDisplayFont(const DisplayFont& font) {
     return out;
 }
 
+std::optional<DisplayFont> displayFontFor(std::u16string_view faceName, int pixelHeight,
+                                          Language language) {
+    DisplayFont font;
+    font.charSet = charSetOf(language);
+    const CodePageCodec& codec =
+        CodePageCodec::forCodePage(codePageForCharSet(font.charSet, language));
+    std::optional<std::string> name = codec.encodeLossless(faceName);
+    if (!name) {
+        return std::nullopt;
+    }
+    // Cut where a character begins, so no double-byte character loses its second byte.
+    std::size_t keep = 0;
+    for (std::size_t start : codec.characterStarts(*name)) {
+        if (start > kMaxFaceNameBytes) {
+            break;
+        }
+        keep = start;
+    }
+    name->resize(keep);
+    font.faceName = *name;
+    font.height = -std::abs(pixelHeight);
+    return font;
+}
+
+std::u16string faceNameText(const DisplayFont& font, Language language) {
+    return CodePageCodec::forCodePage(codePageForCharSet(font.charSet, language))
+        .toUtf16(font.faceName);
+}
+
 std::optional<DisplayFont> readDisplayFontFile(const std::filesystem::path& programFolder,
-                                               int languageId) {
-    std::optional<ByteVector> bytes =
-        readWholeFile(programFile(programFolder, languageInfo(languageId).displayFontFile));
+                                               Language language) {
+    std::optional<ByteVector> bytes = readWholeFile(
+        programFile(programFolder, languageInfo(language).displayFontFile), kLongestRecord);
     if (!bytes) {
         return std::nullopt;
     }
     return parseDisplayFont(*bytes);
 }
 
-bool writeDisplayFontFile(const std::filesystem::path& programFolder, int languageId,
+bool writeDisplayFontFile(const std::filesystem::path& programFolder, Language language,
                           const DisplayFont& font) {
-    return writeFileAtomically(programFile(programFolder, languageInfo(languageId).displayFontFile),
+    return writeFileAtomically(programFile(programFolder, languageInfo(language).displayFontFile),
                                serializeDisplayFont(font));
 }
 

@@ -7,12 +7,14 @@
 #include <string_view>
 
 #include "common/byte_file.h"
+#include "common/language.h"
 
 namespace varnel {
 
-// The font the editor shows a language's texts in.  The face name is 8-bit text of at most
-// 31 bytes; the height follows the Windows convention (negative: character height in pixels,
-// positive: cell height); the character set is a Windows GDI character-set value.
+// The font the editor shows a language's texts in (and the launcher its menu).  The face name
+// is 8-bit text of at most 31 bytes in the code page of the character set; the height follows
+// the Windows convention (negative: character height in pixels, positive: cell height); the
+// character set is a Windows GDI character-set value.
 struct DisplayFont {
     std::string faceName;
     std::int32_t height = 0;
@@ -32,11 +34,21 @@ DisplayFont parseDisplayFont(const ByteVector& bytes);
 // Exactly the record; a face name above 31 bytes is cut to 31.
 ByteVector serializeDisplayFont(const DisplayFont& font);
 
+// The record a chosen font is stored as for a language: the face name in the code page of the
+// language's character set, cut to 31 bytes at a character boundary, the character height in
+// pixels as a negative height.  Nothing when the code page cannot hold the face name.
+std::optional<DisplayFont> displayFontFor(std::u16string_view faceName, int pixelHeight,
+                                          Language language);
+
+// The face name as text, read in the code page its character set names (the language's own
+// when the set is none of the editor's six).
+std::u16string faceNameText(const DisplayFont& font, Language language);
+
 // The display-font file of a language in the program folder; nothing when it is missing.
 std::optional<DisplayFont> readDisplayFontFile(const std::filesystem::path& programFolder,
-                                               int languageId);
+                                               Language language);
 // Replaces the language's display-font file; false when it could not be written.
-bool writeDisplayFontFile(const std::filesystem::path& programFolder, int languageId,
+bool writeDisplayFontFile(const std::filesystem::path& programFolder, Language language,
                           const DisplayFont& font);
 
 }  // namespace varnel

@@ -15,6 +15,68 @@ std::string finishLine(std::string_view raw) {
     return std::string(line.substr(0, std::min(line.size(), kUiTextLineBytes)));
 }
 
+using P = UiTextPlace;
+
+constexpr UiTextLine kLines[] = {
+    {0, P::Title, "", "Badge"},
+    {2, P::Menu, "File1", "&File"},
+    {3, P::Menu, "Edit1", "&Picture"},
+    {4, P::Menu, "Edit2", "S&peed"},
+    {5, P::Menu, "Action1", "&Action"},
+    {6, P::Menu, "Font1", "F&ont"},
+    {7, P::Menu, "Help1", "&Help"},
+    {9, P::Menu, "New1", "&New"},
+    {10, P::Menu, "Open1", "&Open"},
+    {11, P::Menu, "Save1", "&Save"},
+    {12, P::Menu, "SaveAs1", "S&ave As"},
+    {14, P::Menu, "Send1", "S&end..."},
+    {16, P::Menu, "Exit1", "&Exit"},
+    {18, P::Menu, "Star1", "Star"},
+    {19, P::Menu, "Heart1", "Heart"},
+    {20, P::Menu, "LeftArrow1", "Left Arrow"},
+    {21, P::Menu, "RightArrow1", "Right Arrow"},
+    {22, P::Menu, "Phone1", "Phone 1"},
+    {23, P::Menu, "Plane1", "Phone 2"},
+    {24, P::Menu, "Smile1", "Smile"},
+    {25, P::Menu, "Circle01", "Circle"},
+    {26, P::Menu, "Circle1", "Tai Ji"},
+    {27, P::Menu, "UserDefine1", "Music"},
+    {28, P::Menu, "Question1", "Question"},
+    {29, P::Menu, "Full1", "Full"},
+    {31, P::Menu, "Faster1", "&Fastest"},
+    {32, P::Menu, "Normal1", "F&aster"},
+    {33, P::Menu, "Slow1", "Fa&st"},
+    {34, P::Menu, "Normal2", "&Normal"},
+    {35, P::Menu, "Slow2", "&Slow"},
+    {37, P::Menu, "Hold2", "Hold"},
+    {38, P::Menu, "Rotate1", "Rotate"},
+    {39, P::Menu, "Scroll1", "Scroll"},
+    {40, P::Menu, "Snow1", "Snow"},
+    {41, P::Menu, "Twinkle1", "Flash"},
+    {42, P::Menu, "Twinkle2", "Twinkle"},
+    {44, P::Menu, "Normal3", "Font&1"},
+    {45, P::Menu, "Bold1", "Font&2"},
+    {46, P::Menu, "Font31", "Font3"},
+    {48, P::Menu, "About1", "&About"},
+    {50, P::Control, "MSG1", "MSG1"},
+    {51, P::Control, "GroupBox2", " Com Port "},
+    {52, P::Control, "CheckBox1", "Auto Speed"},
+    {53, P::Control, "Label8", "Speed Action"},
+    {54, P::Control, "Label1", "Max Chars : 250 x 5 = 1250 :"},
+    {55, P::Control, "Send", "Send"},
+    // The picture load buttons have no caption of their own; without a file they say what
+    // they do.
+    {56, P::Control, "Button2", "Load"},
+    {57, P::Control, "Button3", "Load"},
+    {58, P::Control, "Label12", "Run Sequence:"},
+};
+
+constexpr FontHintSource kFontHints[] = {
+    {"ToolFont0", "Normal3"},
+    {"ToolFont1", "Bold1"},
+    {"ToolFont2", "Font31"},
+};
+
 }  // namespace
 
 UiTexts parseUiTexts(std::string_view bytes) {
@@ -37,30 +99,31 @@ UiTexts parseUiTexts(std::string_view bytes) {
     return lines;
 }
 
-bool isAppliedUiTextLine(int line) {
-    if (line < 0 || line > kLastAppliedUiTextLine) {
-        return false;
-    }
-    switch (line) {
-        case 1:
-        case 8:
-        case 13:
-        case 15:
-        case 17:
-        case 30:
-        case 36:
-        case 43:
-        case 47:
-        case 49:
-            return false;
-        default:
-            return true;
-    }
+std::span<const UiTextLine> appliedUiTextLines() {
+    return kLines;
 }
 
-std::optional<UiTexts> readUiTextFile(const std::filesystem::path& programFolder, int languageId) {
+bool isAppliedUiTextLine(int line) {
+    return std::any_of(std::begin(kLines), std::end(kLines),
+                       [line](const UiTextLine& entry) { return entry.line == line; });
+}
+
+UiTexts builtInUiTexts() {
+    UiTexts texts;
+    for (const UiTextLine& entry : kLines) {
+        texts[static_cast<std::size_t>(entry.line)] = entry.builtInCaption;
+    }
+    return texts;
+}
+
+std::span<const FontHintSource> fontHintSources() {
+    return kFontHints;
+}
+
+std::optional<UiTexts> readUiTextFile(const std::filesystem::path& programFolder,
+                                      Language language) {
     std::optional<ByteVector> bytes =
-        readWholeFile(programFile(programFolder, languageInfo(languageId).uiTextFile));
+        readWholeFile(programFile(programFolder, languageInfo(language).uiTextFile));
     if (!bytes) {
         return std::nullopt;
     }

@@ -3,16 +3,17 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "common/language.h"
 
 namespace varnel {
 
 // The captions of one language: 100 lines of at most 99 bytes in the language's code page.
 constexpr int kUiTextLines = 100;
 constexpr std::size_t kUiTextLineBytes = 99;
-// Lines 0..58 go to the main window, except the ones that only hold headings.
-constexpr int kLastAppliedUiTextLine = 58;
 
 using UiTexts = std::array<std::string, kUiTextLines>;
 
@@ -21,12 +22,41 @@ using UiTexts = std::array<std::string, kUiTextLines>;
 // dropped; lines the file lacks stay empty.  The last line needs no CR LF.
 UiTexts parseUiTexts(std::string_view bytes);
 
-// Whether line `line` is shown by the main window (0..58 except 1, 8, 13, 15, 17, 30, 36, 43,
-// 47, 49).
-bool isAppliedUiTextLine(int line);
-
 // Reads the UI-text file of a language from the program folder; nothing when it is missing
 // or cannot be read.
-std::optional<UiTexts> readUiTextFile(const std::filesystem::path& programFolder, int languageId);
+std::optional<UiTexts> readUiTextFile(const std::filesystem::path& programFolder,
+                                      Language language);
+
+// Where the main window shows a line of the UI texts.
+enum class UiTextPlace {
+    Title,    // the window title: the line, then "[", the document name, "]"
+    Menu,     // a menu of the menu bar or one of its items, by its name
+    Control,  // a label, group box, check box or button of the window, by its name
+};
+
+struct UiTextLine {
+    int line;
+    UiTextPlace place;
+    std::string_view control;         // the control's name; empty for the title
+    std::string_view builtInCaption;  // what the window shows without a UI-text file
+};
+
+// Every line the main window shows, in the order the captions are set: the title, the menus
+// and their items, then the window's controls.  Lines 1, 8, 13, 15, 17, 30, 36, 43, 47, 49 and
+// everything after 58 are headings or comments and appear nowhere.
+std::span<const UiTextLine> appliedUiTextLines();
+
+// Whether line `line` is shown by the main window.
+bool isAppliedUiTextLine(int line);
+
+// The captions the window shows when a language's UI-text file is missing.
+UiTexts builtInUiTexts();
+
+// The tool buttons whose hints become the captions of the Font menu's items.
+struct FontHintSource {
+    std::string_view toolButton;
+    std::string_view menuItem;
+};
+std::span<const FontHintSource> fontHintSources();
 
 }  // namespace varnel

@@ -12,12 +12,12 @@ namespace varnel {
 
 namespace {
 
-constexpr int kMaxMessages = 8;
+using badge_memory::kMaxMessages;
 constexpr int kHeaderPacketsPerMessage = 4;
 constexpr int kBitmapPacketLimit =
-    static_cast<int>((kBadgeMemorySize - kBitmapBase) / LinkPacket::kDataSize);
+    static_cast<int>((badge_memory::kSize - badge_memory::kCellBase) / LinkPacket::kDataSize);
 
-LinkPacket packetAt(std::span<const std::uint8_t, kBadgeMemorySize> image, unsigned address) {
+LinkPacket packetAt(std::span<const std::uint8_t, badge_memory::kSize> image, std::size_t address) {
     return LinkPacket(static_cast<std::uint16_t>(address),
                       image.subspan(address).first<LinkPacket::kDataSize>());
 }
@@ -85,7 +85,8 @@ LinkResult sendToBadge(const SendJob& job, SerialPorts& ports, Sleeper& sleeper,
 
     for (int k = 0; k < n; ++k) {
         for (int t = 0; t < kHeaderPacketsPerMessage; ++t) {
-            LinkPacket packet = packetAt(job.image, kHeaderBase + 0x100u * k + 0x40u * t);
+            LinkPacket packet = packetAt(
+                job.image, badge_memory::headerOffset(k) + 0x40u * static_cast<unsigned>(t));
             if (!writer.write(packet.bytes(), true)) {
                 return writer.fail();
             }
@@ -93,7 +94,8 @@ LinkResult sendToBadge(const SendJob& job, SerialPorts& ports, Sleeper& sleeper,
         }
     }
     for (int j = 0; j < bitmapPackets; ++j) {
-        LinkPacket packet = packetAt(job.image, kBitmapBase + 0x40u * j);
+        LinkPacket packet =
+            packetAt(job.image, badge_memory::kCellBase + 0x40u * static_cast<unsigned>(j));
         if (!writer.write(packet.bytes(), true)) {
             return writer.fail();
         }

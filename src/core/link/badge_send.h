@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "common/badge_memory.h"
 #include "link/link_result.h"
 #include "link/link_user.h"
 #include "link/serial_port.h"
@@ -12,9 +13,6 @@
 
 namespace varnel {
 
-inline constexpr std::size_t kBadgeMemorySize = 32768;
-inline constexpr std::uint16_t kHeaderBase = 0x0600;
-inline constexpr std::uint16_t kBitmapBase = 0x0E00;
 // From this many bitmap cells on, the user confirms before anything is sent.
 inline constexpr int kSizeQuestionCells = 398;
 
@@ -24,10 +22,10 @@ inline constexpr int kBitmapPacketPauseMs = 25;
 
 // What the encoder produced for one Send, and where to send it.
 struct SendJob {
-    std::string sequence;                                   // slot characters in play order
-    std::span<const std::uint8_t, kBadgeMemorySize> image;  // the badge memory image
-    int cells = 0;                                          // bitmap cells used
-    std::optional<int> port;                                // the chosen port; none: scan
+    std::string sequence;                                      // slot characters in play order
+    std::span<const std::uint8_t, badge_memory::kSize> image;  // the badge memory image
+    int cells = 0;                                             // bitmap cells used
+    std::optional<int> port;                                   // the chosen port; none: scan
 };
 
 // Bitmap packets for a cell count: two cells per packet, never past the end of the image.

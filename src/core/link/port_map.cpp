@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "common/port_names.h"
 #include "link/serial_devices.h"
 
 namespace varnel {
@@ -117,7 +118,7 @@ PortTarget PortMap::target(int port) const {
 
 std::string describePort(const PortMap& map, int port) {
     const PortTarget t = map.target(port);
-    const std::string name = "COM " + std::to_string(port) + ": ";
+    const std::string name = portCaption(port) + ": ";
     const std::string pinName = "ports/COM" + std::to_string(port);
     if (!t.device) {
         return name + (t.source == PortSource::Folder ? "switched off by " + pinName

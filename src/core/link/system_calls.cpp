@@ -25,9 +25,6 @@ int SystemCalls::poll(pollfd* fds, nfds_t count, int timeoutMs) {
 int SystemCalls::ioctl(int fd, unsigned long request, void* argument) {
     return ::ioctl(fd, request, argument);
 }
-int SystemCalls::fcntl(int fd, int command, int argument) {
-    return ::fcntl(fd, command, argument);
-}
 int SystemCalls::flock(int fd, int operation) {
     return ::flock(fd, operation);
 }

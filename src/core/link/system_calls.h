@@ -21,7 +21,6 @@ class SystemCalls {
     virtual ssize_t write(int fd, const void* buffer, std::size_t count);
     virtual int poll(pollfd* fds, nfds_t count, int timeoutMs);
     virtual int ioctl(int fd, unsigned long request, void* argument);
-    virtual int fcntl(int fd, int command, int argument);
     virtual int flock(int fd, int operation);
     virtual int isatty(int fd);
     virtual int tcgetattr(int fd, termios* settings);

@@ -12,16 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "common/port_names.h"
+
 namespace varnel {
 
 namespace {
 
 constexpr int kWriteStallMs = 2000;
 constexpr int kDrainMs = 2000;
-
-std::string comName(int port) {
-    return "COM " + std::to_string(port);
-}
 
 bool validPort(int port) {
     return port >= kFirstPortNumber && port <= kLastPortNumber;
@@ -92,8 +90,8 @@ TermiosSerialPorts::OpenPort* TermiosSerialPorts::openPort(int port) {
 }
 
 SerialError TermiosSerialPorts::notOpen(int port) const {
-    return SerialError::make(SerialErrorKind::IoError, comName(port),
-                             comName(port) + " is not open.");
+    return SerialError::make(SerialErrorKind::IoError, portCaption(port),
+                             portCaption(port) + " is not open.");
 }
 
 SerialError TermiosSerialPorts::systemError(SerialErrorKind kind, const std::string& device,
@@ -137,18 +135,18 @@ SerialError TermiosSerialPorts::openError(const std::string& device, int error) 
 
 SerialError TermiosSerialPorts::open(int port) {
     if (!validPort(port)) {
-        return SerialError::make(SerialErrorKind::NoSuchPort, comName(port),
-                                 "There is no port " + comName(port) + ".");
+        return SerialError::make(SerialErrorKind::NoSuchPort, portCaption(port),
+                                 "There is no port " + portCaption(port) + ".");
     }
     const PortTarget target = map_.target(port);
     if (!target.device) {
-        return SerialError::make(SerialErrorKind::NoSuchPort, comName(port),
-                                 "No serial device stands for " + comName(port) + ".");
+        return SerialError::make(SerialErrorKind::NoSuchPort, portCaption(port),
+                                 "No serial device stands for " + portCaption(port) + ".");
     }
     const std::string device = target.device->string();
     if (openPort(port)) {
         return SerialError::make(SerialErrorKind::Busy, device,
-                                 comName(port) + " (" + device + ") is open already.");
+                                 portCaption(port) + " (" + device + ") is open already.");
     }
     const int fd = calls_.open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -156,9 +154,9 @@ SerialError TermiosSerialPorts::open(int port) {
     }
     if (calls_.isatty(fd) != 1) {
         calls_.close(fd);
-        return SerialError::make(
-            SerialErrorKind::IoError, device,
-            device + " is not a serial device; check " + comName(port) + " in the ports folder.");
+        return SerialError::make(SerialErrorKind::IoError, device,
+                                 device + " is not a serial device; check " + portCaption(port) +
+                                     " in the ports folder.");
     }
     // Exclusive mode keeps other programs out; the lock also keeps out those that run as root
     // and other instances of this program.
@@ -170,7 +168,7 @@ SerialError TermiosSerialPorts::open(int port) {
     calls_.ioctl(fd, TIOCEXCL, nullptr);
     // Drop answers that came after an earlier user had given up; what was sent stays sent.
     calls_.tcflush(fd, TCIFLUSH);
-    ports_[static_cast<std::size_t>(port)] = OpenPort{fd, device, 0, 0, false};
+    ports_[static_cast<std::size_t>(port)] = OpenPort{fd, device, 0, false};
     return SerialError::none();
 }
 
@@ -211,13 +209,13 @@ SerialError TermiosSerialPorts::setLine(int port, const LineSettings& line) {
     return SerialError::none();
 }
 
-SerialError TermiosSerialPorts::setReadTimeouts(int port, int totalMs, int betweenMs) {
+SerialError TermiosSerialPorts::setReadTimeouts(int port, int totalMs, int /*betweenMs*/) {
+    // Every read takes one byte, so the time between bytes never applies; only the total does.
     OpenPort* p = openPort(port);
     if (!p) {
         return notOpen(port);
     }
     p->totalMs = totalMs < 0 ? 0 : totalMs;
-    p->betweenMs = betweenMs < 0 ? 0 : betweenMs;
     return SerialError::none();
 }
 

@@ -35,7 +35,6 @@ class TermiosSerialPorts : public SerialPorts {
         int fd = -1;
         std::string device;
         int totalMs = 0;
-        int betweenMs = 0;
         bool writeFailed = false;
     };
 

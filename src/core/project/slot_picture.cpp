@@ -15,6 +15,11 @@ std::uint32_t SlotPicture::at(int x, int y) const {
                    static_cast<std::size_t>(x)];
 }
 
+std::uint32_t SlotPicture::rgbAt(int x, int y) const {
+    const std::uint32_t bgr = at(x, y);
+    return ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);
+}
+
 void SlotPicture::set(int x, int y, std::uint32_t colour) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;

@@ -24,6 +24,9 @@ class SlotPicture {
     std::uint32_t at(int x, int y) const;
     void set(int x, int y, std::uint32_t colour);
 
+    // The colour of (x, y) as 0xRRGGBB, for showing the picture.
+    std::uint32_t rgbAt(int x, int y) const;
+
     // Lit as the badge sees it: pure red only.
     bool isLit(int x, int y) const { return at(x, y) == kLit; }
 

@@ -21,6 +21,25 @@ std::uint8_t withSlotEnabled(std::uint8_t mask, int slot, bool on) {
               : static_cast<std::uint8_t>(mask & ~enableBitOf(slot));
 }
 
+namespace {
+
+constexpr LegendItem kSpeedLegend[] = {
+    {"Faster1", 4}, {"Normal1", 3}, {"Slow1", 2}, {"Normal2", 1}, {"Slow2", 0},
+};
+constexpr LegendItem kActionLegend[] = {
+    {"Hold2", 0}, {"Rotate1", 0}, {"Scroll1", 1}, {"Snow1", 2}, {"Twinkle1", 3}, {"Twinkle2", 4},
+};
+
+}  // namespace
+
+std::span<const LegendItem> speedLegend() {
+    return kSpeedLegend;
+}
+
+std::span<const LegendItem> actionLegend() {
+    return kActionLegend;
+}
+
 std::optional<std::string> speedPictureFile(std::uint8_t speed) {
     static const std::array<const char*, 5> files = {"s1.dat", "s2.dat", "s3.dat", "s4.dat",
                                                      "s5.dat"};

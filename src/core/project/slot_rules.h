@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace varnel {
 
@@ -17,6 +19,15 @@ std::uint8_t withSlotEnabled(std::uint8_t mask, int slot, bool on);
 // The button picture files of the program folder; nothing for a value outside 0..4.
 std::optional<std::string> speedPictureFile(std::uint8_t speed);
 std::optional<std::string> actionPictureFile(std::uint8_t action);
+
+// The Speed and Action menus are legends: disabled items, each showing the button picture of
+// one value.  In menu order; the Action menu's "Rotate1" is a hidden item.
+struct LegendItem {
+    std::string_view menuItem;  // the item's control name
+    std::uint8_t value;         // the speed or action whose picture it shows
+};
+std::span<const LegendItem> speedLegend();
+std::span<const LegendItem> actionLegend();
 
 // Header characters of a slot's speed and action.
 inline std::uint8_t speedHeaderByte(std::uint8_t speed) {

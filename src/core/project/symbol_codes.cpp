@@ -6,27 +6,27 @@ namespace varnel {
 
 namespace {
 constexpr std::array<SymbolCode, 12> kPictures = {{
-    {"~+", "PicStar", "~+   Star", "Star1", "Star"},
-    {"~H", "BtnHeart", "~H   Heart", "Heart1", "Heart"},
-    {"~<", "BtnLeft", "~<   Left Arrow", "LeftArrow1", "Left Arrow"},
-    {"~>", "BtnRight", "~>   Right Arrow", "RightArrow1", "Right Arrow"},
-    {"~P", "BtnPhone", "~P   Phone", "Phone1", "Phone 1"},
-    {"~x", "BtnPhone0", "~x   Phone", "Plane1", "Phone 2"},
-    {"~S", "BtnSmile", "~S   Smile", "Smile1", "Smile"},
-    {"~O", "BtnCircleSolid", "~O   Circle Solid", "Circle01", "Circle"},
-    {"~o", "BtnCircle", "~o   Taiji", "Circle1", "Tai Ji"},
-    {"~M", "ToolButton5", "~M   Music", "UserDefine1", "Music"},
-    {"~Q", "ToolButton4", "~Q   Question", "Question1", "Question"},
-    {"~n", "BtnNull", "~n   FULL", "Full1", "Full"},
+    {"~+", "PicStar", "~+   Star", "Star1"},
+    {"~H", "BtnHeart", "~H   Heart", "Heart1"},
+    {"~<", "BtnLeft", "~<   Left Arrow", "LeftArrow1"},
+    {"~>", "BtnRight", "~>   Right Arrow", "RightArrow1"},
+    {"~P", "BtnPhone", "~P   Phone", "Phone1"},
+    {"~x", "BtnPhone0", "~x   Phone", "Plane1"},
+    {"~S", "BtnSmile", "~S   Smile", "Smile1"},
+    {"~O", "BtnCircleSolid", "~O   Circle Solid", "Circle01"},
+    {"~o", "BtnCircle", "~o   Taiji", "Circle1"},
+    {"~M", "ToolButton5", "~M   Music", "UserDefine1"},
+    {"~Q", "ToolButton4", "~Q   Question", "Question1"},
+    {"~n", "BtnNull", "~n   FULL", "Full1"},
 }};
 
 constexpr std::array<SymbolCode, 6> kSwitches = {{
-    {"~1", "ToolFont0", "~1   Font 1", "Normal3", "Font&1"},
-    {"~2", "ToolFont1", "~2   Font 2", "Bold1", "Font&2"},
-    {"~3", "ToolFont2", "~3   Font 3", "Font31", "Font3"},
-    {"~f", "ToolButton6", "~f Font Flash", "", ""},
-    {"~B", "ToolButton9", "~B Bold", "", ""},
-    {"~R", "ToolButton10", "~R Rotate 90 degree", "", ""},
+    {"~1", "ToolFont0", "~1   Font 1", "Normal3"},
+    {"~2", "ToolFont1", "~2   Font 2", "Bold1"},
+    {"~3", "ToolFont2", "~3   Font 3", "Font31"},
+    {"~f", "ToolButton6", "~f Font Flash", ""},
+    {"~B", "ToolButton9", "~B Bold", ""},
+    {"~R", "ToolButton10", "~R Rotate 90 degree", ""},
 }};
 }  // namespace
 
@@ -35,6 +35,17 @@ std::span<const SymbolCode> pictureSymbolCodes() {
 }
 std::span<const SymbolCode> switchSymbolCodes() {
     return kSwitches;
+}
+
+const SymbolCode* symbolCodeOfToolButton(std::string_view toolButton) {
+    for (auto table : {pictureSymbolCodes(), switchSymbolCodes()}) {
+        for (const SymbolCode& code : table) {
+            if (code.toolButton == toolButton) {
+                return &code;
+            }
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace varnel

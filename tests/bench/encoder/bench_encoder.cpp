@@ -76,7 +76,7 @@ void BM_EncodingPass(benchmark::State& state) {
     BadgeEncoder encoder(kProgramFolder, prompt);
     const BadgeProject project = maximalProject();
     for (auto _ : state) {
-        EncodedBadge result = encoder.encode(project, 0);
+        EncodedBadge result = encoder.encode(project, Language::Japanese);
         benchmark::DoNotOptimize(result.cells);
         if (result.cells != 912 || !result.refusal.empty()) {
             state.SkipWithError("the project does not fill the badge as planned");
@@ -93,7 +93,7 @@ void BM_GlyphReadsOnly(benchmark::State& state) {
     SilentPrompt prompt;
     RecordingFiles recorder;
     BadgeEncoder encoder(kProgramFolder, prompt, recorder);
-    encoder.encode(maximalProject(), 0);
+    encoder.encode(maximalProject(), Language::Japanese);
     const std::vector<RecordingFiles::Read> reads = recorder.reads;
     std::uint8_t buffer[256];
     for (auto _ : state) {

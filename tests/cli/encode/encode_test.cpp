@@ -11,6 +11,7 @@
 #include "common/recording_prompt.h"
 #include "encoder/badge_encoder.h"
 #include "files/document_file.h"
+#include "language/language_id.h"
 #include "support/cli_run.h"
 
 namespace varnel {
@@ -44,13 +45,13 @@ class CliEncodeTest : public ::testing::Test {
     }
 
     // The image the core makes from the same document with the same glyph files.
-    std::string coreImage(const std::string& doc, int languageId, const fs::path& folder,
+    std::string coreImage(const std::string& doc, Language language, const fs::path& folder,
                           EncodedBadge& encoded, std::vector<std::string>& messages) {
         RecordingPrompt prompt;
         BadgeProject project;
         loadDocFile(doc, project, prompt);
         BadgeEncoder encoder(folder, prompt);
-        encoded = encoder.encode(project, languageId);
+        encoded = encoder.encode(project, language);
         messages = prompt.messages;
         const auto* data = reinterpret_cast<const char*>(encoder.image().data());
         return std::string(data, data + DeviceImage::kSize);
@@ -79,15 +80,14 @@ BadgeProject mixedProject() {
 
 TEST_F(CliEncodeTest, WritesTheImageTheCoreMakes) {
     const std::string doc = saveDocument("mixed.bge", mixedProject());
-    const std::vector<std::pair<std::string, int>> languages = {{"jp", 0}, {"kr", 1}, {"cn", 2},
-                                                                {"tr", 3}, {"en", 4}, {"ru", 5}};
-    for (const auto& [suffix, id] : languages) {
+    for (Language language : kAllLanguages) {
+        const std::string suffix(languageInfo(language).suffix);
         const std::string out = file("image-" + suffix + ".bin");
         CliRun run = cli({doc, "--lang", suffix, "--out", out, "--json"});
         EXPECT_EQ(run.status, 0) << suffix << ": " << run.err;
         EncodedBadge encoded;
         std::vector<std::string> messages;
-        std::string expected = coreImage(doc, id, VARNEL_PROGRAM_DIR, encoded, messages);
+        std::string expected = coreImage(doc, language, VARNEL_PROGRAM_DIR, encoded, messages);
         EXPECT_EQ(encoded.sequence, "864217");  // "~" counts as 1, already there
         EXPECT_EQ(run.out, "{\"sequence\": \"" + encoded.sequence +
                                "\", \"cells\": " + std::to_string(encoded.cells) + "}\n")

@@ -11,7 +11,6 @@
 #include "common/bmp_writer.h"
 #include "common/recording_prompt.h"
 #include "files/document_file.h"
-#include "language/code_page.h"
 #include "support/cli_run.h"
 
 namespace varnel {

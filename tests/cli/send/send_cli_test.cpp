@@ -33,7 +33,7 @@ using testing::BadgeProcess;
 // See the badge link tests.
 constexpr double kObserverSlackMs = 10.0;
 constexpr std::size_t kMedianSamples = 8;
-constexpr int kJapanese = 0;
+constexpr Language kJapanese = Language::Japanese;
 
 struct CliRun {
     int status = -1;
@@ -116,7 +116,7 @@ Expected encode(const BadgeProject& project) {
     BadgeEncoder encoder(VARNEL_PROGRAM_DIR, prompt);
     Expected e;
     e.encoded = encoder.encode(project, kJapanese);
-    e.image.assign(encoder.image().data(), encoder.image().data() + kBadgeMemorySize);
+    e.image.assign(encoder.image().data(), encoder.image().data() + badge_memory::kSize);
     EXPECT_TRUE(prompt.messages.empty());
     return e;
 }
@@ -182,7 +182,7 @@ void expectBadgeHolds(const QJsonObject& session, const Expected& e,
         }
     }
 
-    ASSERT_EQ(memory.size(), kBadgeMemorySize);
+    ASSERT_EQ(memory.size(), badge_memory::kSize);
     auto same = [&](std::size_t from, std::size_t to) {
         for (std::size_t a = from; a < to; ++a) {
             ASSERT_EQ(memory[a], e.image[a]) << std::hex << a;
@@ -313,7 +313,7 @@ TEST_F(CliSend, UploadFontFindsTheBadgeOnCom3) {
         testing::readBytes(fs::path(VARNEL_PROGRAM_DIR) / "system16/_system/efont12_thin.bin");
     std::vector<unsigned char> memory = testing::readBytes(dump);
     ASSERT_GE(font.size(), 3072u);
-    ASSERT_EQ(memory.size(), kBadgeMemorySize);
+    ASSERT_EQ(memory.size(), badge_memory::kSize);
     EXPECT_TRUE(std::equal(font.begin(), font.begin() + 3072, memory.begin()));
 }
 

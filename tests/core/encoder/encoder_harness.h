@@ -12,13 +12,13 @@
 
 namespace varnel::testing {
 
-// The LangBox indexes the encoder reads bytes 0x80 and above by.
-constexpr int kJapanese = 0;
-constexpr int kKorean = 1;
-constexpr int kChinese = 2;
-constexpr int kTraditional = 3;
-constexpr int kEnglish = 4;
-constexpr int kRussian = 5;
+// The languages the encoder reads bytes 0x80 and above by.
+constexpr Language kJapanese = Language::Japanese;
+constexpr Language kKorean = Language::Korean;
+constexpr Language kChinese = Language::Chinese;
+constexpr Language kTraditional = Language::TraditionalChinese;
+constexpr Language kEnglish = Language::English;
+constexpr Language kRussian = Language::Russian;
 
 // A program folder full of fixture glyph files and an encoder that reads them.
 class EncoderHarness : public ::testing::Test {
@@ -52,12 +52,12 @@ class EncoderHarness : public ::testing::Test {
     }
 
     EncodedBadge encodeTexts(std::initializer_list<std::pair<int, std::string>> texts,
-                             int languageId) {
+                             Language language) {
         project = BadgeProject();
         for (const auto& [slot, text] : texts) {
             project.text(slot) = text;
         }
-        return encoder.encode(project, languageId);
+        return encoder.encode(project, language);
     }
 
     TempFolder folder;

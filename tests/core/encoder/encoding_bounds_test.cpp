@@ -31,7 +31,7 @@ std::string repeat(const std::string& unit, int n) {
 TEST_F(EncoderBoundsTest, RefusesAMessageWhoseEntriesPassTheHeader) {
     struct Case {
         std::string text;
-        int languageId;
+        Language language;
         bool fits;
     };
     const std::vector<Case> cases = {
@@ -49,7 +49,7 @@ TEST_F(EncoderBoundsTest, RefusesAMessageWhoseEntriesPassTheHeader) {
     for (const Case& c : cases) {
         project = BadgeProject();
         project.text(3) = c.text;
-        EncodedBadge r = encoder.encode(project, c.languageId);
+        EncodedBadge r = encoder.encode(project, c.language);
         EXPECT_EQ(r.refusal, c.fits ? "" : "Message 3 is too long for the badge.")
             << c.text.size() << " bytes";
         EXPECT_EQ(r.sequence, "3");
@@ -137,7 +137,7 @@ TEST_F(EncoderBoundsTest, PairsOutsideTheGlyphGridGetABlankCellWithoutRead) {
     BadgeEncoder counted(folder.path(), prompt, files);
     struct Case {
         std::string text;
-        int languageId;
+        Language language;
     };
     // The pair ends the text, so a lone lead byte meets the end of the text.
     for (const Case& c :
@@ -146,10 +146,10 @@ TEST_F(EncoderBoundsTest, PairsOutsideTheGlyphGridGetABlankCellWithoutRead) {
           Case{std::string("\xA1\0", 2), kChinese}, Case{"\xA1", kChinese}}) {
         project = BadgeProject();
         project.text(1) = "~n" + c.text;
-        EncodedBadge r = counted.encode(project, c.languageId);
+        EncodedBadge r = counted.encode(project, c.language);
         const std::uint8_t* h = counted.image().data() + 0x600;
-        EXPECT_EQ(r.cells, 3) << c.languageId;
-        EXPECT_EQ(Bytes(h + 6, h + 8), (Bytes{0x80, 0x02})) << c.languageId;
+        EXPECT_EQ(r.cells, 3) << languageIndex(c.language);
+        EXPECT_EQ(Bytes(h + 6, h + 8), (Bytes{0x80, 0x02})) << languageIndex(c.language);
         const std::uint8_t* cell2 = counted.image().data() + DeviceImage::cellOffset(2);
         EXPECT_EQ(Bytes(cell2, cell2 + 32), Bytes(32, 0));
     }
@@ -198,18 +198,18 @@ TEST_F(EncoderBoundsTest, MessageEncodersNeverWriteOutsideHeaderOrImage) {
 TEST(EncoderMessageSize, MeasuresWithoutGlyphs) {
     struct Case {
         std::string text;
-        int languageId;
+        Language language;
         int entryBytes, cells;
     };
-    for (const Case& c : std::vector<Case>{{"AB", 0, 2, 0},
-                                           {"~H~B~R~f~1~z", 0, 4, 2},
-                                           {"\xB1\x88\x9F", 0, 4, 2},
-                                           {"\xB1\x88\x9F", 1, 4, 2},
-                                           {"\xB1\x88\x9F", 4, 3, 3},
-                                           {"\x8F", 3, 2, 1}}) {
-        MessageSize size = measureTextMessage(c.text, c.languageId);
-        EXPECT_EQ(size.entryBytes, c.entryBytes) << c.text << " " << c.languageId;
-        EXPECT_EQ(size.cells, c.cells) << c.text << " " << c.languageId;
+    for (const Case& c : std::vector<Case>{{"AB", testing::kJapanese, 2, 0},
+                                           {"~H~B~R~f~1~z", testing::kJapanese, 4, 2},
+                                           {"\xB1\x88\x9F", testing::kJapanese, 4, 2},
+                                           {"\xB1\x88\x9F", testing::kKorean, 4, 2},
+                                           {"\xB1\x88\x9F", testing::kEnglish, 3, 3},
+                                           {"\x8F", testing::kTraditional, 2, 1}}) {
+        MessageSize size = measureTextMessage(c.text, c.language);
+        EXPECT_EQ(size.entryBytes, c.entryBytes) << c.text << " " << languageIndex(c.language);
+        EXPECT_EQ(size.cells, c.cells) << c.text << " " << languageIndex(c.language);
     }
 }
 

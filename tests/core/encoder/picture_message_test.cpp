@@ -21,7 +21,7 @@ TEST_F(EncoderPictureMessageTest, StripsOf16ColumnsBecomeCells) {
     project.setPicture(7, allLit(40));
     project.speed(7) = 3;
     project.action(7) = 4;
-    EncodedBadge r = encoder.encode(project, 0);
+    EncodedBadge r = encoder.encode(project, Language::Japanese);
     EXPECT_EQ(r.sequence, "7");
     EXPECT_EQ(r.cells, 3);
     EXPECT_EQ(headerStart(0, 11), (Bytes{'4', '1', 'E', 3, 0x80, 0, 0x80, 1, 0x80, 2, 0}));
@@ -44,7 +44,7 @@ TEST_F(EncoderPictureMessageTest, OnlyPureRedInRows0To15IsLit) {
     p.set(3, 17, SlotPicture::kLit);  // row 17: never reaches the badge
     project = BadgeProject();
     project.setPicture(8, p);
-    EncodedBadge r = encoder.encode(project, 0);
+    EncodedBadge r = encoder.encode(project, Language::Japanese);
     ASSERT_EQ(r.cells, 1);
     Bytes expected(32, 0);
     expected[0] = 0x80;
@@ -82,7 +82,7 @@ TEST_F(EncoderPictureMessageTest, StripCountFollowsTheWidth) {
     for (Case c : {Case{1, 1}, Case{16, 1}, Case{17, 2}, Case{2000, 125}}) {
         project = BadgeProject();
         project.setPicture(7, allLit(c.width));
-        EncodedBadge r = encoder.encode(project, 0);
+        EncodedBadge r = encoder.encode(project, Language::Japanese);
         EXPECT_EQ(r.refusal, "") << c.width;
         EXPECT_EQ(r.cells, c.strips) << c.width;
         EXPECT_EQ(header(0)[3], c.strips) << c.width;
@@ -97,7 +97,7 @@ TEST_F(EncoderPictureMessageTest, APictureWithoutItsFlagOrColumnsIsNotSent) {
     project = BadgeProject();
     project.pictures[0] = allLit(16);  // picture present, flag clear
     project.setPicture(8, SlotPicture());
-    EncodedBadge r = encoder.encode(project, 0);
+    EncodedBadge r = encoder.encode(project, Language::Japanese);
     EXPECT_EQ(r.sequence, "");
     EXPECT_EQ(r.cells, 0);
 }

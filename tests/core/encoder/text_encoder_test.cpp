@@ -142,24 +142,27 @@ TEST_F(EncoderTextTest, RotateTurnsBothHalvesOfAPictureButBoldLeavesIt) {
 
 TEST_F(EncoderTextTest, EachScriptReadsItsOwnFile) {
     struct Case {
-        int languageId;
+        Language language;
         GlyphFontSet::Entry entry;
     };
     for (Case c :
          {Case{kKorean, GlyphFontSet::kKorean}, Case{kChinese, GlyphFontSet::kSimplifiedChinese},
           Case{kTraditional, GlyphFontSet::kTraditionalChinese},
-          Case{-1, GlyphFontSet::kSimplifiedChinese}, Case{6, GlyphFontSet::kSimplifiedChinese}}) {
+          // A box with no item chosen reads as simplified Chinese.
+          Case{languageOrFallback(-1), GlyphFontSet::kSimplifiedChinese},
+          Case{languageOrFallback(6), GlyphFontSet::kSimplifiedChinese}}) {
         // (0xA4, 0xA1) is glyph 35 * 192 + 97.
-        EncodedBadge r = encodeTexts({{1, "\xA4\xA1"}}, c.languageId);
+        EncodedBadge r = encodeTexts({{1, "\xA4\xA1"}}, c.language);
         EXPECT_EQ(r.cells, 1);
         EXPECT_EQ(headerStart(0, 7), (Bytes{'5', '1', 'B', 2, 0x80, 0x00, 0x00}));
-        EXPECT_EQ(cell(0), entryBytes(1, c.entry, 32 * (35 * 192 + 97), 32)) << c.languageId;
+        EXPECT_EQ(cell(0), entryBytes(1, c.entry, 32 * (35 * 192 + 97), 32))
+            << languageIndex(c.language);
     }
     EXPECT_TRUE(prompt.messages.empty());
 }
 
 TEST_F(EncoderTextTest, KoreanAndTraditionalDrawNothingBelowLeadA1) {
-    for (int lang : {kKorean, kTraditional}) {
+    for (Language lang : {kKorean, kTraditional}) {
         EncodedBadge r = encodeTexts({{1, "\x8F\x41x\xA0\xFFy"}}, lang);
         EXPECT_EQ(r.cells, 2);
         EXPECT_EQ(headerStart(0, 11),
@@ -174,7 +177,7 @@ TEST_F(EncoderTextTest, KoreanAndTraditionalDrawNothingBelowLeadA1) {
 }
 
 TEST_F(EncoderTextTest, EnglishAndRussianLeaveAZeroByteAndABlankCell) {
-    for (int lang : {kEnglish, kRussian}) {
+    for (Language lang : {kEnglish, kRussian}) {
         EncodedBadge r = encodeTexts({{1,
                                        "a\xE9"
                                        "b"}},

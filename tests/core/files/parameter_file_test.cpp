@@ -29,10 +29,10 @@ TEST(ParameterFile, FirstStartWritesTheChosenLanguageAndAuto) {
     StoredParameters found = para.read(prompt);
     EXPECT_TRUE(para.firstRun());
     EXPECT_FALSE(found.portIndex);
-    EXPECT_FALSE(found.languageId);
+    EXPECT_FALSE(found.language);
     EXPECT_TRUE(prompt.messages.empty());
 
-    ASSERT_TRUE(para.save(4, 0));  // English XP, AUTO
+    ASSERT_TRUE(para.save(Language::English, 0));  // AUTO
     EXPECT_FALSE(para.firstRun());
     ByteVector expected = setupFile(0x10, {0, 0, 0, 0});
     ASSERT_EQ(expected.size(), 23u);
@@ -42,7 +42,7 @@ TEST(ParameterFile, FirstStartWritesTheChosenLanguageAndAuto) {
 TEST(ParameterFile, PortAndLanguageComeBack) {
     TempFolder dir;
     ParameterFile para(dir.path());
-    ASSERT_TRUE(para.save(0, 3));  // Japanese XP, COM 3
+    ASSERT_TRUE(para.save(Language::Japanese, 3));  // COM 3
     EXPECT_EQ(fileBytes(dir / "setup.ini"), setupFile(0x08, {3, 0, 0, 0}));
 
     ParameterFile next(dir.path());
@@ -50,17 +50,18 @@ TEST(ParameterFile, PortAndLanguageComeBack) {
     StoredParameters found = next.read(prompt);
     EXPECT_FALSE(next.firstRun());
     EXPECT_EQ(found.portIndex, 3);
-    EXPECT_EQ(found.languageId, 0);
+    EXPECT_EQ(found.language, Language::Japanese);
 }
 
 TEST(ParameterFile, LanguageBitTable) {
     const std::uint8_t bytes[] = {0x08, 0x04, 0x02, 0x01, 0x10, 0x20};
-    for (int id = 0; id < 6; ++id) {
-        EXPECT_EQ(languageByteOf(id), bytes[id]);
-        EXPECT_EQ(languageIdOfByte(bytes[id]), id);
+    for (Language language : kAllLanguages) {
+        const std::uint8_t byte = bytes[languageIndex(language)];
+        EXPECT_EQ(languageByteOf(language), byte);
+        EXPECT_EQ(languageOfByte(byte), language);
     }
-    EXPECT_EQ(languageByteOf(-1), 0);  // no item chosen
-    EXPECT_EQ(parameterBytes(-1, 10)[15], 0);
+    EXPECT_EQ(languageByteOf(std::nullopt), 0);  // no item chosen
+    EXPECT_EQ(parameterBytes(std::nullopt, 10)[15], 0);
 }
 
 TEST(ParameterFile, UnknownLanguageBytesChangeNothing) {
@@ -70,7 +71,7 @@ TEST(ParameterFile, UnknownLanguageBytesChangeNothing) {
         ParameterFile para(dir.path());
         RecordingPrompt prompt;
         StoredParameters found = para.read(prompt);
-        EXPECT_FALSE(found.languageId) << int(b);
+        EXPECT_FALSE(found.language) << int(b);
         EXPECT_EQ(found.portIndex, 5);
         EXPECT_TRUE(prompt.messages.empty());
     }
@@ -97,7 +98,7 @@ TEST(ParameterFile, WithoutEndOnlyThePortIsTaken) {
     RecordingPrompt prompt;
     StoredParameters found = para.read(prompt);
     EXPECT_EQ(found.portIndex, 7);
-    EXPECT_FALSE(found.languageId);
+    EXPECT_FALSE(found.language);
     EXPECT_EQ(prompt.messages, std::vector<std::string>{" End of File not found! "});
     EXPECT_FALSE(para.firstRun());
 
@@ -106,7 +107,7 @@ TEST(ParameterFile, WithoutEndOnlyThePortIsTaken) {
     prompt.messages.clear();
     found = para.read(prompt);
     EXPECT_FALSE(found.portIndex);
-    EXPECT_FALSE(found.languageId);
+    EXPECT_FALSE(found.language);
     EXPECT_EQ(prompt.messages, std::vector<std::string>{" End of File not found! "});
 }
 
@@ -118,7 +119,7 @@ TEST(ParameterFile, HeaderIsNotCompared) {
     ParameterFile para(dir.path());
     RecordingPrompt prompt;
     StoredParameters found = para.read(prompt);
-    EXPECT_EQ(found.languageId, 3);
+    EXPECT_EQ(found.language, Language::TraditionalChinese);
     EXPECT_EQ(found.portIndex, 2);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "language/language_id.h"
 
@@ -62,16 +63,101 @@ TEST(DisplayFont, ShortRecordsKeepWhatTheyHold) {
               (DisplayFont{"A", -12, 0}));
 }
 
+TEST(DisplayFont, ChosenFontIsStoredInTheLanguagesCodePage) {
+    struct Case {
+        std::u16string face;
+        int pixels;
+        Language language;
+        std::optional<DisplayFont> stored;
+    };
+    const std::string gothic =
+        "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
+    const Case cases[] = {
+        {u"Noto Sans CJK JP", 12, Language::Japanese, DisplayFont{"Noto Sans CJK JP", -12, 128}},
+        {u"ＭＳ ゴシック", 16, Language::Japanese, DisplayFont{gothic, -16, 128}},
+        {u"DejaVu Sans", 13, Language::English, DisplayFont{"DejaVu Sans", -13, 0}},
+        {u"Шрифт", 20, Language::Russian, DisplayFont{"\xD8\xF0\xE8\xF4\xF2", -20, 204}},
+        // A name the code page cannot hold is not stored, not written in another encoding.
+        {u"Шрифт", 20, Language::English, std::nullopt},
+        {u"ゴシック", 20, Language::Korean,
+         DisplayFont{"\xAB\xB4\xAB\xB7\xAB\xC3\xAB\xAF", -20, 129}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(displayFontFor(c.face, c.pixels, c.language), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(faceNameText(*c.stored, c.language), c.face);
+        }
+    }
+}
+
+TEST(DisplayFont, LongNamesAreCutWhereACharacterBegins) {
+    // 16 double-byte characters are 32 bytes: the last one does not fit whole and goes.
+    const std::u16string kanji(16, u'日');
+    std::optional<DisplayFont> font = displayFontFor(kanji, 12, Language::Japanese);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->faceName.size(), 30u);
+    EXPECT_EQ(faceNameText(*font, Language::Japanese), std::u16string(15, u'日'));
+    // One ASCII letter first: 31 bytes, all whole characters.
+    font = displayFontFor(u"A" + kanji, 12, Language::Japanese);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->faceName.size(), 31u);
+    EXPECT_EQ(serializeDisplayFont(*font).size(), 6u + 31u);
+}
+
+TEST(DisplayFont, FaceNameIsReadInTheCodePageOfItsCharacterSet) {
+    // A Shift-JIS name stored under the Korean language still reads as Japanese.
+    const DisplayFont japanese{"\x93\xFA\x96\x7B", -12, 128};
+    EXPECT_EQ(faceNameText(japanese, Language::Korean), u"日本");
+    // A character set outside the six reads in the language's code page.
+    const DisplayFont greek{"\xCF\xF0", -12, 161};
+    EXPECT_EQ(faceNameText(greek, Language::Russian), u"Пр");
+}
+
+TEST(DisplayFont, RecordCutAtEveryPlaceKeepsWhatWasRead) {
+    DisplayFont full{"Noto Sans", std::numeric_limits<std::int32_t>::min(), 134};
+    const ByteVector bytes = serializeDisplayFont(full);
+    struct Cut {
+        std::size_t size;
+        DisplayFont font;
+    };
+    for (const Cut& cut :
+         {Cut{0, {}}, Cut{1, {}}, Cut{5, {"Noto", 0, 0}}, Cut{10, {"Noto Sans", 0, 0}},
+          Cut{13, {"Noto Sans", 0, 0}}, Cut{bytes.size() - 1, {"Noto Sans", full.height, 0}},
+          Cut{bytes.size(), full}}) {
+        SCOPED_TRACE(cut.size);
+        EXPECT_EQ(parseDisplayFont(ByteVector(
+                      bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut.size))),
+                  cut.font);
+    }
+    // The longest name a length byte allows: cut to 31 bytes, the fields behind it still read.
+    ByteVector longest = bytesOf({255});
+    longest.insert(longest.end(), 255, 'G');
+    for (int b : {0xF7, 0xFF, 0xFF, 0xFF, 129}) {
+        longest.push_back(static_cast<std::uint8_t>(b));
+    }
+    EXPECT_EQ(parseDisplayFont(longest), (DisplayFont{std::string(31, 'G'), -9, 129}));
+}
+
+TEST(DisplayFont, LaunchersShippedFontIsDejaVuSans) {
+    std::optional<ByteVector> bytes =
+        readWholeFile(std::string(VARNEL_SOURCE_DIR) + "/data/program/system/Font.ini");
+    ASSERT_TRUE(bytes);
+    const DisplayFont font = parseDisplayFont(*bytes);
+    EXPECT_EQ(font.faceName, "DejaVu Sans");
+    EXPECT_LT(font.height, 0);
+    EXPECT_EQ(font.charSet, 0);
+}
+
 TEST(DisplayFont, FileRoundTrip) {
     auto folder = std::filesystem::path(::testing::TempDir()) / "display_font_test";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "system16" / "_config");
-    EXPECT_EQ(readDisplayFontFile(folder, kKorean), std::nullopt);
+    EXPECT_EQ(readDisplayFontFile(folder, Language::Korean), std::nullopt);
     DisplayFont font{"Noto Sans CJK KR", -13, 129};
-    ASSERT_TRUE(writeDisplayFontFile(folder, kKorean, font));
+    ASSERT_TRUE(writeDisplayFontFile(folder, Language::Korean, font));
     EXPECT_TRUE(std::filesystem::exists(folder / "system16" / "_config" / "fontkr.dat"));
     EXPECT_EQ(std::filesystem::file_size(folder / "system16" / "_config" / "fontkr.dat"), 22u);
-    EXPECT_EQ(readDisplayFontFile(folder, kKorean), font);
+    EXPECT_EQ(readDisplayFontFile(folder, Language::Korean), font);
     std::filesystem::remove_all(folder);
 }
 

@@ -7,25 +7,31 @@ namespace {
 
 TEST(LanguageId, TableRowsAndSuffixLookup) {
     const char* suffixes[] = {"jp", "kr", "cn", "tr", "en", "ru"};
-    const int codePages[] = {932, 949, 936, 950, 1252, 1251};
-    const int charSets[] = {128, 129, 134, 136, 0, 204};
-    for (int id = 0; id < kLanguageCount; ++id) {
-        const LanguageInfo& info = languageInfo(id);
-        EXPECT_EQ(info.id, id);
-        EXPECT_EQ(info.suffix, suffixes[id]);
-        EXPECT_EQ(info.uiTextFile, std::string("system16\\_config\\m") + suffixes[id] + ".dat");
+    const char* items[] = {"Japanese XP",  "Korean XP",  "Chinese XP",
+                           "T-Chinese XP", "English XP", "Russian XP"};
+    for (Language language : kAllLanguages) {
+        const int i = languageIndex(language);
+        const LanguageInfo& info = languageInfo(language);
+        EXPECT_EQ(info.language, language);
+        EXPECT_EQ(info.langBoxItem, items[i]);
+        EXPECT_EQ(info.suffix, suffixes[i]);
+        EXPECT_EQ(info.uiTextFile, std::string("system16\\_config\\m") + suffixes[i] + ".dat");
         EXPECT_EQ(info.displayFontFile,
-                  std::string("system16\\_config\\font") + suffixes[id] + ".dat");
-        EXPECT_EQ(info.codePage, codePages[id]);
-        EXPECT_EQ(info.windowsCharSet, charSets[id]);
-        EXPECT_EQ(languageFromSuffix(suffixes[id]), id);
+                  std::string("system16\\_config\\font") + suffixes[i] + ".dat");
+        EXPECT_EQ(languageFromSuffix(suffixes[i]), language);
+        EXPECT_EQ(languageAt(i), language);
     }
-    EXPECT_EQ(languageInfo(3).langBoxItem, "T-Chinese XP");
-    EXPECT_EQ(languageInfo(3).selectorButton, "Traditional Chinese");
-    EXPECT_EQ(languageInfo(3).selectorName, "TRADITIONAL CHINESE");
+    EXPECT_EQ(languageInfo(Language::TraditionalChinese).selectorButton, "Traditional Chinese");
+    EXPECT_EQ(languageInfo(Language::TraditionalChinese).selectorName, "TRADITIONAL CHINESE");
     EXPECT_EQ(languageFromSuffix("de"), std::nullopt);
-    EXPECT_EQ(languageInfo(-1).id, 2);
-    EXPECT_EQ(languageInfo(6).id, 2);
+}
+
+TEST(LanguageId, BoxIndexesOutsideTheListReadAsChinese) {
+    EXPECT_EQ(languageAt(-1), std::nullopt);
+    EXPECT_EQ(languageAt(6), std::nullopt);
+    EXPECT_EQ(languageOrFallback(-1), Language::Chinese);
+    EXPECT_EQ(languageOrFallback(6), Language::Chinese);
+    EXPECT_EQ(languageOrFallback(5), Language::Russian);
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "codec/code_page_codec.h"
+#include "codec/windows_char_set.h"
 #include "common/byte_file.h"
-#include "language/code_page.h"
 #include "language/display_font.h"
 #include "language/language_id.h"
 #include "language/ui_text_file.h"
@@ -28,8 +29,9 @@ std::vector<std::string> sourceLines(const std::string& suffix) {
 }
 
 TEST(ShippedUiTexts, DecodeToTheirSources) {
-    for (int language = 0; language < kLanguageCount; ++language) {
+    for (Language language : kAllLanguages) {
         const LanguageInfo& info = languageInfo(language);
+        const CodePageCodec& codec = CodePageCodec::forLanguage(language);
         SCOPED_TRACE(std::string(info.suffix));
         std::vector<std::string> source = sourceLines(std::string(info.suffix));
         ASSERT_GE(source.size(), 59u);
@@ -49,13 +51,12 @@ TEST(ShippedUiTexts, DecodeToTheirSources) {
         }
         UiTexts lines = parseUiTexts(bytes);
         for (std::size_t i = 0; i < source.size(); ++i) {
-            EXPECT_EQ(codePageToUtf8(language, lines[i]), source[i]) << "line " << i;
-            EXPECT_EQ(utf8ToCodePage(language, source[i]), lines[i]) << "line " << i;
+            EXPECT_EQ(codec.toUtf8(lines[i]), source[i]) << "line " << i;
+            EXPECT_EQ(codec.fromUtf8(source[i]), lines[i]) << "line " << i;
         }
-        for (int i = 0; i <= kLastAppliedUiTextLine; ++i) {
-            if (isAppliedUiTextLine(i)) {
-                EXPECT_FALSE(lines[static_cast<std::size_t>(i)].empty()) << "line " << i;
-            }
+        for (const UiTextLine& applied : appliedUiTextLines()) {
+            EXPECT_FALSE(lines[static_cast<std::size_t>(applied.line)].empty())
+                << "line " << applied.line;
         }
         EXPECT_EQ(lines[13], "----------");
         EXPECT_EQ(lines[15], "----------");
@@ -66,13 +67,13 @@ TEST(ShippedUiTexts, DecodeToTheirSources) {
 TEST(ShippedDisplayFonts, NameAFontOfTheScriptInTheLanguagesCharacterSet) {
     const char* faces[] = {"Noto Sans CJK JP", "Noto Sans CJK KR", "Noto Sans CJK SC",
                            "Noto Sans CJK TC", "DejaVu Sans",      "DejaVu Sans"};
-    for (int language = 0; language < kLanguageCount; ++language) {
+    for (Language language : kAllLanguages) {
         std::optional<DisplayFont> font =
             readDisplayFontFile(std::filesystem::path(VARNEL_PROGRAM_DIR), language);
-        ASSERT_TRUE(font) << language;
-        EXPECT_EQ(font->faceName, faces[language]);
+        ASSERT_TRUE(font) << languageIndex(language);
+        EXPECT_EQ(font->faceName, faces[languageIndex(language)]);
         EXPECT_LT(font->height, 0);
-        EXPECT_EQ(font->charSet, languageInfo(language).windowsCharSet);
+        EXPECT_EQ(font->charSet, charSetOf(language));
         std::optional<ByteVector> raw =
             readWholeFile(std::filesystem::path(VARNEL_PROGRAM_DIR) / "system16" / "_config" /
                           ("font" + std::string(languageInfo(language).suffix) + ".dat"));

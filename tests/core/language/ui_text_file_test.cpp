@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "language/language_id.h"
 
@@ -52,6 +53,19 @@ TEST(UiTextFile, LongLinesAreCutAndExtraLinesDropped) {
     EXPECT_EQ(t[99], "line99");
 }
 
+TEST(UiTextFile, AppliedLinesGoToOneControlEach) {
+    std::set<std::string_view> controls;
+    int previous = -1;
+    for (const UiTextLine& entry : appliedUiTextLines()) {
+        EXPECT_GT(entry.line, previous);  // the captions are set in line order
+        previous = entry.line;
+        EXPECT_EQ(entry.control.empty(), entry.place == UiTextPlace::Title);
+        EXPECT_TRUE(controls.insert(entry.control).second) << entry.control;
+        EXPECT_EQ(builtInUiTexts()[static_cast<std::size_t>(entry.line)], entry.builtInCaption);
+    }
+    EXPECT_EQ(appliedUiTextLines().front().place, UiTextPlace::Title);
+}
+
 TEST(UiTextFile, AppliedLines) {
     const int headings[] = {1, 8, 13, 15, 17, 30, 36, 43, 47, 49};
     int applied = 0;
@@ -71,9 +85,9 @@ TEST(UiTextFile, ReadsTheLanguagesFileFromTheProgramFolder) {
     auto folder = std::filesystem::path(::testing::TempDir()) / "ui_text_file_test";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "system16" / "_config");
-    EXPECT_EQ(readUiTextFile(folder, kRussian), std::nullopt);
+    EXPECT_EQ(readUiTextFile(folder, Language::Russian), std::nullopt);
     std::ofstream(folder / "system16" / "_config" / "mru.dat", std::ios::binary) << "Badge\r\n\r\n";
-    std::optional<UiTexts> t = readUiTextFile(folder, kRussian);
+    std::optional<UiTexts> t = readUiTextFile(folder, Language::Russian);
     ASSERT_TRUE(t);
     EXPECT_EQ((*t)[0], "Badge");
     EXPECT_EQ((*t)[1], "");

@@ -14,7 +14,7 @@ namespace {
 
 using testing::LinkEvent;
 
-using Image = std::array<std::uint8_t, kBadgeMemorySize>;
+using Image = std::array<std::uint8_t, badge_memory::kSize>;
 
 std::unique_ptr<Image> patternImage() {
     auto image = std::make_unique<Image>();
@@ -33,7 +33,8 @@ struct SendFixture : ::testing::Test {
     std::unique_ptr<Image> image = patternImage();
 
     LinkResult send(const std::string& sequence, int cells, std::optional<int> port = 3) {
-        SendJob job{sequence, std::span<const std::uint8_t, kBadgeMemorySize>(*image), cells, port};
+        SendJob job{sequence, std::span<const std::uint8_t, badge_memory::kSize>(*image), cells,
+                    port};
         return sendToBadge(job, ports, sleeper, user);
     }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "code_page.h"
+#include "char_classes.h"
 #include "font_catalog.h"
 #include "glyph_files.h"
 #include "national_charset.h"
@@ -71,18 +71,10 @@ TEST(NationalCharset, CodesBecomeTheCodePagesCharacters) {
     }
 }
 
-TEST(CodePage, DecodesExactlyOneCharacter) {
-    CodePage korean("windows-949");
-    EXPECT_EQ(korean.decode("\x5C"), U'\\');  // "CP949" would open an IBM table with the won sign
-    EXPECT_EQ(korean.decode("\xB0\xA1"), U'가');
-    EXPECT_EQ(korean.decode("\xB0"), std::nullopt);   // a lone lead byte
-    EXPECT_EQ(korean.decode("AB"), std::nullopt);     // two characters
-    EXPECT_EQ(korean.decode("\xC9\xA1"), U'\uE000');  // user-defined: private use
+TEST(CharClasses, PrivateUseAreasAreNotDrawn) {
     EXPECT_TRUE(isPrivateUse(U'\uE000'));
-    CodePage japanese("windows-932");
-    EXPECT_EQ(japanese.decode("\x81\x7F"), std::nullopt);
-    EXPECT_EQ(japanese.decode("\x87\x40"), U'①');
-    EXPECT_THROW(CodePage("no-such-code-page"), std::runtime_error);
+    EXPECT_TRUE(isPrivateUse(U'\U000F0000'));
+    EXPECT_FALSE(isPrivateUse(U'\u7E8A'));
 }
 
 TEST(Pictures, TwelvePicturesLastOneFull) {

@@ -54,7 +54,7 @@ struct BadgeLink : ::testing::Test {
 };
 
 std::vector<std::uint8_t> pattern() {
-    std::vector<std::uint8_t> image(kBadgeMemorySize);
+    std::vector<std::uint8_t> image(badge_memory::kSize);
     for (std::size_t a = 0; a < image.size(); ++a) {
         image[a] = static_cast<std::uint8_t>(a * 13 + 5);
     }
@@ -67,9 +67,9 @@ double median(std::vector<double> values) {
 }
 
 int pauseAfter(unsigned address) {
-    return address < kHeaderBase   ? kInitialScreenPauseMs
-           : address < kBitmapBase ? kHeaderPacketPauseMs
-                                   : kBitmapPacketPauseMs;
+    return address < badge_memory::kHeaderBase ? kInitialScreenPauseMs
+           : address < badge_memory::kCellBase ? kHeaderPacketPauseMs
+                                               : kBitmapPacketPauseMs;
 }
 
 // Every packet's checksum and address right, and every pause, as the badge saw it, at least the
@@ -162,9 +162,9 @@ TEST_F(BadgeLink, SendFoundByTheScanArrivesWhole) {
     std::vector<std::uint8_t> image = pattern();
     TermiosSerialPorts real = ports();
     TimedPorts serial(real);
-    SendJob job{"27",
-                std::span<const std::uint8_t, kBadgeMemorySize>(image.data(), kBadgeMemorySize), 7,
-                std::nullopt};
+    SendJob job{
+        "27", std::span<const std::uint8_t, badge_memory::kSize>(image.data(), badge_memory::kSize),
+        7, std::nullopt};
     LinkResult r = sendToBadge(job, serial, sleeper, user);
     ASSERT_EQ(r.outcome, LinkOutcome::Completed);
     EXPECT_EQ(r.port, 3);
@@ -182,7 +182,7 @@ TEST_F(BadgeLink, SendFoundByTheScanArrivesWhole) {
     expectPacedWrites(serial.writes, 7, kLeadInPauseMs);
 
     std::vector<unsigned char> memory = testing::readBytes(dump);
-    ASSERT_EQ(memory.size(), kBadgeMemorySize);
+    ASSERT_EQ(memory.size(), badge_memory::kSize);
     for (std::size_t a = 0; a < memory.size(); ++a) {
         const bool written = (a >= 0x0600 && a < 0x0800) || (a >= 0x0E00 && a < 0x0F00);
         ASSERT_EQ(memory[a], written ? image[a] : 0) << std::hex << a;
@@ -195,9 +195,10 @@ TEST_F(BadgeLink, ClosingAndReopeningBetweenTransfersKeepsTheLineUp) {
     for (std::optional<int> port :
          {std::optional<int>(3), std::optional<int>(), std::optional<int>(3)}) {
         TermiosSerialPorts serial = ports();
-        SendJob job{"1",
-                    std::span<const std::uint8_t, kBadgeMemorySize>(image.data(), kBadgeMemorySize),
-                    0, port};
+        SendJob job{
+            "1",
+            std::span<const std::uint8_t, badge_memory::kSize>(image.data(), badge_memory::kSize),
+            0, port};
         EXPECT_EQ(sendToBadge(job, serial, sleeper, user).outcome, LinkOutcome::Completed);
     }
     QJsonArray sessions = testing::waitForSessions(report, 3).value("sessions").toArray();
@@ -213,11 +214,12 @@ TEST_F(BadgeLink, BadgeThatAnswersOtherwiseIsNotFound) {
     for (std::vector<std::string> how :
          {std::vector<std::string>{"--reply", "X"}, std::vector<std::string>{"--silent"}}) {
         auto badge = startBadge(how);
-        std::vector<std::uint8_t> image(kBadgeMemorySize);
+        std::vector<std::uint8_t> image(badge_memory::kSize);
         TermiosSerialPorts serial = ports();
-        SendJob job{"1",
-                    std::span<const std::uint8_t, kBadgeMemorySize>(image.data(), kBadgeMemorySize),
-                    0, std::nullopt};
+        SendJob job{
+            "1",
+            std::span<const std::uint8_t, badge_memory::kSize>(image.data(), badge_memory::kSize),
+            0, std::nullopt};
         LinkResult r = sendToBadge(job, serial, sleeper, user);
         EXPECT_EQ(r.outcome, LinkOutcome::NoBadgeFound) << how[0];
         EXPECT_EQ(user.panels[2], "Available COM:3,");
@@ -260,7 +262,7 @@ TEST_F(BadgeLink, InitialScreenUploadFillsTheFirstThreeKilobytes) {
     expectPacedWrites(serial.writes, 1, 0);
 
     std::vector<unsigned char> memory = testing::readBytes(dump);
-    ASSERT_EQ(memory.size(), kBadgeMemorySize);
+    ASSERT_EQ(memory.size(), badge_memory::kSize);
     for (std::size_t a = 0; a < 0x0C00; ++a) {
         ASSERT_EQ(memory[a], static_cast<std::uint8_t>((a / 64) * 3 + a % 64 + 1)) << a;
     }

@@ -25,8 +25,8 @@
 #include <functional>
 #include <memory>
 
+#include "codec/code_page_codec.h"
 #include "common/recording_prompt.h"
-#include "language/code_page.h"
 #include "language/language_id.h"
 #include "support/find_control.h"
 #include "varnel_windows.h"
@@ -76,9 +76,10 @@ class LanguageWindowTest : public QObject {
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
     }
-    void writeSetup(int language) {
+    void writeSetup(varnel::Language language) {
         writeFile(folder_->filePath(QStringLiteral("setup.ini")),
-                  QByteArray("  badge40      ", 15) + QByteArray(1, kLanguageBytes[language]) +
+                  QByteArray("  badge40      ", 15) +
+                      QByteArray(1, kLanguageBytes[varnel::languageIndex(language)]) +
                       QByteArray(4, '\0') + QByteArray("END"));
     }
     // The program folder as the build lays it out: the six UI-text and display-font files.
@@ -97,14 +98,14 @@ class LanguageWindowTest : public QObject {
         form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form()));
     }
-    void startIn(int language) {
+    void startIn(varnel::Language language) {
         writeSetup(language);
         start();
     }
     // A user's pick in the "Windows Version" box.
-    void pickLanguage(int language) {
-        form().LangBox->setCurrentIndex(language);
-        emit form().LangBox->activated(language);
+    void pickLanguage(varnel::Language language) {
+        form().LangBox->setCurrentIndex(varnel::languageIndex(language));
+        emit form().LangBox->activated(varnel::languageIndex(language));
     }
     void type(QLineEdit* target, const QString& text) {
         QApplication::setActiveWindow(&form());
@@ -137,7 +138,7 @@ class LanguageWindowTest : public QObject {
     }
 
     void startUpShowsTheLanguagesCaptionsInItsFont() {
-        startIn(varnel::kJapanese);
+        startIn(varnel::Language::Japanese);
         QCOMPARE(form().windowTitle(), QStringLiteral("LED バッジ [untitle.bge]"));
         QCOMPARE(menu("File1")->title(), QStringLiteral("ファイル(&F)"));
         QCOMPARE(item("Twinkle2")->text(), QStringLiteral("きらめき"));
@@ -157,7 +158,7 @@ class LanguageWindowTest : public QObject {
             file += "L" + QByteArray::number(i) + "\r\n";
         }
         writeFile(configPath(QStringLiteral("men.dat")), file);
-        startIn(varnel::kEnglish);
+        startIn(varnel::Language::English);
         auto L = [](int i) { return QStringLiteral("L%1").arg(i); };
         QCOMPARE(form().windowTitle(), L(0) + QStringLiteral("[untitle.bge]"));
         const std::pair<int, const char*> menus[] = {{2, "File1"},   {3, "Edit1"}, {4, "Edit2"},
@@ -193,14 +194,14 @@ class LanguageWindowTest : public QObject {
 
     void shortFileGivesTitleAndEmptyCaptions() {
         writeFile(configPath(QStringLiteral("men.dat")), QByteArray("Badge\r\n\r\n"));
-        startIn(varnel::kEnglish);
+        startIn(varnel::Language::English);
         QCOMPARE(form().windowTitle(), QStringLiteral("Badge[untitle.bge]"));
         QCOMPARE(menu("File1")->title(), QString());
         QCOMPARE(find<QLabel>("Label12")->text(), QString());
     }
 
     void modeOneChangesOnlyTheTitle() {
-        startIn(varnel::kEnglish);
+        startIn(varnel::Language::English);
         writeFile(configPath(QStringLiteral("men.dat")),
                   QByteArray("Other \r\n\r\nOther file menu\r\n"));
         form().ReplacePanel(1);
@@ -213,8 +214,8 @@ class LanguageWindowTest : public QObject {
 
     void missingUiTextFileIsNamedAndTheWindowGoesOnInEnglish() {
         QVERIFY(QFile::remove(configPath(QStringLiteral("mkr.dat"))));
-        startIn(varnel::kEnglish);
-        pickLanguage(varnel::kKorean);
+        startIn(varnel::Language::English);
+        pickLanguage(varnel::Language::Korean);
         QCOMPARE(prompt_.messages, std::vector<std::string>{"system16\\_config\\mkr.dat"});
         QVERIFY(form().isVisible());
         QCOMPARE(form().windowTitle(), QStringLiteral("Badge[untitle.bge]"));
@@ -227,7 +228,7 @@ class LanguageWindowTest : public QObject {
     }
 
     void displayFontGoesToExactlyTheListedControls() {
-        startIn(varnel::kKorean);
+        startIn(varnel::Language::Korean);
         const char* takers[] = {"Edit3",   "Edit8",   "MSG1",    "GroupBox2",  "CheckBox1",
                                 "Label8",  "Label1",  "Send",    "suiButton1", "Button2",
                                 "Button3", "Label12", "suiEdit1"};
@@ -253,19 +254,19 @@ class LanguageWindowTest : public QObject {
                   bytes({0, 0xEC, 0xFF, 0xFF, 0xFF, 128}));
         writeFile(configPath(QStringLiteral("fontkr.dat")),
                   bytes({0, 0xEC, 0xFF, 0xFF, 0xFF, 129}));
-        startIn(varnel::kJapanese);
+        startIn(varnel::Language::Japanese);
         QCOMPARE(edit("suiEdit1")->text(), QString());
         QCOMPARE(edit("suiEdit2")->text(), QStringLiteral("-20"));
         QCOMPARE(edit("suiEdit3")->text(), QStringLiteral("128"));
         QVERIFY(edit("Edit3")->font().pixelSize() != 20);
-        pickLanguage(varnel::kKorean);
+        pickLanguage(varnel::Language::Korean);
         QCOMPARE(edit("suiEdit3")->text(), QStringLiteral("129"));
         QCOMPARE(edit("Edit3")->font().pixelSize(), 20);
         QCOMPARE(edit("Edit3")->font().family(), QFont().family());
     }
 
     void typedTextIsStoredInTheCodePage() {
-        startIn(varnel::kJapanese);
+        startIn(varnel::Language::Japanese);
         type(edit("Edit3"), QStringLiteral("日本"));
         QCOMPARE(slotBytes(1), str(bytes({0x93, 0xFA, 0x96, 0x7B})));
         QCOMPARE(edit("Edit3")->text(), QStringLiteral("日本"));
@@ -279,7 +280,7 @@ class LanguageWindowTest : public QObject {
     }
 
     void byteLimitCountsBytes() {
-        startIn(varnel::kChinese);
+        startIn(varnel::Language::Chinese);
         type(edit("Edit4"), QString(125, QChar(0x4E2D)));  // 中: two bytes each
         QCOMPARE(slotBytes(2).size(), 250u);
         type(edit("Edit4"), QStringLiteral("a"));
@@ -288,19 +289,21 @@ class LanguageWindowTest : public QObject {
     }
 
     void changingTheLanguageKeepsEveryTextsBytes() {
-        startIn(varnel::kJapanese);
+        startIn(varnel::Language::Japanese);
         type(edit("Edit3"), QStringLiteral("日本"));
         type(edit("Edit5"), QStringLiteral("ｶﾅ"));
         const std::string first = slotBytes(1);
         const std::string third = slotBytes(3);
         form().project().modified = false;
-        pickLanguage(varnel::kRussian);
+        pickLanguage(varnel::Language::Russian);
         QCOMPARE(slotBytes(1), first);
         QCOMPARE(slotBytes(3), third);
-        QCOMPARE(edit("Edit3")->text(),
-                 QString::fromStdU16String(varnel::decodeLossless(varnel::kRussian, first)));
+        QCOMPARE(
+            edit("Edit3")->text(),
+            QString::fromStdU16String(varnel::CodePageCodec::forLanguage(varnel::Language::Russian)
+                                          .decodeLossless(first)));
         QVERIFY(!form().project().modified);
-        pickLanguage(varnel::kJapanese);
+        pickLanguage(varnel::Language::Japanese);
         QCOMPARE(edit("Edit3")->text(), QStringLiteral("日本"));
         QCOMPARE(edit("Edit5")->text(), QStringLiteral("ｶﾅ"));
     }
@@ -313,7 +316,8 @@ class LanguageWindowTest : public QObject {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Language Selector"));
             QCOMPARE(dialog->size(), QSize(581, 347));
             QCOMPARE(find<QLineEdit>("Edit1", dialog)->text(), QStringLiteral("ENGLISH"));
-            QCOMPARE(form().LangBox->currentIndex(), int(varnel::kEnglish));
+            QCOMPARE(form().LangBox->currentIndex(),
+                     varnel::languageIndex(varnel::Language::English));
             QVERIFY(find<QRadioButton>("suiRadioButton6", dialog)->isChecked());
             QCOMPARE(find<QRadioButton>("suiRadioButton3", dialog)->pos(), QPoint(256, 120));
             QTest::mouseClick(find<QRadioButton>("suiRadioButton3", dialog), Qt::LeftButton, {},
@@ -325,7 +329,7 @@ class LanguageWindowTest : public QObject {
         start();
         QCOMPARE(nameAfterPick, QStringLiteral("JAPANESE"));
         QCOMPARE(titleWhilePicking, QStringLiteral("Badge[38400]"));  // nothing applied yet
-        QCOMPARE(form().LangBox->currentIndex(), int(varnel::kJapanese));
+        QCOMPARE(form().LangBox->currentIndex(), varnel::languageIndex(varnel::Language::Japanese));
         QCOMPARE(form().windowTitle(), QStringLiteral("LED バッジ [untitle.bge]"));
         QFile setup(folder_->filePath(QStringLiteral("setup.ini")));
         QVERIFY(setup.open(QIODevice::ReadOnly));
@@ -333,7 +337,7 @@ class LanguageWindowTest : public QObject {
     }
 
     void characterMapPicksACellAndInsertsItsBytes() {
-        startIn(varnel::kChinese);
+        startIn(varnel::Language::Chinese);
         QApplication::setActiveWindow(&form());
         edit("Edit3")->setFocus();
         auto& map = windows_->form4;
@@ -375,7 +379,7 @@ class LanguageWindowTest : public QObject {
     }
 
     void pickedPairSurvivesSavingAndReopening() {
-        startIn(varnel::kChinese);
+        startIn(varnel::Language::Chinese);
         QApplication::setActiveWindow(&form());
         edit("Edit3")->setFocus();
         type(edit("Edit3"), QStringLiteral("中"));
@@ -395,14 +399,16 @@ class LanguageWindowTest : public QObject {
         QCOMPARE(slotBytes(1), std::string());
         form().BtnOpenClick();
         QCOMPARE(slotBytes(1), typed);
-        QCOMPARE(edit("Edit3")->text(),
-                 QString::fromStdU16String(varnel::decodeLossless(varnel::kChinese, typed)));
+        QCOMPARE(
+            edit("Edit3")->text(),
+            QString::fromStdU16String(varnel::CodePageCodec::forLanguage(varnel::Language::Chinese)
+                                          .decodeLossless(typed)));
         // Showing it again and leaving it untouched changes nothing.
         QCOMPARE(form().bytesForText(edit("Edit3")->text()), typed);
     }
 
     void characterMapBeforeAnyPickInsertsNothing() {
-        startIn(varnel::kChinese);
+        startIn(varnel::Language::Chinese);
         QApplication::setActiveWindow(&form());
         edit("Edit3")->setFocus();
         whenModal([](QWidget* dialog) { dialog->close(); });
@@ -411,7 +417,7 @@ class LanguageWindowTest : public QObject {
     }
 
     void displayFontButtonStoresFaceHeightAndCharacterSet() {
-        startIn(varnel::kRussian);
+        startIn(varnel::Language::Russian);
         QFont chosen(QStringLiteral("DejaVu Sans"));
         chosen.setPixelSize(15);
         chosen.setBold(true);
@@ -451,7 +457,7 @@ class LanguageWindowTest : public QObject {
 
         // A restart brings back face, height and character set, not the style.
         windows_.reset();
-        startIn(varnel::kRussian);
+        startIn(varnel::Language::Russian);
         QCOMPARE(edit("Edit3")->font().family(), QStringLiteral("DejaVu Sans"));
         QCOMPARE(edit("Edit3")->font().pixelSize(), -height);
         QVERIFY(!edit("Edit3")->font().bold());

@@ -74,8 +74,8 @@ class SendWindowTest : public QObject {
     std::vector<std::uint8_t> expectedImage() {
         varnel::RecordingPrompt quiet;
         varnel::BadgeEncoder encoder(program_, quiet);
-        encoder.encode(form().project(), form().languageId());
-        return {encoder.image().data(), encoder.image().data() + varnel::kBadgeMemorySize};
+        encoder.encode(form().project(), form().currentLanguage());
+        return {encoder.image().data(), encoder.image().data() + varnel::badge_memory::kSize};
     }
 
     QJsonObject onlySession() {
@@ -144,7 +144,7 @@ class SendWindowTest : public QObject {
         QCOMPARE(session.value("end").toObject().value("mask").toInt(), 0x03);
         const std::vector<std::uint8_t> expected = expectedImage();
         const std::vector<unsigned char> memory = varnel::testing::readBytes(dump_);
-        QCOMPARE(memory.size(), varnel::kBadgeMemorySize);
+        QCOMPARE(memory.size(), varnel::badge_memory::kSize);
         QVERIFY(std::equal(memory.begin() + 0x0600, memory.begin() + 0x0800,
                            expected.begin() + 0x0600));
         QVERIFY(std::equal(memory.begin() + 0x0E00, memory.begin() + 0x0EC0,
@@ -230,7 +230,7 @@ class SendWindowTest : public QObject {
         const std::vector<unsigned char> font =
             varnel::testing::readBytes(program_ / "system16/_system/efont12_thin.bin");
         const std::vector<unsigned char> memory = varnel::testing::readBytes(dump_);
-        QCOMPARE(memory.size(), varnel::kBadgeMemorySize);
+        QCOMPARE(memory.size(), varnel::badge_memory::kSize);
         QVERIFY(font.size() >= 3072);
         QVERIFY(std::equal(font.begin(), font.begin() + 3072, memory.begin()));
     }

@@ -1,9 +1,8 @@
-#include "language/char_set.h"
+#include "codec/windows_char_set.h"
 
 #include <array>
 
-#include "language/code_page_codec.h"
-#include "language/language_id.h"
+#include "codec/code_page_codec.h"
 
 namespace varnel {
 
@@ -31,6 +30,8 @@ constexpr std::array<CharSetInfo, 19> kCharSets{{
     {255, "OEM_CHARSET", 0, WritingSystem::Any},
 }};
 
+constexpr std::array<std::uint8_t, kLanguageCount> kLanguageCharSets = {128, 129, 134, 136, 0, 204};
+
 }  // namespace
 
 std::optional<CharSetInfo> charSetInfo(std::uint8_t charSet) {
@@ -42,16 +43,20 @@ std::optional<CharSetInfo> charSetInfo(std::uint8_t charSet) {
     return std::nullopt;
 }
 
-int codePageForCharSet(std::uint8_t charSet, int languageId) {
-    std::optional<CharSetInfo> info = charSetInfo(charSet);
+std::optional<int> supportedCodePageOf(std::uint8_t charSet) {
+    const std::optional<CharSetInfo> info = charSetInfo(charSet);
     if (info && CodePageCodec::isSupported(info->codePage)) {
         return info->codePage;
     }
-    return languageInfo(languageId).codePage;
+    return std::nullopt;
 }
 
-std::uint8_t charSetOfLanguage(int languageId) {
-    return static_cast<std::uint8_t>(languageInfo(languageId).windowsCharSet);
+int codePageForCharSet(std::uint8_t charSet, Language language) {
+    return supportedCodePageOf(charSet).value_or(codePageOf(language));
+}
+
+std::uint8_t charSetOf(Language language) {
+    return kLanguageCharSets[static_cast<std::size_t>(languageIndex(language))];
 }
 
 }  // namespace varnel

@@ -1,14 +1,36 @@
-#include "language/code_page.h"
+#include "codec/code_page_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "language/code_page_codec.h"
-#include "language/language_id.h"
-
 namespace varnel {
 namespace {
+
+constexpr Language kJapanese = Language::Japanese;
+constexpr Language kKorean = Language::Korean;
+constexpr Language kChinese = Language::Chinese;
+constexpr Language kTraditionalChinese = Language::TraditionalChinese;
+constexpr Language kEnglish = Language::English;
+constexpr Language kRussian = Language::Russian;
+
+const CodePageCodec& codec(Language language) {
+    return CodePageCodec::forLanguage(language);
+}
+std::u16string decodeLossless(Language language, std::string_view bytes) {
+    return codec(language).decodeLossless(bytes);
+}
+std::optional<std::string> encodeLossless(Language language, std::u16string_view text,
+                                          char32_t* unconvertible = nullptr) {
+    return codec(language).encodeLossless(text, unconvertible);
+}
+std::optional<std::string> utf8ToCodePage(Language language, std::string_view text,
+                                          std::string* unconvertible = nullptr) {
+    return codec(language).fromUtf8(text, unconvertible);
+}
+std::string codePageToUtf8(Language language, std::string_view bytes) {
+    return codec(language).toUtf8(bytes);
+}
 
 std::string bytes(std::initializer_list<int> values) {
     std::string out;
@@ -20,8 +42,8 @@ std::string bytes(std::initializer_list<int> values) {
 
 // Every one- and two-byte string survives bytes -> text -> bytes in every code page.
 TEST(CodePage, EveryShortByteStringRoundTrips) {
-    for (int language = 0; language < kLanguageCount; ++language) {
-        SCOPED_TRACE(language);
+    for (Language language : kAllLanguages) {
+        SCOPED_TRACE(languageIndex(language));
         int failures = 0;
         std::string one(1, '\0');
         for (int b = 0; b < 256; ++b) {
@@ -48,7 +70,7 @@ TEST(CodePage, EveryShortByteStringRoundTrips) {
 
 TEST(CodePage, TypedTextBecomesTheCodePageBytes) {
     struct Case {
-        int language;
+        Language language;
         const char* utf8;
         std::string expected;
     };
@@ -75,7 +97,7 @@ TEST(CodePage, TypedTextBecomesTheCodePageBytes) {
 
 TEST(CodePage, CharactersOutsideTheCodePageAreRefusedAndNamed) {
     struct Case {
-        int language;
+        Language language;
         const char* utf8;
         const char* offending;
     };
@@ -105,8 +127,8 @@ TEST(CodePage, CharactersOutsideTheCodePageAreRefusedAndNamed) {
 TEST(CodePage, BytesThatAreNoCharacterAreEscaped) {
     // A picked pair from the character map: lead byte with a trail byte that forms nothing.
     std::string picked = bytes({0xA1, 0x01});
-    for (int language = 0; language < kLanguageCount; ++language) {
-        SCOPED_TRACE(language);
+    for (Language language : kAllLanguages) {
+        SCOPED_TRACE(languageIndex(language));
         std::u16string text = decodeLossless(language, picked);
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(encodeLossless(language, text), picked);
@@ -124,11 +146,11 @@ TEST(CodePage, BytesThatAreNoCharacterAreEscaped) {
 }
 
 TEST(CodePage, AsciiIsItselfEverywhere) {
-    for (int language = 0; language < kLanguageCount; ++language) {
+    for (Language language : kAllLanguages) {
         for (char16_t c = 0; c < 0x80; ++c) {
             std::string one(1, static_cast<char>(c));
             EXPECT_EQ(decodeLossless(language, one), std::u16string(1, c))
-                << language << " " << int(c);
+                << languageIndex(language) << " " << int(c);
         }
     }
 }
@@ -143,11 +165,26 @@ TEST(CodePage, DuplicateMappingsKeepTheirBytes) {
     EXPECT_EQ(decodeLossless(kJapanese, ibm), u"\u7E8A");
 }
 
-TEST(CodePage, LanguagesOutsideTheTableReadAsChinese) {
-    std::string gb = bytes({0xD6, 0xD0});
-    EXPECT_EQ(codePageToUtf8(-1, gb), "中");
-    EXPECT_EQ(codePageToUtf8(6, gb), "中");
-    EXPECT_EQ(CodePageCodec::forLanguage(99).codePage(), 936);
+TEST(CodePage, EachLanguageHasItsWindowsCodePage) {
+    const int pages[] = {932, 949, 936, 950, 1252, 1251};
+    for (Language language : kAllLanguages) {
+        EXPECT_EQ(codec(language).codePage(), pages[languageIndex(language)]);
+        EXPECT_EQ(codePageOf(language), pages[languageIndex(language)]);
+    }
+    // A code page outside the six gives the one of simplified Chinese.
+    EXPECT_EQ(CodePageCodec::forCodePage(437).codePage(), 936);
+}
+
+TEST(CodePage, CharacterStartsFollowTheCodePage) {
+    using Starts = std::vector<std::size_t>;
+    // Lead and trail bytes, a lone lead byte at the end, and ASCII.
+    EXPECT_EQ(codec(kJapanese).characterStarts(bytes({0x93, 0xFA, 'a', 0xB1, 0x93})),
+              (Starts{0, 2, 3, 4, 5}));
+    // A byte that forms no character with the next stands alone.
+    EXPECT_EQ(codec(kChinese).characterStarts(bytes({0xA1, 0x01, 0xD6, 0xD0})),
+              (Starts{0, 1, 2, 4}));
+    EXPECT_EQ(codec(kRussian).characterStarts(bytes({0xCF, 0xF0})), (Starts{0, 1, 2}));
+    EXPECT_EQ(codec(kKorean).characterStarts(""), (Starts{0}));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "common/language.h"
+
 namespace varnel {
 
 // The script a font must cover to show a character set; the user interface maps it onto its
@@ -24,8 +26,8 @@ enum class WritingSystem {
     Symbol,
 };
 
-// A Windows GDI character set (the byte stored in a display-font file) with the ANSI code page
-// that reads text in it.
+// A Windows GDI character set (the byte stored in a display-font record) with the ANSI code
+// page that reads text in it.
 struct CharSetInfo {
     std::uint8_t charSet;
     std::string_view name;  // "SHIFTJIS_CHARSET"
@@ -36,11 +38,14 @@ struct CharSetInfo {
 // The entry of a character set, or nothing for a value Windows does not define.
 std::optional<CharSetInfo> charSetInfo(std::uint8_t charSet);
 
-// The code page to decode text shown in a font of this character set, when it is one of the
-// editor's six code pages; otherwise the code page of the language.
-int codePageForCharSet(std::uint8_t charSet, int languageId);
+// The code page of a character set when it is one of the editor's six; nothing otherwise.
+std::optional<int> supportedCodePageOf(std::uint8_t charSet);
+
+// The code page to decode text shown in a font of this character set: its own when it is one
+// of the editor's six, otherwise the code page of the language.
+int codePageForCharSet(std::uint8_t charSet, Language language);
 
 // The character set a language's texts are written for (128, 129, 134, 136, 0, 204).
-std::uint8_t charSetOfLanguage(int languageId);
+std::uint8_t charSetOf(Language language);
 
 }  // namespace varnel
