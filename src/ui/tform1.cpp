@@ -130,11 +130,10 @@ void TForm1::buildSlotRows(QWidget* central) {
             edit->setObjectName(QString::fromLatin1(editNames[i]));
             edit->setGeometry(kEditLeft, y, kEditWidth, 22);
             // A document can bring up to 255 bytes, which must show whole; what is typed is
-            // held to 250 bytes by slotTextEdited.
+            // held to 250 bytes by the project's rules.
             edit->setMaxLength(255);
             edits_[i] = edit;
-            connect(edit, &QLineEdit::textEdited, this, [this, slot] { slotTextEdited(slot); });
-            connect(edit, &QLineEdit::textChanged, this, [this, slot] { suitempEditChange(slot); });
+            connect(edit, &QLineEdit::textEdited, this, [this, slot] { suitempEditChange(slot); });
         } else {
             auto* panel = new QFrame(central);
             panel->setObjectName(slot == 7 ? QStringLiteral("Panel7") : QStringLiteral("Panel8"));
@@ -209,9 +208,11 @@ void TForm1::buildLowerBands(QWidget* central) {
     EditRunSeq = new QLineEdit(central);
     EditRunSeq->setObjectName(QStringLiteral("EditRunSeq"));
     EditRunSeq->setGeometry(250, top + 10, 90, 22);
-    EditRunSeq->setMaxLength(static_cast<int>(varnel::kMaxRunSequenceChars));
+    // A document can bring a longer run sequence, which shows whole; typing is held to eight
+    // characters by the project's rules.
+    EditRunSeq->setMaxLength(255);
     EditRunSeq->installEventFilter(this);
-    connect(EditRunSeq, &QLineEdit::textChanged, this, [this] { suitempEditRunSeqChange(); });
+    connect(EditRunSeq, &QLineEdit::textEdited, this, [this] { suitempEditRunSeqChange(); });
 
     auto* imageEditor =
         makeButton(central, "suiButton1", QStringLiteral("Image Editor"), 356, top + 9, 110, 24);
@@ -266,6 +267,10 @@ void TForm1::buildLowerBands(QWidget* central) {
         LangBox->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
     }
     LangBox->setCurrentIndex(0);
+    // The texts are read in the chosen language however it was chosen: by the user, the
+    // parameter file or the Language Selector.
+    connect(LangBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { editor_.setLanguage(currentLanguage()); });
     connect(LangBox, qOverload<int>(&QComboBox::activated), this, [this] { LangBoxChange(); });
 
     makeLabel(expandedBand_, "Label21", QStringLiteral("FONT NAME"), 166, 4, 150);
@@ -309,10 +314,6 @@ void TForm1::setStatusPanel(int panel, const QString& text) {
     statusPanels_.at(static_cast<std::size_t>(panel))->setText(text);
 }
 
-QString TForm1::statusPanel(int panel) const {
-    return statusPanels_.at(static_cast<std::size_t>(panel))->text();
-}
-
 QLineEdit* TForm1::messageEdit(int slot) const {
     return edits_.at(static_cast<std::size_t>(slot - 1));
 }
@@ -339,28 +340,56 @@ void TForm1::setTitlePrefix(const QString& prefix) {
 
 void TForm1::refreshTitle() {
     setWindowTitle(titlePrefix_ + QStringLiteral("[") +
-                   QString::fromStdString(project_.documentName) + QStringLiteral("]"));
+                   QFile::decodeName(QByteArray::fromStdString(project().documentName)) +
+                   QStringLiteral("]"));
 }
 
-QIcon TForm1::pictureFileIcon(const std::string& fileName) const {
+QIcon TForm1::buttonPicture(const std::string& fileName) {
+    const std::filesystem::path path = programFolder_ / fileName;
+    QFile file(QFile::decodeName(QByteArray::fromStdString(path.string())));
     QPixmap pixmap;
-    QFile file(QString::fromStdString((programFolder_ / fileName).string()));
-    if (file.open(QIODevice::ReadOnly)) {
-        pixmap.loadFromData(file.readAll(), "BMP");
+    QString reason;
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+    } else if (!pixmap.loadFromData(file.readAll(), "BMP")) {
+        reason = QStringLiteral("it is not a picture");
     }
-    return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+    if (pixmap.isNull()) {
+        // Once per file and run: the button goes on without its picture.
+        if (unreadablePictures_.insert(fileName).second) {
+            prompt_->message("Cannot read the button picture " + path.string() + ": " +
+                             reason.toStdString() + ".");
+        }
+        return QIcon();
+    }
+    return QIcon(pixmap);
+}
+
+QString TForm1::statusPanel(int panel) const {
+    return statusPanels_.at(static_cast<std::size_t>(panel))->text();
+}
+
+void TForm1::setDocumentDialogs(
+    std::function<std::optional<std::string>()> open,
+    std::function<std::optional<std::string>(const std::string&)> save) {
+    documentOpenDialog_ = std::move(open);
+    documentSaveDialog_ = std::move(save);
+}
+
+void TForm1::setPictureDialog(std::function<std::optional<std::string>()> open) {
+    pictureOpenDialog_ = std::move(open);
 }
 
 // --- start-up ----------------------------------------------------------------------------
 
 void TForm1::FormCreate() {
-    project_.pictureFlags = 0;
+    editor_.project().pictureFlags = 0;
     ReadPara();
     writeStoredButtonPictures();
     refreshLegendPictures();
-    project_.speeds.fill(varnel::kDefaultSpeed);
-    project_.actions.fill(varnel::kDefaultAction);
-    Send->setIcon(pictureFileIcon("s6g.dat"));
+    editor_.project().speeds.fill(varnel::kDefaultSpeed);
+    editor_.project().actions.fill(varnel::kDefaultAction);
+    Send->setIcon(buttonPicture("s6g.dat"));
 }
 
 void TForm1::writeStoredButtonPictures() {

@@ -1,32 +1,31 @@
 #pragma once
 
-#include <QFont>
 #include <QIcon>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "common/language.h"
 #include "common/user_prompt.h"
-#include "project/badge_project.h"
+#include "project/project_editor.h"
 
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QFrame;
-class QGroupBox;
+class QFont;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
-class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -35,9 +34,10 @@ class TForm3;
 class TForm4;
 class TForm5;
 
-// The message editor: one BadgeProject, the controls that show it, and the commands that act
-// on it.  The handlers keep the names of the commands they run; each feature's handlers live in
-// a file of their own (tform1_<feature>.cpp).
+// The message editor: the controls that show the one badge project and the commands that act on
+// it.  The project and its rules live in a ProjectEditor; the handlers keep the names of the
+// commands they run and forward to the core.  Each feature's handlers live in a file of their
+// own (tform1_<feature>.cpp).
 class TForm1 : public QMainWindow {
   public:
     // Compact and expanded heights; the width never changes.
@@ -53,10 +53,21 @@ class TForm1 : public QMainWindow {
     // The dialogs the main window shows; created after it, in their fixed order.
     void setDialogs(TForm2* about, TForm3* warning, TForm4* charSet, TForm5* languageSelector);
 
-    const std::filesystem::path& programFolder() const { return programFolder_; }
-    varnel::BadgeProject& project() { return project_; }
-    const varnel::BadgeProject& project() const { return project_; }
-    varnel::UserPrompt& prompt() { return *prompt_; }
+    // What the window edits, for reading.
+    const varnel::BadgeProject& project() const { return editor_.project(); }
+    // The language the texts are read in: the selected item of LangBox.
+    varnel::Language currentLanguage() const;
+    // The text of a status-bar panel (0, 1, 2).
+    QString statusPanel(int panel) const;
+
+    // Scripted use (tests, automation): answers in place of the file dialogs (nothing =
+    // cancelled) and the image editors to try.
+    void setDocumentDialogs(std::function<std::optional<std::string>()> open,
+                            std::function<std::optional<std::string>(const std::string&)> save);
+    void setPictureDialog(std::function<std::optional<std::string>()> open);
+    void setImageEditorPrograms(QStringList programs) {
+        imageEditorPrograms_ = std::move(programs);
+    }
 
     // --- start-up -------------------------------------------------------------------------
     void FormCreate();
@@ -74,12 +85,6 @@ class TForm1 : public QMainWindow {
     void InsertChar(const std::string& code);
     void Timer1Timer();
     void suiImagePanel1Click();
-    // Ticks the enable check boxes from the mask.
-    void EnableMaskToCheckBoxes();
-    // Shows a slot's text bytes in its edit.
-    void showSlotText(int slot);
-    // Shows the project's texts, run sequence, enable boxes, pictures and counters.
-    void showWholeProject();
 
     // Symbol-code tool buttons and menu items.
     void PicStarClick();
@@ -137,8 +142,6 @@ class TForm1 : public QMainWindow {
     void SaveHistory(const std::string& path);
     void ShowHistory();
     void ComBoxChange();
-    // Asked when the window is closed with the modified flag set; false keeps it open.
-    bool confirmCloseWithUnsavedChanges();
 
     // --- pictures (tform1_pictures.cpp) -------------------------------------------------------
     void suitempButton2Click();
@@ -147,15 +150,11 @@ class TForm1 : public QMainWindow {
     void suiButton2Click();
     void suiButton1Click();
     void ToolButton2Click();
-    // Shows slot 7's or 8's picture in its panel and its width in its counter.
-    void showSlotPicture(int slot);
 
     // --- badge link (tform1_send.cpp) ---------------------------------------------------------
     void suitempSendClick();
     void Send1Click();
     void suiButton5Click();
-    // Tool tips of the ComBox items naming the device each port number stands for now.
-    void refreshPortHints();
 
     // --- language, display font, character map (tform1_language.cpp) -----------------------
     void ReplacePanel(int mode);
@@ -164,28 +163,58 @@ class TForm1 : public QMainWindow {
     void ApplyDisplayFont(const QFont& font);
     void suiButton4Click();
     void ToolButton7Click();
-    // At a first start: the Language Selector, modally.
-    void showLanguageSelector();
-    // The current language: the selected item of LangBox.
-    varnel::Language currentLanguage() const;
-    // Code-page bytes of a message text <-> what its edit shows.
-    QString textForDisplay(const std::string& bytes) const;
-    // Nothing when the text holds a character the code page cannot hold.
-    std::optional<std::string> bytesForText(const QString& text, QString* refused = nullptr) const;
 
-    // --- window state -------------------------------------------------------------------------
-    bool firstRun() const { return firstRun_; }
-    void setFirstRun(bool on) { firstRun_ = on; }
-    unsigned int pickedCharacterCode() const { return pickedCharacterCode_; }
-    void setPickedCharacterCode(unsigned int code) { pickedCharacterCode_ = code; }
-    // Asks the next timer tick to refresh the recent-file entries.
-    void requestHistoryRefresh() { historyRefreshRequested_ = true; }
-    // Window title: line 0 of the UI texts, then "[" document name "]".
+  protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    class DocumentWindowAdapter;
+    class WindowLinkUser;
+    class PortHintFilter;
+    struct DocumentsState;
+    struct SendingState;
+
+    // --- layout (tform1.cpp, tform1_menus.cpp) ----------------------------------------------
+    void buildMenus();
+    void buildToolBar();
+    void buildSlotRows(QWidget* central);
+    void buildLowerBands(QWidget* central);
+    void buildStatusBar();
+    void writeStoredButtonPictures();
+    void refreshLegendPictures();
+    // A button picture of the program folder; one that cannot be read is reported once.
+    QIcon buttonPicture(const std::string& fileName);
+
+    // --- showing the project (tform1_slots.cpp, tform1_pictures.cpp) ------------------------
+    void insertSymbol(std::string_view toolButtonName);
+    void showSlotText(int slot);
+    void showWholeProject();
+    void showSlotPicture(int slot);
+    void tickEnableBoxes();
+    void setStatusPanel(int panel, const QString& text);
+
+    // --- documents (tform1_documents.cpp) -----------------------------------------------------
+    DocumentsState& documents();
+    // Hands a refresh that the recent-files list asked for to the next timer tick.
+    void passOnHistoryRefresh();
+    bool confirmCloseWithUnsavedChanges();
+
+    // --- pictures (tform1_pictures.cpp) -------------------------------------------------------
+    void loadSlotPicture(int slot);
+    void deleteSlotPicture(int slot);
+
+    // --- sending (tform1_send.cpp) ------------------------------------------------------------
+    SendingState& sending();
+    // Tool tips of the ComBox items naming the device each port number stands for now.
+    void refreshPortHints();
+
+    // --- language (tform1_language.cpp) -------------------------------------------------------
+    void showLanguageSelector();
     void setTitlePrefix(const QString& prefix);
     void refreshTitle();
-    // Writes a text into a status-bar panel (0, 1, 2).
-    void setStatusPanel(int panel, const QString& text);
-    QString statusPanel(int panel) const;
 
     // Controls, by slot (1..8) where they belong to one.
     QLineEdit* messageEdit(int slot) const;  // slots 1..6
@@ -195,34 +224,33 @@ class TForm1 : public QMainWindow {
     QLabel* counterLabel(int slot) const;
     QLabel* pictureImage(int slot) const;  // slots 7, 8: Image3, Image4
 
-  protected:
-    bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-
-  private:
-    void buildMenus();
-    void buildToolBar();
-    void buildSlotRows(QWidget* central);
-    void buildLowerBands(QWidget* central);
-    void buildStatusBar();
-    void insertSymbol(std::string_view toolButtonName);
-    void slotTextEdited(int slot);
-    void writeStoredButtonPictures();
-    void refreshLegendPictures();
-    QIcon pictureFileIcon(const std::string& fileName) const;
-
     std::filesystem::path programFolder_;
     std::unique_ptr<varnel::UserPrompt> ownPrompt_;
     varnel::UserPrompt* prompt_;
-    varnel::BadgeProject project_;
+    varnel::ProjectEditor editor_;
     bool firstRun_ = false;
     bool shownOnce_ = false;
     bool historyRefreshRequested_ = false;
     unsigned int pickedCharacterCode_ = 0;
     QString titlePrefix_;
-    QString lastSelectorTitle_;
+    std::set<std::string> unreadablePictures_;
+
+    std::function<std::optional<std::string>()> documentOpenDialog_;
+    std::function<std::optional<std::string>(const std::string&)> documentSaveDialog_;
+    std::function<std::optional<std::string>()> pictureOpenDialog_;
+    // The external image editors, tried in this order; the first one found is started.
+    QStringList imageEditorPrograms_{QStringLiteral("pinta"),   QStringLiteral("kolourpaint"),
+                                     QStringLiteral("drawing"), QStringLiteral("mtpaint"),
+                                     QStringLiteral("gimp"),    QStringLiteral("krita")};
+
+    struct DocumentsStateDeleter {
+        void operator()(DocumentsState* state) const;
+    };
+    std::unique_ptr<DocumentsState, DocumentsStateDeleter> documents_;
+    struct SendingStateDeleter {
+        void operator()(SendingState* state) const;
+    };
+    std::unique_ptr<SendingState, SendingStateDeleter> sending_;
 
     TForm2* about_ = nullptr;
     TForm3* warning_ = nullptr;
@@ -236,16 +264,13 @@ class TForm1 : public QMainWindow {
     std::array<QLabel*, 8> counters_{};
     std::array<QLabel*, 2> pictureImages_{};
     std::array<QLabel*, 3> statusPanels_{};
+    std::array<QAction*, 4> recentItems_{};  // I01, I11, I21, I31
     QTimer* timer1_ = nullptr;
     QWidget* expandedBand_ = nullptr;
-
-  public:
-    // Named controls that several features use.
     QMenuBar* MenuEnglish = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QToolButton* BtnSave = nullptr;
     QAction* Save1 = nullptr;
-    std::array<QAction*, 4> recentItems{};  // I01, I11, I21, I31
     QLineEdit* EditRunSeq = nullptr;
     QComboBox* ComBox = nullptr;
     QComboBox* LangBox = nullptr;
@@ -255,51 +280,4 @@ class TForm1 : public QMainWindow {
     QLineEdit* suiEdit2 = nullptr;
     QLineEdit* suiEdit3 = nullptr;
     QToolButton* suiImagePanel1 = nullptr;
-
-    // --- members of the documents feature --------------------------------------------------
-    // The file dialogs of the document commands; when set they answer instead of the real
-    // dialogs (nothing = cancelled).  Tests and scripted use set them.
-    std::function<std::optional<std::string>()> documentOpenDialog;
-    std::function<std::optional<std::string>(const std::string& proposed)> documentSaveDialog;
-
-  private:
-    struct DocumentsState;
-    struct DocumentsStateDeleter {
-        void operator()(DocumentsState* state) const;
-    };
-    std::unique_ptr<DocumentsState, DocumentsStateDeleter> documents_;
-    DocumentsState& documents();
-    // Hands a refresh that the recent-files list asked for to the next timer tick.
-    void passOnHistoryRefresh();
-
-  public:
-    // --- members of the pictures feature -----------------------------------------------------
-    // The open-picture dialog; when set it answers instead of the real dialog (nothing =
-    // cancelled).  Tests and scripted use set it.
-    std::function<std::optional<std::string>()> pictureOpenDialog;
-    // The external image editors, tried in this order; the first one found is started.
-    QStringList imageEditorPrograms{QStringLiteral("pinta"),   QStringLiteral("kolourpaint"),
-                                    QStringLiteral("drawing"), QStringLiteral("mtpaint"),
-                                    QStringLiteral("gimp"),    QStringLiteral("krita")};
-
-  private:
-    // Load and "Del" of slot 7 or 8.
-    void loadSlotPicture(int slot);
-    void deleteSlotPicture(int slot);
-
-  public:
-    // --- members of the sending feature ------------------------------------------------------
-  private:
-    // The encoding subsystem's state (device image, cell count, glyph buffer, font set), kept
-    // from one Send to the next, and what keeps the port tool tips current.
-    struct SendingState;
-    struct SendingStateDeleter {
-        void operator()(SendingState* state) const;
-    };
-    std::unique_ptr<SendingState, SendingStateDeleter> sending_;
-    SendingState& sending();
-
-  public:
-    // --- members of the language feature -----------------------------------------------------
-    // (add here)
 };

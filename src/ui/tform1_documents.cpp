@@ -23,14 +23,16 @@ QString shownPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
+}  // namespace
+
 // The window side of the document commands: its dialogs and refreshes.
-class FormDocumentWindow : public varnel::DocumentWindow {
+class TForm1::DocumentWindowAdapter : public varnel::DocumentWindow {
   public:
-    explicit FormDocumentWindow(TForm1& form) : form_(form) {}
+    explicit DocumentWindowAdapter(TForm1& form) : form_(form) {}
 
     std::optional<std::string> chooseDocumentToOpen() override {
-        if (form_.documentOpenDialog) {
-            return form_.documentOpenDialog();
+        if (form_.documentOpenDialog_) {
+            return form_.documentOpenDialog_();
         }
         const QString name =
             QFileDialog::getOpenFileName(&form_, QString(), QString(), kDocumentFilter);
@@ -41,8 +43,8 @@ class FormDocumentWindow : public varnel::DocumentWindow {
     }
 
     std::optional<std::string> chooseDocumentToSave(const std::string& proposed) override {
-        if (form_.documentSaveDialog) {
-            return form_.documentSaveDialog(proposed);
+        if (form_.documentSaveDialog_) {
+            return form_.documentSaveDialog_(proposed);
         }
         const QString name =
             QFileDialog::getSaveFileName(&form_, QString(), shownPath(proposed), kDocumentFilter);
@@ -59,18 +61,16 @@ class FormDocumentWindow : public varnel::DocumentWindow {
     TForm1& form_;
 };
 
-}  // namespace
-
 struct TForm1::DocumentsState {
-    DocumentsState(TForm1& form)
-        : parameters(form.programFolder()),
-          recent(form.programFolder()),
+    explicit DocumentsState(TForm1& form)
+        : parameters(form.programFolder_),
+          recent(form.programFolder_),
           window(form),
-          commands(form.project(), recent, window, form.prompt()) {}
+          commands(form.editor_.project(), recent, window, *form.prompt_) {}
 
     varnel::ParameterFile parameters;
     varnel::RecentFiles recent;
-    FormDocumentWindow window;
+    DocumentWindowAdapter window;
     varnel::DocumentCommands commands;
 };
 
@@ -87,7 +87,7 @@ TForm1::DocumentsState& TForm1::documents() {
 
 void TForm1::passOnHistoryRefresh() {
     if (documents().recent.takeRefreshRequest()) {
-        requestHistoryRefresh();
+        historyRefreshRequested_ = true;
     }
 }
 
@@ -172,7 +172,7 @@ void TForm1::SaveHistory(const std::string& path) {
 
 void TForm1::ShowHistory() {
     for (int i = 0; i < varnel::kRecentEntryCount; ++i) {
-        QAction* item = recentItems.at(static_cast<std::size_t>(i));
+        QAction* item = recentItems_.at(static_cast<std::size_t>(i));
         const std::string& entry = documents().recent.entry(i);
         if (entry.empty()) {
             item->setVisible(false);
@@ -190,7 +190,7 @@ void TForm1::ShowHistory() {
 
 void TForm1::ReadPara() {
     const varnel::StoredParameters found = documents().parameters.read(*prompt_);
-    setFirstRun(documents().parameters.firstRun());
+    firstRun_ = documents().parameters.firstRun();
     // The change handlers react to the user only, so setting the items runs none of them.
     if (found.portIndex) {
         ComBox->setCurrentIndex(*found.portIndex);
@@ -203,7 +203,7 @@ void TForm1::ReadPara() {
 void TForm1::SavePara() {
     documents().parameters.save(varnel::languageAt(LangBox->currentIndex()),
                                 ComBox->currentIndex());
-    setFirstRun(false);
+    firstRun_ = false;
 }
 
 void TForm1::ComBoxChange() {

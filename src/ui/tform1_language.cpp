@@ -178,7 +178,7 @@ void TForm1::ReplacePanel(int mode) {
     std::optional<UiTexts> read = varnel::readUiTextFile(programFolder_, language);
     if (!read && mode != 1) {
         // The window goes on in its own English captions; the user learns which file is missing.
-        prompt().message(std::string(varnel::languageInfo(language).uiTextFile));
+        prompt_->message(std::string(varnel::languageInfo(language).uiTextFile));
     }
     const UiTexts texts = read ? *read : varnel::builtInUiTexts();
     const CodePageCodec& codec = captionCodec(programFolder_, language);
@@ -218,11 +218,9 @@ void TForm1::LangBoxChange() {
     ReplacePanel(0);
     LoadDisplayFont(false);
     // The texts keep their bytes and are shown through the new code page; that is no edit.
-    const bool modified = project_.modified;
-    for (int slot = 1; slot <= 6; ++slot) {
+    for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
         showSlotText(slot);
     }
-    project_.modified = modified;
 }
 
 void TForm1::LoadDisplayFont(bool startupMode) {
@@ -278,7 +276,7 @@ void TForm1::suiButton4Click() {
         chosen.family().toStdU16String(), characterPixels(chosen, this), language);
     if (!record) {
         // The font applies for this run; a name the code page cannot hold is not stored.
-        prompt().message("The font name \"" + chosen.family().toStdString() +
+        prompt_->message("The font name \"" + chosen.family().toStdString() +
                          "\" cannot be stored for this Windows version.");
         return;
     }
@@ -293,7 +291,7 @@ void TForm1::ToolButton7Click() {
         QWidget* focused = focusWidget();
         charSet_->setLanguage(currentLanguage());
         if (charSet_->exec() == QDialog::Accepted) {
-            setPickedCharacterCode(charSet_->pickedCode());
+            pickedCharacterCode_ = charSet_->pickedCode();
         }
         // The pick goes to the edit that had the caret; the window manager may give the window
         // back its focus only later.
@@ -314,20 +312,4 @@ void TForm1::showLanguageSelector() {
 
 varnel::Language TForm1::currentLanguage() const {
     return varnel::languageOrFallback(LangBox->currentIndex());
-}
-
-QString TForm1::textForDisplay(const std::string& bytes) const {
-    return QString::fromStdU16String(
-        CodePageCodec::forLanguage(currentLanguage()).decodeLossless(bytes));
-}
-
-std::optional<std::string> TForm1::bytesForText(const QString& text, QString* refused) const {
-    char32_t bad = 0;
-    std::optional<std::string> bytes =
-        CodePageCodec::forLanguage(currentLanguage()).encodeLossless(text.toStdU16String(), &bad);
-    if (!bytes && refused != nullptr) {
-        const auto ucs4 = static_cast<char32_t>(bad);
-        *refused = QString::fromUcs4(&ucs4, 1);
-    }
-    return bytes;
 }

@@ -133,7 +133,7 @@ void TForm1::buildMenus() {
         item->setObjectName(QString::fromLatin1(recent[i].first));
         item->setVisible(false);
         wire(item, recent[i].second);
-        recentItems[i] = item;
+        recentItems_[i] = item;
     }
 
     QMenu* picture = addMenu(MenuEnglish, "Edit1");
@@ -211,7 +211,7 @@ void TForm1::refreshLegendPictures() {
     for (QMenu* legend : {findChild<QMenu*>(QStringLiteral("Edit2")),
                           findChild<QMenu*>(QStringLiteral("Action1"))}) {
         for (QAction* item : legend->actions()) {
-            item->setIcon(pictureFileIcon(item->data().toString().toStdString()));
+            item->setIcon(buttonPicture(item->data().toString().toStdString()));
         }
     }
 }

@@ -1,5 +1,6 @@
 // Pictures of slots 7 and 8 and the external image editor.
 
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -42,36 +43,36 @@ void TForm1::suiButton2Click() {
 
 void TForm1::loadSlotPicture(int slot) {
     std::optional<std::string> file;
-    if (pictureOpenDialog) {
-        file = pictureOpenDialog();
+    if (pictureOpenDialog_) {
+        file = pictureOpenDialog_();
     } else {
         const QString chosen = QFileDialog::getOpenFileName(this, QString(), QString(),
                                                             varnel::pictureFileDialogFilter());
         if (!chosen.isEmpty()) {
-            file = chosen.toStdString();
+            file = QFile::encodeName(chosen).toStdString();
         }
     }
     if (!file) {
         return;
     }
-    project_.modified = true;
-    varnel::PictureLoadResult loaded = varnel::loadSlotPictureFile(QString::fromStdString(*file));
+    varnel::PictureLoadResult loaded =
+        varnel::loadSlotPictureFile(QFile::decodeName(QByteArray::fromStdString(*file)));
     if (!loaded.error.empty()) {
+        // The slot keeps what it held, and the project is as it was.
         prompt_->message(loaded.error);
         return;
     }
-    project_.setPicture(slot, std::move(loaded.picture));
+    editor_.setPicture(slot, std::move(loaded.picture));
     showSlotPicture(slot);
 }
 
 void TForm1::deleteSlotPicture(int slot) {
-    project_.modified = true;
-    project_.clearPicture(slot);
+    editor_.deletePicture(slot);
     showSlotPicture(slot);
 }
 
 void TForm1::suiButton1Click() {
-    for (const QString& program : imageEditorPrograms) {
+    for (const QString& program : imageEditorPrograms_) {
         const QString path = QStandardPaths::findExecutable(program);
         if (!path.isEmpty() && QProcess::startDetached(path, {})) {
             return;
@@ -85,8 +86,8 @@ void TForm1::ToolButton2Click() {
 }
 
 void TForm1::showSlotPicture(int slot) {
-    const varnel::SlotPicture& picture = project_.picture(slot);
-    const bool holds = project_.holdsPicture(slot);
+    const varnel::SlotPicture& picture = project().picture(slot);
+    const bool holds = project().holdsPicture(slot);
     QLabel* image = pictureImage(slot);
     // The panel around the picture is disabled, and a disabled label would grey a pixmap; the
     // picture is therefore the label's background, the same in every state.
@@ -102,5 +103,5 @@ void TForm1::showSlotPicture(int slot) {
     image->clear();
     image->setAutoFillBackground(true);
     image->setPalette(palette);
-    counterLabel(slot)->setText(QString::number(holds ? picture.width() : 0));
+    counterLabel(slot)->setText(QString::number(editor_.counter(slot)));
 }

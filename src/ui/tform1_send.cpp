@@ -19,10 +19,8 @@
 #include "tform1.h"
 #include "tform3.h"
 
-namespace {
-
 // Brings the port tool tips up to date just before the user looks at them.
-class PortHintFilter : public QObject {
+class TForm1::PortHintFilter : public QObject {
   public:
     explicit PortHintFilter(TForm1* form) : QObject(form), form_(form) {}
 
@@ -43,10 +41,8 @@ class PortHintFilter : public QObject {
     TForm1* form_;
 };
 
-}  // namespace
-
 struct TForm1::SendingState {
-    explicit SendingState(TForm1& form) : encoder(form.programFolder(), form.prompt()) {}
+    explicit SendingState(TForm1& form) : encoder(form.programFolder_, *form.prompt_) {}
 
     varnel::BadgeEncoder encoder;
     bool hintsWatched = false;
@@ -63,66 +59,56 @@ TForm1::SendingState& TForm1::sending() {
     return *sending_;
 }
 
-namespace {
-
 // The window's side of a transfer.  The handler runs to its end without returning to the event
 // loop, so whatever changes is painted at once (repaint), and nothing else is processed: the
 // user's input waits until the transfer is over.
-class WindowLinkUser : public varnel::LinkUser {
+class TForm1::WindowLinkUser : public varnel::LinkUser {
   public:
-    WindowLinkUser(TForm1& form, QLabel* const* panels, TForm3* warning,
-                   std::function<QIcon(const char*)> picture)
-        : form_(form), panels_(panels), warning_(warning), picture_(std::move(picture)) {}
+    explicit WindowLinkUser(TForm1& form) : form_(form) {}
 
-    void message(const std::string& text) override { form_.prompt().message(text); }
+    void message(const std::string& text) override { form_.prompt_->message(text); }
     // The question's second line follows a carriage return, which a message box does not break
     // on by itself.
     bool confirm(const std::string& text) override {
         std::string shown = text;
         std::replace(shown.begin(), shown.end(), '\r', '\n');
-        return form_.prompt().confirm(shown);
+        return form_.prompt_->confirm(shown);
     }
 
     void setStatusPanel(int panel, const std::string& text) override {
         form_.setStatusPanel(panel,
                              QString::fromLatin1(text.data(), static_cast<int>(text.size())));
-        panels_[panel]->repaint();
+        form_.statusPanels_.at(static_cast<std::size_t>(panel))->repaint();
     }
     void setProgressMaximum(int maximum) override { form_.ProgressBar1->setMaximum(maximum); }
     // QProgressBar repaints itself when a step changes what it shows.
     void setProgressPosition(int position) override { form_.ProgressBar1->setValue(position); }
     void showNoBadgeWarning() override {
-        if (warning_ != nullptr) {
-            warning_->exec();
+        if (form_.warning_ != nullptr) {
+            form_.warning_->exec();
         }
     }
     void setSendPicture(varnel::SendPicture picture) override {
         form_.Send->setIcon(
-            picture_(picture == varnel::SendPicture::Green ? "s6g.dat" : "s6r.dat"));
+            form_.buttonPicture(picture == varnel::SendPicture::Green ? "s6g.dat" : "s6r.dat"));
         form_.Send->repaint();
     }
     void repaint() override { form_.repaint(); }
 
   private:
     TForm1& form_;
-    QLabel* const* panels_;
-    TForm3* warning_;
-    std::function<QIcon(const char*)> picture_;
 };
-
-}  // namespace
 
 void TForm1::suitempSendClick() {
     varnel::BadgeEncoder& encoder = sending().encoder;
-    const varnel::EncodedBadge encoded = encoder.encode(project_, currentLanguage());
+    const varnel::EncodedBadge encoded = encoder.encode(project(), currentLanguage());
     if (!encoded.refusal.empty()) {
-        prompt().message(encoded.refusal);
+        prompt_->message(encoded.refusal);
         return;
     }
     varnel::TermiosSerialPorts ports{varnel::PortMap(programFolder_)};
     varnel::SystemSleeper sleeper;
-    WindowLinkUser user(*this, statusPanels_.data(), warning_,
-                        [this](const char* name) { return pictureFileIcon(name); });
+    WindowLinkUser user(*this);
     const varnel::SendJob job{encoded.sequence,
                               std::span<const std::uint8_t, varnel::badge_memory::kSize>(
                                   encoder.image().data(), varnel::badge_memory::kSize),
@@ -142,8 +128,7 @@ void TForm1::suiButton5Click() {
     };
     varnel::TermiosSerialPorts ports{varnel::PortMap(programFolder_)};
     varnel::SystemSleeper sleeper;
-    WindowLinkUser user(*this, statusPanels_.data(), warning_,
-                        [this](const char* name) { return pictureFileIcon(name); });
+    WindowLinkUser user(*this);
     varnel::uploadInitialScreen(varnel::portFromComBoxIndex(ComBox->currentIndex()), readBlock,
                                 ports, sleeper, user);
     refreshPortHints();

@@ -7,115 +7,115 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "project/insert_code.h"
-#include "project/run_sequence.h"
 #include "project/slot_rules.h"
 #include "project/symbol_codes.h"
 #include "tform1.h"
 
 void TForm1::SpeedButtonClick(int slot) {
-    project_.speed(slot) = varnel::stepSlotValue(project_.speed(slot));
+    editor_.stepSpeed(slot);
     UpdateSpeedGlyphs();
-    project_.modified = true;
 }
 
 void TForm1::ActionButtonClick(int slot) {
-    project_.action(slot) = varnel::stepSlotValue(project_.action(slot));
+    editor_.stepAction(slot);
     UpdateActionGlyphs();
-    project_.modified = true;
 }
 
 void TForm1::suiCheckBoxClick(int slot) {
-    project_.enableMask =
-        varnel::withSlotEnabled(project_.enableMask, slot, enableCheckBox(slot)->isChecked());
+    editor_.setSlotEnabled(slot, enableCheckBox(slot)->isChecked());
 }
 
-void TForm1::EnableMaskToCheckBoxes() {
-    for (int slot = 1; slot <= 8; ++slot) {
-        enableCheckBox(slot)->setChecked(varnel::isSlotEnabled(project_.enableMask, slot));
+void TForm1::tickEnableBoxes() {
+    for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
+        enableCheckBox(slot)->setChecked(editor_.slotEnabled(slot));
     }
 }
 
 void TForm1::UpdateSpeedGlyphs() {
-    for (int slot = 1; slot <= 8; ++slot) {
+    for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
         // A value outside the table has no picture: the button keeps the one it had.
-        if (auto file = varnel::speedPictureFile(project_.speed(slot))) {
-            speedButton(slot)->setIcon(pictureFileIcon(*file));
-            speedButton(slot)->setToolTip(QStringLiteral("Speed %1").arg(project_.speed(slot) + 1));
+        const std::uint8_t speed = project().speed(slot);
+        if (auto file = varnel::speedPictureFile(speed)) {
+            speedButton(slot)->setIcon(buttonPicture(*file));
+            speedButton(slot)->setToolTip(QStringLiteral("Speed %1").arg(speed + 1));
         }
     }
 }
 
 void TForm1::UpdateActionGlyphs() {
-    for (int slot = 1; slot <= 8; ++slot) {
-        if (auto file = varnel::actionPictureFile(project_.action(slot))) {
-            actionButton(slot)->setIcon(pictureFileIcon(*file));
-            actionButton(slot)->setToolTip(
-                QStringLiteral("Action %1").arg(QChar('A' + project_.action(slot))));
+    for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
+        const std::uint8_t action = project().action(slot);
+        if (auto file = varnel::actionPictureFile(action)) {
+            actionButton(slot)->setIcon(buttonPicture(*file));
+            actionButton(slot)->setToolTip(QStringLiteral("Action %1").arg(QChar('A' + action)));
         }
     }
 }
 
-void TForm1::suitempEditChange(int) {
-    project_.modified = true;
+// The user typed, pasted, cut or deleted in a message edit.
+void TForm1::suitempEditChange(int slot) {
+    QLineEdit* edit = messageEdit(slot);
+    using Outcome = varnel::ProjectEditor::TextEdit::Outcome;
+    const varnel::ProjectEditor::TextEdit result =
+        editor_.editText(slot, edit->text().toStdU16String());
+    const QString shown = QString::fromStdU16String(result.shown);
+    if (shown != edit->text()) {
+        QSignalBlocker block(edit);
+        edit->setText(shown);
+        edit->setCursorPosition(static_cast<int>(result.caret));
+    }
+    switch (result.outcome) {
+        case Outcome::Taken:
+            break;
+        case Outcome::Cut:
+        case Outcome::Refused:
+            setStatusPanel(0, QStringLiteral("A message holds at most 250 bytes."));
+            break;
+        case Outcome::NotTyped: {
+            const auto character = static_cast<char32_t>(result.character);
+            setStatusPanel(0, QStringLiteral("\"%1\" cannot be typed in this Windows version.")
+                                  .arg(QString::fromUcs4(&character, 1)));
+            break;
+        }
+    }
 }
 
 void TForm1::suitempEditRunSeqChange() {
-    project_.runSequence = EditRunSeq->text().toLatin1().toStdString();
-    project_.modified = true;
+    const std::string shown = editor_.editRunSequence(EditRunSeq->text().toLatin1().toStdString());
+    const QString text = QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size()));
+    if (text != EditRunSeq->text()) {
+        const int cursor = EditRunSeq->cursorPosition();
+        QSignalBlocker block(EditRunSeq);
+        EditRunSeq->setText(text);
+        EditRunSeq->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
+    }
 }
 
 void TForm1::suitempEditRunSeqExit() {
-    const QString cleaned = QString::fromLatin1(
-        varnel::cleanRunSequence(EditRunSeq->text().toLatin1().toStdString()).c_str());
-    if (cleaned != EditRunSeq->text()) {
-        EditRunSeq->setText(cleaned);
-    }
-}
-
-void TForm1::slotTextEdited(int slot) {
-    QLineEdit* edit = messageEdit(slot);
-    QString refused;
-    std::optional<std::string> bytes = bytesForText(edit->text(), &refused);
-    // Beyond 250 bytes a text may only shrink (a document can bring a longer one).
-    if (!bytes || (bytes->size() > varnel::kMaxTypedTextBytes &&
-                   bytes->size() > project_.text(slot).size())) {
-        // Refuse the edit: the text keeps its bytes.
-        const int cursor = edit->cursorPosition();
-        QSignalBlocker block(edit);
-        const QString before = textForDisplay(project_.text(slot));
-        edit->setText(before);
-        edit->setCursorPosition(std::min(cursor, static_cast<int>(before.size())));
-        setStatusPanel(
-            0,
-            bytes ? QStringLiteral("A message holds at most 250 bytes.")
-                  : QStringLiteral("\"%1\" cannot be typed in this Windows version.").arg(refused));
-        return;
-    }
-    project_.text(slot) = *bytes;
-    // Bytes that form another character once joined are shown as that character.
-    const QString shown = textForDisplay(*bytes);
-    if (shown != edit->text()) {
-        const int cursor = edit->cursorPosition();
-        QSignalBlocker block(edit);
-        edit->setText(shown);
-        edit->setCursorPosition(std::min(cursor, static_cast<int>(shown.size())));
+    const std::string cleaned = editor_.leaveRunSequence();
+    const QString text =
+        QString::fromLatin1(cleaned.data(), static_cast<qsizetype>(cleaned.size()));
+    if (text != EditRunSeq->text()) {
+        QSignalBlocker block(EditRunSeq);
+        EditRunSeq->setText(text);
     }
 }
 
 void TForm1::showSlotText(int slot) {
-    messageEdit(slot)->setText(textForDisplay(project_.text(slot)));
+    QSignalBlocker block(messageEdit(slot));
+    messageEdit(slot)->setText(QString::fromStdU16String(editor_.slotText(slot)));
 }
 
 void TForm1::showWholeProject() {
-    for (int slot = 1; slot <= 6; ++slot) {
+    for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
         showSlotText(slot);
     }
     {
+        const std::string& run = editor_.runSequence();
         QSignalBlocker block(EditRunSeq);
-        EditRunSeq->setText(QString::fromLatin1(project_.runSequence.c_str()));
+        EditRunSeq->setText(QString::fromLatin1(run.data(), static_cast<qsizetype>(run.size())));
     }
-    EnableMaskToCheckBoxes();
+    tickEnableBoxes();
     showSlotPicture(7);
     showSlotPicture(8);
     UpdateSpeedGlyphs();
@@ -123,23 +123,18 @@ void TForm1::showWholeProject() {
 }
 
 void TForm1::InsertChar(const std::string& code) {
-    for (int slot = 1; slot <= 6; ++slot) {
+    for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
         QLineEdit* edit = messageEdit(slot);
         if (!edit->hasFocus()) {
             continue;
         }
-        const QString shown = edit->text();
-        const int caretChars =
-            edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-        std::string& text = project_.text(slot);
-        const std::size_t caret =
-            bytesForText(shown.left(caretChars)).value_or(std::string()).size();
-        std::optional<std::size_t> newCaret = varnel::insertCode(text, caret, code);
-        if (!newCaret) {
-            return;
+        const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        const std::optional<std::size_t> after =
+            editor_.insertCode(slot, static_cast<std::size_t>(caret), code);
+        if (after) {
+            showSlotText(slot);
+            edit->setCursorPosition(static_cast<int>(*after));
         }
-        edit->setText(textForDisplay(text));
-        edit->setCursorPosition(static_cast<int>(textForDisplay(text.substr(0, *newCaret)).size()));
         return;
     }
 }
@@ -254,9 +249,9 @@ void TForm1::Font31Click() {
 }
 
 void TForm1::Timer1Timer() {
-    BtnSave->setEnabled(project_.modified);
-    for (int slot = 1; slot <= 6; ++slot) {
-        const QString count = QString::number(project_.text(slot).size());
+    BtnSave->setEnabled(editor_.modified());
+    for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
+        const QString count = QString::number(editor_.counter(slot));
         if (counterLabel(slot)->text() != count) {
             counterLabel(slot)->setText(count);
         }

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/language.h"
+#include "project/badge_project.h"
+#include "project/slot_picture.h"
+
+namespace varnel {
+
+// Every change the editor window makes to the one BadgeProject goes through here, with the
+// rules that come with it: the modified flag (set by changes that happen, never by attempts
+// that change nothing), the 250-byte limit of the message texts, the run sequence and its
+// cleaning, speeds, actions, switches and pictures.
+//
+// Message texts are held as code-page bytes; the window shows them as UTF-16 text in which a
+// byte that forms no character of the code page stands as U+DC00 + byte, so that every byte
+// survives being shown and edited.
+class ProjectEditor {
+  public:
+    explicit ProjectEditor(Language language = Language::Japanese);
+
+    const BadgeProject& project() const { return project_; }
+    // For the document commands, which replace the whole project (New, Open).
+    BadgeProject& project() { return project_; }
+
+    bool modified() const { return project_.modified; }
+
+    // The code page the texts are read in.  Switching keeps every text's bytes.
+    Language language() const { return language_; }
+    void setLanguage(Language language) { language_ = language; }
+
+    // --- speeds, actions and switches ---------------------------------------------------------
+    void stepSpeed(int slot);
+    void stepAction(int slot);
+    // Switching a slot on or off is not an edit: the modified flag stays.
+    void setSlotEnabled(int slot, bool on);
+    bool slotEnabled(int slot) const;
+
+    // --- message texts (slots 1 to 6) ---------------------------------------------------------
+    // What an edit shows for a slot's text.
+    std::u16string slotText(int slot) const;
+
+    // What became of an edit of a message text.
+    struct TextEdit {
+        enum class Outcome {
+            Taken,     // the text is what the user made of it
+            Cut,       // what went in was cut to fit the limit at a character boundary
+            Refused,   // nothing could go in: the text is as before
+            NotTyped,  // a character the code page cannot hold: the text is as before
+        };
+        Outcome outcome = Outcome::Taken;
+        std::u16string shown;    // what the edit must show now
+        std::size_t caret = 0;   // where its caret goes, in UTF-16 units of `shown`
+        char32_t character = 0;  // NotTyped: the character
+    };
+
+    // The user typed, pasted, cut or deleted in the edit of a slot; `edited` is all the edit
+    // holds now.  A text may grow to 250 bytes; a longer one (only a document brings it) may
+    // only shrink.  What would pass the limit is cut at a character boundary of the code page.
+    TextEdit editText(int slot, std::u16string_view edited);
+
+    // Inserts a symbol code (taken up to its first zero byte) into a slot's text at the caret,
+    // given in UTF-16 units of what the edit shows, in front of any selection.  Nothing happens
+    // when the text has 249 bytes or more or the code is empty.  Returns the caret after the
+    // code, in UTF-16 units of the new text.
+    std::optional<std::size_t> insertCode(int slot, std::size_t caret, std::string_view code);
+
+    // --- run sequence -------------------------------------------------------------------------
+    // The field shows the run sequence's bytes as they are, however long a document made it.
+    const std::string& runSequence() const { return project_.runSequence; }
+
+    // The user changed the field's text.  Typing may not make it longer than 8 characters (a
+    // longer one from a document may only shrink).  Returns what the field must show.
+    std::string editRunSequence(std::string_view typed);
+
+    // The focus left the field: the run sequence is cleaned (empty becomes "12345678", other
+    // characters than '1' to '8' count as '1', repeats go).  Returns what the field must show.
+    std::string leaveRunSequence();
+
+    // --- pictures (slots 7 and 8) -------------------------------------------------------------
+    void setPicture(int slot, SlotPicture picture);
+    // "Del": the slot holds no picture afterwards.
+    void deletePicture(int slot);
+
+    // What a slot's counter shows: the text's length in bytes, or the picture's width (0 when
+    // the slot holds none).
+    int counter(int slot) const;
+
+  private:
+    BadgeProject project_;
+    Language language_;
+};
+
+}  // namespace varnel

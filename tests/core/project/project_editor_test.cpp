@@ -1,0 +1,227 @@
+#include "project/project_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace varnel {
+namespace {
+
+using Outcome = ProjectEditor::TextEdit::Outcome;
+
+// A project as a document leaves it: nothing modified.
+ProjectEditor editorWith(Language language, int slot, const std::string& text) {
+    ProjectEditor editor(language);
+    editor.project().text(slot) = text;
+    editor.project().modified = false;
+    return editor;
+}
+
+TEST(ProjectEditor, ModifiedOnlyByChangesThatHappen) {
+    ProjectEditor editor;
+    editor.setSlotEnabled(3, false);
+    EXPECT_EQ(editor.project().enableMask, 0xFB);
+    EXPECT_FALSE(editor.modified()) << "switching a slot is no edit";
+
+    editor.deletePicture(7);
+    EXPECT_FALSE(editor.modified()) << "deleting no picture changes nothing";
+    EXPECT_EQ(editor.leaveRunSequence(), "12345678");
+    EXPECT_FALSE(editor.modified()) << "leaving a clean run sequence changes nothing";
+    EXPECT_EQ(editor.editText(1, u"").outcome, Outcome::Taken);
+    EXPECT_FALSE(editor.modified());
+    EXPECT_FALSE(editor.insertCode(2, 0, std::string_view("\0~", 2)));
+    EXPECT_FALSE(editor.modified()) << "an empty code inserts nothing";
+
+    struct Change {
+        const char* what;
+        void (*apply)(ProjectEditor&);
+    };
+    const Change changes[] = {
+        {"speed", [](ProjectEditor& e) { e.stepSpeed(8); }},
+        {"action", [](ProjectEditor& e) { e.stepAction(1); }},
+        {"typing", [](ProjectEditor& e) { e.editText(4, u"a"); }},
+        {"code", [](ProjectEditor& e) { e.insertCode(6, 0, "~H"); }},
+        {"run sequence", [](ProjectEditor& e) { e.editRunSequence("1"); }},
+        {"picture", [](ProjectEditor& e) { e.setPicture(8, SlotPicture(3, 16)); }},
+    };
+    for (const Change& change : changes) {
+        ProjectEditor fresh;
+        change.apply(fresh);
+        EXPECT_TRUE(fresh.modified()) << change.what;
+    }
+    editor.setPicture(7, SlotPicture(20, 16));
+    editor.project().modified = false;
+    editor.deletePicture(7);
+    EXPECT_TRUE(editor.modified());
+    EXPECT_FALSE(editor.project().holdsPicture(7));
+}
+
+TEST(ProjectEditor, SpeedsAndActionsStepThroughTheirCycle) {
+    ProjectEditor editor;
+    EXPECT_EQ(editor.project().speed(1), 4);
+    editor.stepSpeed(1);
+    EXPECT_EQ(editor.project().speed(1), 0);
+    editor.stepSpeed(1);
+    EXPECT_EQ(editor.project().speed(1), 1);
+    editor.project().action(5) = 7;  // a document can bring any value
+    editor.stepAction(5);
+    EXPECT_EQ(editor.project().action(5), 0);
+}
+
+struct TextCase {
+    const char* what;
+    Language language;
+    std::string before;
+    std::u16string edited;
+    Outcome outcome;
+    std::string after;
+    std::size_t caret;
+};
+
+TEST(ProjectEditor, TextsGrowTo250BytesAndWhatWouldPassIsCutAtACharacter) {
+    const std::string x248(248, 'x');
+    const std::u16string u248(248, u'x');
+    const std::string x250(250, 'x');
+    const std::u16string u250(250, u'x');
+    const std::string doc(255, 'd');  // only a document brings more than 250 bytes
+    const std::u16string udoc(255, u'd');
+    const TextCase cases[] = {
+        {"typing", Language::English, "ab", u"abc", Outcome::Taken, "abc", 3},
+        {"typing in the middle", Language::English, "ac", u"abc", Outcome::Taken, "abc", 2},
+        {"deleting", Language::English, "abc", u"ac", Outcome::Taken, "ac", 1},
+        {"typing at the limit", Language::English, x250, u250 + u"y", Outcome::Refused, x250, 250},
+        {"a double-byte character into one free byte", Language::Japanese, x248 + "x",
+         u248 + u"x日", Outcome::Refused, x248 + "x", 249},
+        {"a paste cut to fit", Language::Japanese, x248, u248 + u"日本語", Outcome::Cut,
+         x248 + "\x93\xFA", 249},
+        {"a paste into the middle, cut", Language::Korean, "a" + std::string(246, 'x') + "z",
+         u"a" + std::u16string(246, u'x') + u"한국z", Outcome::Cut,
+         "a" + std::string(246, 'x') + "\xC7\xD1z", 248},
+        {"a selection replaced by a longer paste", Language::English, x250,
+         u"xx123456" + std::u16string(244, u'x'), Outcome::Cut, "xx1234" + std::string(244, 'x'),
+         6},
+        {"a long document text shrinks", Language::English, doc, std::u16string(254, u'd'),
+         Outcome::Taken, std::string(254, 'd'), 254},
+        {"a long document text does not grow", Language::English, doc, udoc + u"e",
+         Outcome::Refused, doc, 255},
+        {"a long document text: replaced within its length", Language::English, doc,
+         u"abc" + std::u16string(253, u'd'), Outcome::Cut, "ab" + std::string(253, 'd'), 2},
+        {"a character the code page lacks", Language::English, "ab", u"aПb", Outcome::NotTyped,
+         "ab", 1},
+        {"a paste with one such character", Language::Japanese, "", u"日本한", Outcome::NotTyped,
+         "", 0},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectEditor editor = editorWith(c.language, 2, c.before);
+        const ProjectEditor::TextEdit result = editor.editText(2, c.edited);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(editor.project().text(2), c.after);
+        EXPECT_EQ(result.shown, editor.slotText(2));
+        EXPECT_EQ(result.caret, c.caret);
+        EXPECT_EQ(editor.modified(), c.after != c.before);
+    }
+}
+
+TEST(ProjectEditor, TextsKeepBytesThatFormNoCharacter) {
+    // A pick from the character map that the code page does not know stays as it is, and what
+    // is typed beside it goes in beside it.
+    ProjectEditor editor = editorWith(Language::Japanese, 1, "\x81\x01");
+    EXPECT_EQ(editor.slotText(1), u"\xDC81\x01");
+    editor.editText(1, u"\xDC81\x01日");
+    EXPECT_EQ(editor.project().text(1), "\x81\x01\x93\xFA");
+
+    // A lone lead byte and a typed letter join into one character, and the caret counts it so.
+    editor = editorWith(Language::Japanese, 1, "\x93");
+    const ProjectEditor::TextEdit joined = editor.editText(1,
+                                                           u"\xDC93"
+                                                           u"A");
+    EXPECT_EQ(editor.project().text(1), "\x93\x41");
+    EXPECT_EQ(joined.shown.size(), 1u);
+    EXPECT_EQ(joined.caret, 1u);
+
+    // The language only changes how the bytes show.
+    editor.setLanguage(Language::Russian);
+    EXPECT_EQ(editor.project().text(1), "\x93\x41");
+    EXPECT_EQ(editor.slotText(1), u"“A");
+}
+
+TEST(ProjectEditor, CodesGoInAtTheCaretAndStopAt249Bytes) {
+    ProjectEditor editor = editorWith(Language::Japanese, 3, "\x93\xFA\x96\x7B");  // 日本
+    EXPECT_EQ(editor.insertCode(3, 1, "~H"), 3u);  // the caret counts characters, not bytes
+    EXPECT_EQ(editor.project().text(3), "\x93\xFA~H\x96\x7B");
+    EXPECT_TRUE(editor.modified());
+
+    editor = editorWith(Language::English, 3, "AB");
+    EXPECT_EQ(editor.insertCode(3, 0, "~+"), 2u);
+    EXPECT_EQ(editor.project().text(3), "~+AB");
+
+    editor = editorWith(Language::English, 3, std::string(248, 'x'));
+    EXPECT_EQ(editor.insertCode(3, 248, "~H"), 250u);
+    EXPECT_EQ(editor.project().text(3).size(), 250u);
+    editor = editorWith(Language::English, 3, std::string(249, 'x'));
+    EXPECT_EQ(editor.insertCode(3, 0, "~H"), std::nullopt);
+    EXPECT_EQ(editor.project().text(3), std::string(249, 'x'));
+    EXPECT_FALSE(editor.modified());
+}
+
+TEST(ProjectEditor, RunSequenceFromADocumentShowsWholeAndIsCleanedOnlyWhenLeft) {
+    ProjectEditor editor;
+    editor.project().runSequence = "9999999993";
+    editor.project().modified = false;
+    EXPECT_EQ(editor.runSequence(), "9999999993");
+    // Taking one character away is allowed, adding one back is not.
+    EXPECT_EQ(editor.editRunSequence("999999993"), "999999993");
+    EXPECT_EQ(editor.editRunSequence("9999999993"), "999999993");
+    EXPECT_TRUE(editor.modified());
+    EXPECT_EQ(editor.leaveRunSequence(), "13");
+    EXPECT_EQ(editor.project().runSequence, "13");
+
+    // Untouched, it stays as the document had it.
+    ProjectEditor untouched;
+    untouched.project().runSequence = "9999999993";
+    untouched.project().modified = false;
+    EXPECT_EQ(untouched.project().runSequence, "9999999993");
+    EXPECT_FALSE(untouched.modified());
+}
+
+TEST(ProjectEditor, RunSequenceTypingStopsAtEightCharacters) {
+    struct Case {
+        const char* before;
+        const char* typed;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"12345678", "123456789", "12345678"},  // a ninth character is refused
+        {"", "1234567812", "12345678"},         // a paste is cut to fit
+        {"1278", "12345678", "12345678"},       // pasted in the middle, fits
+        {"1278", "123456789078", "12345678"},   // pasted in the middle, cut
+        {"12345678", "9", "9"},                 // everything replaced
+    };
+    for (const Case& c : cases) {
+        ProjectEditor editor;
+        editor.project().runSequence = c.before;
+        EXPECT_EQ(editor.editRunSequence(c.typed), c.after) << c.typed;
+    }
+    const std::pair<const char*, const char*> cleaned[] = {
+        {"", "12345678"}, {"9a3", "13"}, {"11", "1"}, {"87654321", "87654321"}, {"0", "1"}};
+    for (const auto& [typed, clean] : cleaned) {
+        ProjectEditor editor;
+        editor.editRunSequence(typed);
+        EXPECT_EQ(editor.leaveRunSequence(), clean) << typed;
+    }
+}
+
+TEST(ProjectEditor, CountersShowBytesAndPictureWidths) {
+    ProjectEditor editor(Language::Japanese);
+    editor.editText(1, u"日x");
+    EXPECT_EQ(editor.counter(1), 3);  // a double-byte character counts 2
+    EXPECT_EQ(editor.counter(7), 0);
+    editor.setPicture(7, SlotPicture(40, 16));
+    EXPECT_EQ(editor.counter(7), 40);
+    editor.deletePicture(7);
+    EXPECT_EQ(editor.counter(7), 0);
+}
+
+}  // namespace
+}  // namespace varnel
