@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "language/language_id.h"
+#include "support/temp_folder.h"
 
 namespace varnel {
 namespace {
@@ -63,8 +64,8 @@ TEST(DisplayFont, ShortRecordsKeepWhatTheyHold) {
 }
 
 TEST(DisplayFont, FileRoundTrip) {
-    auto folder = std::filesystem::path(::testing::TempDir()) / "display_font_test";
-    std::filesystem::remove_all(folder);
+    testing::TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     std::filesystem::create_directories(folder / "system16" / "_config");
     EXPECT_EQ(readDisplayFontFile(folder, kKorean), std::nullopt);
     DisplayFont font{"Noto Sans CJK KR", -13, 129};
@@ -72,7 +73,6 @@ TEST(DisplayFont, FileRoundTrip) {
     EXPECT_TRUE(std::filesystem::exists(folder / "system16" / "_config" / "fontkr.dat"));
     EXPECT_EQ(std::filesystem::file_size(folder / "system16" / "_config" / "fontkr.dat"), 22u);
     EXPECT_EQ(readDisplayFontFile(folder, kKorean), font);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
