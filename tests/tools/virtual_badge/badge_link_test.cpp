@@ -101,7 +101,7 @@ class TimedPorts : public SerialPorts {
 
     struct Write {
         std::uint8_t byte;
-        std::chrono::steady_clock::time_point at;
+        testing::SteadyTime at;
     };
     std::vector<Write> writes;
 
