@@ -4,9 +4,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include "support/cli_run.h"
 
 namespace varnel {
 namespace {
@@ -46,10 +47,14 @@ class ImageioPictureFileTest : public ::testing::Test {
 
     // Runs convert with the given arguments; returns the output file.
     QString convert(const QStringList& args) {
-        QProcess p;
-        p.start(QStringLiteral("convert"), args);
-        EXPECT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        std::vector<std::string> arguments;
+        for (const QString& a : args) {
+            arguments.push_back(a.toStdString());
+        }
+        testing::CliOptions options;
+        options.timeoutMs = 30000;
+        const testing::CliRun run = testing::runProgram("convert", arguments, options);
+        EXPECT_EQ(run.status, 0) << run.err;
         return args.last().section(QLatin1Char(':'), -1);
     }
 

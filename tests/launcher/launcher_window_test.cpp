@@ -3,12 +3,13 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "launcher_window.h"
+#include "support/cli_run.h"
+#include "support/find_control.h"
 
 using launcher::LauncherWindow;
 
@@ -55,11 +56,7 @@ class LauncherWindowTest : public QObject {
 
     template <typename T>
     static T* child(LauncherWindow& window, const char* name) {
-        T* widget = window.findChild<T*>(QString::fromLatin1(name));
-        if (widget == nullptr) {
-            qFatal("missing control %s", name);
-        }
-        return widget;
+        return varnel::testing::findControl<T>(&window, name);
     }
 
   private slots:
@@ -247,21 +244,13 @@ class LauncherWindowTest : public QObject {
     void missingMenuEndsTheProgram() {
         const QString copy = folderPath() + QStringLiteral("Install");
         QVERIFY(QFile::copy(QStringLiteral(INSTALL_EXECUTABLE), copy));
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(copy, {});
-        QVERIFY(process.waitForStarted());
-        const bool ended = process.waitForFinished(20000);
-        if (!ended) {
-            process.kill();
-            process.waitForFinished();
-        }
-        QVERIFY(ended);
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
+        varnel::testing::CliOptions options;
+        options.env = {{"QT_QPA_PLATFORM", "offscreen"}};
+        options.timeoutMs = 20000;
+        const varnel::testing::CliRun run =
+            varnel::testing::runProgram(copy.toStdString(), {}, options);
+        QVERIFY2(!run.timedOut, "Install did not end");
+        QVERIFY2(run.status == 0, run.err.c_str());
     }
 };
 

@@ -1,51 +1,136 @@
 #pragma once
 
-// Runs a program of the program folder and keeps its exit status and what it printed.
+// Runs a program to its end and keeps its exit status, what it printed and how long it took.
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#include "support/temp_folder.h"
+
+extern char** environ;
 
 namespace varnel::testing {
 
 struct CliRun {
-    int status;
+    // The exit status; -1 when the program did not end by itself (a signal, the time limit) or
+    // could not be started.
+    int status = -1;
     std::string out;
     std::string err;
+    double seconds = 0;  // from the start to the end, on the wall clock
+    bool timedOut = false;
 };
 
-inline std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+struct CliOptions {
+    // Standard input: a plain file with this content, never a terminal.
+    std::string input;
+    // Variables set for the program, on top of the test's own environment.
+    std::vector<std::pair<std::string, std::string>> env;
+    // After this long the program is killed and the run counts as failed.
+    int timeoutMs = 120000;
+};
 
-inline std::string shellQuoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+namespace cli_run_detail {
+
+inline std::vector<std::string> environmentWith(
+    const std::vector<std::pair<std::string, std::string>>& extra) {
+    std::vector<std::string> all;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        bool replaced = false;
+        for (const auto& [name, value] : extra) {
+            replaced = replaced || entry.compare(0, name.size() + 1, name + "=") == 0;
+        }
+        if (!replaced) {
+            all.push_back(entry);
+        }
     }
-    return q + "'";
+    for (const auto& [name, value] : extra) {
+        all.push_back(name + "=" + value);
+    }
+    return all;
 }
 
-// Standard output and error go through files in scratch.
+inline std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings) {
+        pointers.push_back(s.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace cli_run_detail
+
+// Runs exe (a path, or a bare name looked up on PATH) with args.  Standard output and error go
+// through files, so a program that prints a lot never blocks on a full pipe.
 inline CliRun runProgram(const std::filesystem::path& exe, const std::vector<std::string>& args,
-                         const std::filesystem::path& scratch) {
-    const std::filesystem::path out = scratch / "cli-out.txt";
-    const std::filesystem::path err = scratch / "cli-err.txt";
-    std::string command = shellQuoted(exe.string());
-    for (const auto& a : args) {
-        command += " " + shellQuoted(a);
+                         const CliOptions& options = {}) {
+    using Clock = std::chrono::steady_clock;
+    TempFolder streams;
+    const std::filesystem::path in = streams / "in";
+    const std::filesystem::path out = streams / "out";
+    const std::filesystem::path err = streams / "err";
+    writeFile(in, options.input);
+
+    std::vector<std::string> argStrings{exe.string()};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv = cli_run_detail::pointersTo(argStrings);
+    std::vector<std::string> envStrings = cli_run_detail::environmentWith(options.env);
+    std::vector<char*> envp = cli_run_detail::pointersTo(envStrings);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    CliRun run;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + std::chrono::milliseconds(options.timeoutMs);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        run.err = "cannot start " + exe.string() + ": " + std::strerror(spawned);
+        return run;
     }
-    command += " </dev/null >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string());
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    int raw = 0;
+    bool ended = false;
+    for (;;) {
+        const pid_t waited = waitpid(pid, &raw, WNOHANG);
+        if (waited == pid) {
+            ended = true;
+            break;
+        }
+        if (waited < 0 && errno != EINTR) {
+            break;
+        }
+        if (Clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &raw, 0);
+            run.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.status = ended && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = fileText(out);
+    run.err = fileText(err);
+    return run;
 }
 
 }  // namespace varnel::testing

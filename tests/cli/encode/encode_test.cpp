@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +10,7 @@
 #include "files/document_file.h"
 #include "language/language_id.h"
 #include "support/cli_run.h"
+#include "support/temp_folder.h"
 
 namespace varnel {
 namespace {
@@ -20,21 +18,15 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::CliRun;
-using testing::slurp;
+using testing::fileText;
 
 class CliEncodeTest : public ::testing::Test {
   protected:
-    CliEncodeTest() {
-        dir_ = fs::temp_directory_path() / ("varnel-cli-encode-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    ~CliEncodeTest() override { fs::remove_all(dir_); }
-
     CliRun cli(const std::vector<std::string>& args,
                const fs::path& exe = fs::path(VARNEL_PROGRAM_DIR) / "varnel-cli") {
         std::vector<std::string> all{"encode"};
         all.insert(all.end(), args.begin(), args.end());
-        return testing::runProgram(exe, all, dir_);
+        return testing::runProgram(exe, all);
     }
 
     std::string file(const std::string& name) const { return (dir_ / name).string(); }
@@ -57,7 +49,7 @@ class CliEncodeTest : public ::testing::Test {
         return std::string(data, data + DeviceImage::kSize);
     }
 
-    fs::path dir_;
+    testing::TempFolder dir_;
 };
 
 BadgeProject mixedProject() {
@@ -92,7 +84,7 @@ TEST_F(CliEncodeTest, WritesTheImageTheCoreMakes) {
         EXPECT_EQ(run.out, "{\"sequence\": \"" + encoded.sequence +
                                "\", \"cells\": " + std::to_string(encoded.cells) + "}\n")
             << suffix;
-        const std::string image = slurp(out);
+        const std::string image = fileText(out);
         EXPECT_EQ(image.size(), DeviceImage::kSize) << suffix;
         EXPECT_TRUE(image == expected) << suffix << ": the images differ";
         for (const std::string& m : messages) {
@@ -117,7 +109,7 @@ TEST_F(CliEncodeTest, RefusesAnOverLongMessageAndWritesNothing) {
     std::ofstream(file("old.bin")) << "old image";
     run = cli({doc, "--lang", "jp", "--out", file("old.bin")});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(slurp(file("old.bin")), "old image");
+    EXPECT_EQ(fileText(file("old.bin")), "old image");
 
     // Under English the same bytes are one header byte each, and 255 of them do not fit either.
     run = cli({doc, "--lang", "en", "--out", file("long.bin")});
@@ -140,7 +132,7 @@ TEST_F(CliEncodeTest, GlyphErrorsGoToStderrAndEncodingGoesOn) {
     EXPECT_EQ(run.err,
               "varnel-cli encode: Error: Font file not found!\n"
               "varnel-cli encode: Error: Font file not found!\n");
-    const std::string image = slurp(file("bare.bin"));
+    const std::string image = fileText(file("bare.bin"));
     ASSERT_EQ(image.size(), DeviceImage::kSize);
     EXPECT_EQ(image.substr(0x600, 10), std::string("5"
                                                    "1"
@@ -158,7 +150,7 @@ TEST_F(CliEncodeTest, DrawsFromTheShippedGlyphFiles) {
     CliRun run = cli({doc, "--lang", "jp", "--out", file("shipped.bin")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    const std::string image = slurp(file("shipped.bin"));
+    const std::string image = fileText(file("shipped.bin"));
     ASSERT_EQ(image.size(), DeviceImage::kSize);
     EXPECT_EQ(image.substr(0xE00, 64), std::string(64, '\xFF'));
     EXPECT_NE(image.substr(0xE00 + 64, 32), std::string(32, '\0'));
@@ -186,7 +178,7 @@ TEST_F(CliEncodeTest, ChecksItsArguments) {
     CliRun run = cli({doc, "--lang", "en", "--out", file("empty.bin"), "--json"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "{\"sequence\": \"\", \"cells\": 0}\n");
-    EXPECT_EQ(slurp(file("empty.bin")), std::string(DeviceImage::kSize, '\0'));
+    EXPECT_EQ(fileText(file("empty.bin")), std::string(DeviceImage::kSize, '\0'));
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +9,7 @@
 #include "common/recording_prompt.h"
 #include "files/document_file.h"
 #include "support/cli_run.h"
+#include "support/temp_folder.h"
 
 namespace varnel {
 namespace {
@@ -19,23 +17,17 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::CliRun;
-using testing::slurp;
+using testing::fileText;
 
 class MakeShowTest : public ::testing::Test {
   protected:
-    MakeShowTest() {
-        dir_ = fs::temp_directory_path() / ("varnel-make-show-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    ~MakeShowTest() override { fs::remove_all(dir_); }
-
     CliRun cli(const std::vector<std::string>& args) {
-        return testing::runProgram(fs::path(VARNEL_PROGRAM_DIR) / "varnel-cli", args, dir_);
+        return testing::runProgram(fs::path(VARNEL_PROGRAM_DIR) / "varnel-cli", args);
     }
 
     std::string file(const std::string& name) const { return (dir_ / name).string(); }
 
-    fs::path dir_;
+    testing::TempFolder dir_;
 };
 
 TEST_F(MakeShowTest, MakeThenShowGivesEveryFieldBack) {
@@ -122,7 +114,7 @@ TEST_F(MakeShowTest, PicturesFollowTheLoadColourRule) {
 
 TEST_F(MakeShowTest, DefaultsMakeTheNewProjectDocument) {
     ASSERT_EQ(cli({"make", file("empty.bge")}).status, 0);
-    std::string bytes = slurp(file("empty.bge"));
+    std::string bytes = fileText(file("empty.bge"));
     auto expected = documentBytes(BadgeProject());
     EXPECT_EQ(bytes, std::string(expected.begin(), expected.end()));
 }
@@ -166,7 +158,7 @@ TEST_F(MakeShowTest, ShowReportsDamagedDocuments) {
     EXPECT_NE(missing.err.find("File No Found !"), std::string::npos);
 
     ASSERT_EQ(cli({"make", file("cut.bge"), "--text", "1", "kept"}).status, 0);
-    std::string bytes = slurp(file("cut.bge"));
+    std::string bytes = fileText(file("cut.bge"));
     std::ofstream(file("cut.bge"), std::ios::binary) << bytes.substr(0, bytes.size() - 3);
     CliRun cut = cli({"show", file("cut.bge")});
     EXPECT_EQ(cut.status, 1);

@@ -1,54 +1,40 @@
 // varnel-cli send and upload-font against the virtual badge, pinned as COM3 in a program folder
 // of their own.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
-#include <chrono>
 #include <fstream>
-#include <map>
 
 #include "common/recording_prompt.h"
 #include "encoder/badge_encoder.h"
 #include "files/document_file.h"
 #include "link/badge_send.h"
 #include "link/initial_screen_upload.h"
+#include "support/cli_run.h"
+#include "support/pacing.h"
+#include "support/temp_folder.h"
 #include "tools/virtual_badge/badge_process.h"
-
-extern char** environ;
 
 namespace varnel {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::BadgeProcess;
+using testing::CliRun;
 
-// See the badge link tests.
-constexpr double kObserverSlackMs = 10.0;
-constexpr std::size_t kMedianSamples = 8;
 constexpr Language kJapanese = Language::Japanese;
-
-struct CliRun {
-    int status = -1;
-    std::string err;
-    double seconds = 0;
-};
 
 // A program folder of its own: the command-line tool copied in (it finds its data beside
 // itself), the glyph files linked, and every port number pinned to nothing but those a test
 // gives the badge, so the machine's own serial devices stay out.
 struct CliSend : ::testing::Test {
-    testing::ScratchFolder scratch;
-    fs::path program = scratch.path / "program";
-    fs::path report = scratch.path / "report.json";
-    fs::path dump = scratch.path / "memory.bin";
+    testing::TempFolder scratch;
+    fs::path program = scratch / "program";
+    fs::path report = scratch / "report.json";
+    fs::path dump = scratch / "memory.bin";
 
     void SetUp() override {
         fs::create_directories(program / "ports");
@@ -68,38 +54,12 @@ struct CliSend : ::testing::Test {
         return badge;
     }
 
-    CliRun cli(std::vector<std::string> args) {
-        const fs::path errFile = scratch.path / "stderr.txt";
-        args.insert(args.begin(), (program / "varnel-cli").string());
-        std::vector<char*> argv;
-        for (std::string& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        CliRun run;
-        const auto start = std::chrono::steady_clock::now();
-        pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        run.seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        posix_spawn_file_actions_destroy(&actions);
-        std::vector<unsigned char> err = testing::readBytes(errFile);
-        run.err.assign(err.begin(), err.end());
-        return run;
+    CliRun cli(const std::vector<std::string>& args, const testing::CliOptions& options = {}) {
+        return testing::runProgram(program / "varnel-cli", args, options);
     }
 
     fs::path document(const BadgeProject& project, const std::string& name = "doc.bge") {
-        fs::path path = scratch.path / name;
+        fs::path path = scratch / name;
         EXPECT_TRUE(saveDocFile(path, project));
         return path;
     }
@@ -143,15 +103,10 @@ SlotPicture stripes(int width) {
     return picture;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // The badge memory equals the encoder's image wherever Send wrote; the packets are well formed
 // and paced; the end record carries the message mask.
 void expectBadgeHolds(const QJsonObject& session, const Expected& e,
-                      const std::vector<unsigned char>& memory) {
+                      const std::vector<std::uint8_t>& memory) {
     const int n = static_cast<int>(e.encoded.sequence.size());
     const int bitmapPackets = bitmapPacketCount(e.encoded.cells);
     EXPECT_TRUE(session.value("ok").toBool());
@@ -160,11 +115,9 @@ void expectBadgeHolds(const QJsonObject& session, const Expected& e,
     EXPECT_EQ(session.value("end").toObject().value("mask").toInt(), n == 0 ? 0 : 0xFF >> (8 - n));
 
     int pause = kLeadInPauseMs;
-    std::map<int, std::vector<double>> gaps;
-    auto checkGap = [&](const QJsonObject& record) {
-        const double gap = record.value("msSincePrevious").toDouble();
-        EXPECT_GE(gap, pause - kObserverSlackMs);
-        gaps[pause].push_back(gap);
+    testing::ObservedPauses pauses;
+    auto checkGap = [&](const QJsonObject& record, const std::string& what) {
+        pauses.add(pause, record.value("msSincePrevious").toDouble(), what);
     };
     for (int i = 0; i < packets.size(); ++i) {
         const QJsonObject p = packets.at(i).toObject();
@@ -172,15 +125,11 @@ void expectBadgeHolds(const QJsonObject& session, const Expected& e,
             i < 4 * n ? 0x0600 + 0x100 * (i / 4) + 0x40 * (i % 4) : 0x0E00 + 0x40 * (i - 4 * n);
         EXPECT_EQ(p.value("address").toInt(), expectedAddress);
         EXPECT_TRUE(p.value("checksumOk").toBool());
-        checkGap(p);
-        pause = i < 4 * n ? kHeaderPacketPauseMs : kBitmapPacketPauseMs;
+        checkGap(p, "packet " + std::to_string(i));
+        pause = testing::pauseAfterPacket(static_cast<unsigned>(expectedAddress));
     }
-    checkGap(session.value("end").toObject());
-    for (const auto& [ms, measured] : gaps) {
-        if (measured.size() >= kMedianSamples) {
-            EXPECT_GE(median(measured), ms) << ms << " ms pauses";
-        }
-    }
+    checkGap(session.value("end").toObject(), "end record");
+    pauses.expectMediansReached();
 
     ASSERT_EQ(memory.size(), badge_memory::kSize);
     auto same = [&](std::size_t from, std::size_t to) {
@@ -215,7 +164,7 @@ TEST_F(CliSend, SendsASmallDocumentWithAutoAndWithCom3) {
         QJsonObject session =
             testing::readReport(report).value("sessions").toArray().at(0).toObject();
         EXPECT_EQ(session.value("probes").toInt(), std::string(port) == "AUTO" ? 1 : 0) << port;
-        expectBadgeHolds(session, e, testing::readBytes(dump));
+        expectBadgeHolds(session, e, testing::fileBytes(dump));
         EXPECT_NE(run.err.find("Send Message:13\n"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("done\n"), std::string::npos) << run.err;
     }
@@ -230,7 +179,7 @@ TEST_F(CliSend, SendsToADeviceNamedByItsPath) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(badge->waitForExit(5000), 0);
     expectBadgeHolds(testing::readReport(report).value("sessions").toArray().at(0).toObject(),
-                     encode(project), testing::readBytes(dump));
+                     encode(project), testing::fileBytes(dump));
 }
 
 TEST_F(CliSend, NoBadgeAndNoPort) {
@@ -258,7 +207,7 @@ TEST_F(CliSend, DocumentsThatCannotBeSent) {
     CliRun refused = cli({"send", document(tooLong).string(), "--lang", "jp", "--port", "COM3"});
     EXPECT_EQ(refused.status, 2) << refused.err;
     CliRun missing =
-        cli({"send", (scratch.path / "none.bge").string(), "--lang", "jp", "--port", "COM3"});
+        cli({"send", (scratch / "none.bge").string(), "--lang", "jp", "--port", "COM3"});
     EXPECT_EQ(missing.status, 2);
     CliRun badLanguage =
         cli({"send", document(smallProject()).string(), "--lang", "xx", "--port", "COM3"});
@@ -280,8 +229,12 @@ TEST_F(CliSend, SizeQuestionIsCancelWithoutYes) {
     ASSERT_EQ(e.encoded.cells, 400);
     const fs::path doc = document(big);
     {
+        // Only a person at a terminal answers it: a "y" that comes through a file or a pipe does
+        // not.
         auto badge = startBadge();
-        CliRun run = cli({"send", doc.string(), "--lang", "jp", "--port", "COM3"});
+        testing::CliOptions piped;
+        piped.input = "y\n";
+        CliRun run = cli({"send", doc.string(), "--lang", "jp", "--port", "COM3"}, piped);
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_NE(run.err.find(" Warning: Maybe too many words in message!\n"
                                "varnel-cli send:  Are you sure to send the message ? \n"),
@@ -298,7 +251,7 @@ TEST_F(CliSend, SizeQuestionIsCancelWithoutYes) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(badge->waitForExit(5000), 0);
     expectBadgeHolds(testing::readReport(report).value("sessions").toArray().at(0).toObject(), e,
-                     testing::readBytes(dump));
+                     testing::fileBytes(dump));
 }
 
 TEST_F(CliSend, UploadFontFindsTheBadgeOnCom3) {
@@ -309,9 +262,9 @@ TEST_F(CliSend, UploadFontFindsTheBadgeOnCom3) {
     QJsonObject session = testing::readReport(report).value("sessions").toArray().at(0).toObject();
     EXPECT_EQ(session.value("packets").toArray().size(), kInitialScreenPackets);
     EXPECT_EQ(session.value("end").toObject().value("mask").toInt(), 0xFF);
-    std::vector<unsigned char> font =
-        testing::readBytes(fs::path(VARNEL_PROGRAM_DIR) / "system16/_system/efont12_thin.bin");
-    std::vector<unsigned char> memory = testing::readBytes(dump);
+    std::vector<std::uint8_t> font =
+        testing::fileBytes(fs::path(VARNEL_PROGRAM_DIR) / "system16/_system/efont12_thin.bin");
+    std::vector<std::uint8_t> memory = testing::fileBytes(dump);
     ASSERT_GE(font.size(), 3072u);
     ASSERT_EQ(memory.size(), badge_memory::kSize);
     EXPECT_TRUE(std::equal(font.begin(), font.begin() + 3072, memory.begin()));
@@ -335,7 +288,7 @@ TEST_F(CliSend, FullSendTakesLittleMoreThanItsPauses) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(badge->waitForExit(5000), 0);
     expectBadgeHolds(testing::readReport(report).value("sessions").toArray().at(0).toObject(), e,
-                     testing::readBytes(dump));
+                     testing::fileBytes(dump));
 
     const double pausesMs = kLeadInPauseMs + 32 * kHeaderPacketPauseMs + 450 * kBitmapPacketPauseMs;
     const double ratio = run.seconds * 1000 / pausesMs;

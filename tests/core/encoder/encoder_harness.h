@@ -9,6 +9,7 @@
 #include "core/encoder/glyph_fixture.h"
 #include "encoder/badge_encoder.h"
 #include "project/badge_project.h"
+#include "support/temp_folder.h"
 
 namespace varnel::testing {
 

@@ -1,31 +1,11 @@
 #include "core/encoder/glyph_fixture.h"
 
 #include <fstream>
-#include <random>
-#include <stdexcept>
 
 #include "common/program_folder.h"
 #include "encoder/glyph_font_set.h"
 
 namespace varnel::testing {
-
-TempFolder::TempFolder() {
-    std::random_device rd;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        auto candidate = std::filesystem::temp_directory_path() /
-                         ("varnel-encoder-" + std::to_string(rd()) + std::to_string(attempt));
-        if (std::filesystem::create_directory(candidate)) {
-            path_ = candidate;
-            return;
-        }
-    }
-    throw std::runtime_error("cannot create a temporary folder");
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 std::uint8_t fixtureByte(int tag, std::size_t offset) {
     std::size_t v = static_cast<std::size_t>(tag) * 37 + offset * 11 + (offset >> 5) * 3 +

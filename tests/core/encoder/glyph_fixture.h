@@ -7,20 +7,6 @@
 
 namespace varnel::testing {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 // The content of a fixture glyph file: every byte depends on the file's tag and its offset, so a
 // copied glyph tells which file and which place it came from.
 std::uint8_t fixtureByte(int tag, std::size_t offset);

@@ -10,6 +10,7 @@
 #include "encoder/glyph_buffer.h"
 #include "encoder/glyph_font_set.h"
 #include "encoder/read_font_glyph.h"
+#include "support/temp_folder.h"
 
 namespace varnel {
 namespace {

@@ -5,15 +5,15 @@
 #include <deque>
 
 #include "common/recording_prompt.h"
-#include "core/files/temp_folder.h"
 #include "files/document_file.h"
+#include "support/temp_folder.h"
 
 namespace varnel {
 namespace {
 
 using testing::fileBytes;
 using testing::TempFolder;
-using testing::writeBytes;
+using testing::writeFile;
 
 // Answers the dialogs from a script and counts the refreshes.
 class ScriptedWindow : public DocumentWindow {
@@ -186,7 +186,7 @@ TEST_F(DocumentCommandsTest, CancelledOpenKeepsTheProjectAndHandsTheNameToTheLis
 }
 
 TEST_F(DocumentCommandsTest, OpenOfANonDocumentKeepsNameAndFlag) {
-    writeBytes(doc("junk.bge"), testing::bytesOf("not a badge document"));
+    writeFile(doc("junk.bge"), testing::bytesOf("not a badge document"));
     edit("mine");
     prompt.answers = {false};
     window.answers = {doc("junk.bge")};
@@ -201,7 +201,7 @@ TEST_F(DocumentCommandsTest, OpenOfANonDocumentKeepsNameAndFlag) {
 TEST_F(DocumentCommandsTest, OpenOfACutDocumentTakesWhatIsThere) {
     ByteVector bytes = fileBytes(storedDocument("cut.bge", "partial"));
     bytes.resize(bytes.size() - 3);
-    writeBytes(doc("cut.bge"), bytes);
+    writeFile(doc("cut.bge"), bytes);
     window.answers = {doc("cut.bge")};
     commands.open();
     EXPECT_EQ(prompt.messages, std::vector<std::string>{" End of File not found! "});

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "common/recording_prompt.h"
-#include "core/files/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace varnel {
 namespace {
@@ -14,7 +14,6 @@ namespace {
 using testing::bytesOf;
 using testing::fileBytes;
 using testing::TempFolder;
-using testing::writeBytes;
 
 const ByteVector kHeader = {0x20, 0x61, 0x61, 0x61, 0x61, 0x61, 0x20, 0x61,
                             0x62, 0x63, 0x64, 0x20, 0x20, 0x20, 0x00};

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/recording_prompt.h"
-#include "core/files/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace varnel {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using testing::bytesOf;
 using testing::fileBytes;
 using testing::TempFolder;
-using testing::writeBytes;
+using testing::writeFile;
 
 ByteVector setupFile(std::uint8_t language, ByteVector index, const std::string& end = "END") {
     ByteVector out = bytesOf("  badge40      ");
@@ -67,7 +67,7 @@ TEST(ParameterFile, LanguageBitTable) {
 TEST(ParameterFile, UnknownLanguageBytesChangeNothing) {
     for (std::uint8_t b : {0x00, 0x03, 0x40, 0xFF}) {
         TempFolder dir;
-        writeBytes(dir / "setup.ini", setupFile(b, {5, 0, 0, 0}));
+        writeFile(dir / "setup.ini", setupFile(b, {5, 0, 0, 0}));
         ParameterFile para(dir.path());
         RecordingPrompt prompt;
         StoredParameters found = para.read(prompt);
@@ -84,7 +84,7 @@ TEST(ParameterFile, PortIndexOutsideTheListBecomesAuto) {
                                                 {{0, 0, 0, 0x80}, 0}};
     for (const auto& [index, expected] : cases) {
         TempFolder dir;
-        writeBytes(dir / "setup.ini", setupFile(0x20, index));
+        writeFile(dir / "setup.ini", setupFile(0x20, index));
         ParameterFile para(dir.path());
         RecordingPrompt prompt;
         EXPECT_EQ(para.read(prompt).portIndex, expected);
@@ -93,7 +93,7 @@ TEST(ParameterFile, PortIndexOutsideTheListBecomesAuto) {
 
 TEST(ParameterFile, WithoutEndOnlyThePortIsTaken) {
     TempFolder dir;
-    writeBytes(dir / "setup.ini", setupFile(0x02, {7, 0, 0, 0}, "XND"));
+    writeFile(dir / "setup.ini", setupFile(0x02, {7, 0, 0, 0}, "XND"));
     ParameterFile para(dir.path());
     RecordingPrompt prompt;
     StoredParameters found = para.read(prompt);
@@ -103,7 +103,7 @@ TEST(ParameterFile, WithoutEndOnlyThePortIsTaken) {
     EXPECT_FALSE(para.firstRun());
 
     // Cut inside the port index: nothing is taken.
-    writeBytes(dir / "setup.ini", bytesOf("  badge40      \x10\x01"));
+    writeFile(dir / "setup.ini", bytesOf("  badge40      \x10\x01"));
     prompt.messages.clear();
     found = para.read(prompt);
     EXPECT_FALSE(found.portIndex);
@@ -115,7 +115,7 @@ TEST(ParameterFile, HeaderIsNotCompared) {
     TempFolder dir;
     ByteVector file = setupFile(0x01, {2, 0, 0, 0});
     std::fill(file.begin(), file.begin() + 15, 'z');
-    writeBytes(dir / "setup.ini", file);
+    writeFile(dir / "setup.ini", file);
     ParameterFile para(dir.path());
     RecordingPrompt prompt;
     StoredParameters found = para.read(prompt);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/files/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace varnel {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using testing::bytesOf;
 using testing::fileBytes;
 using testing::TempFolder;
-using testing::writeBytes;
+using testing::writeFile;
 
 RecentEntries entriesOf(const RecentFiles& list) {
     return list.entries();
@@ -104,7 +104,7 @@ TEST(RecentFiles, Reading) {
         TempFolder dir;
         RecentFiles list(dir.path());
         list.save("old");  // replaced by what the file holds
-        writeBytes(dir / "History.ini", bytesOf(c.file));
+        writeFile(dir / "History.ini", bytesOf(c.file));
         EXPECT_TRUE(list.read());
         EXPECT_EQ(entriesOf(list), c.expected);
     }

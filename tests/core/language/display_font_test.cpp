@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "language/language_id.h"
+#include "support/temp_folder.h"
 
 namespace varnel {
 namespace {
@@ -149,8 +150,8 @@ TEST(DisplayFont, LaunchersShippedFontIsDejaVuSans) {
 }
 
 TEST(DisplayFont, FileRoundTrip) {
-    auto folder = std::filesystem::path(::testing::TempDir()) / "display_font_test";
-    std::filesystem::remove_all(folder);
+    testing::TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     std::filesystem::create_directories(folder / "system16" / "_config");
     EXPECT_EQ(readDisplayFontFile(folder, Language::Korean), std::nullopt);
     DisplayFont font{"Noto Sans CJK KR", -13, 129};
@@ -158,7 +159,6 @@ TEST(DisplayFont, FileRoundTrip) {
     EXPECT_TRUE(std::filesystem::exists(folder / "system16" / "_config" / "fontkr.dat"));
     EXPECT_EQ(std::filesystem::file_size(folder / "system16" / "_config" / "fontkr.dat"), 22u);
     EXPECT_EQ(readDisplayFontFile(folder, Language::Korean), font);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

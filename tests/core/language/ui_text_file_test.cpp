@@ -7,6 +7,7 @@
 #include <set>
 
 #include "language/language_id.h"
+#include "support/temp_folder.h"
 
 namespace varnel {
 namespace {
@@ -82,8 +83,8 @@ TEST(UiTextFile, AppliedLines) {
 }
 
 TEST(UiTextFile, ReadsTheLanguagesFileFromTheProgramFolder) {
-    auto folder = std::filesystem::path(::testing::TempDir()) / "ui_text_file_test";
-    std::filesystem::remove_all(folder);
+    testing::TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     std::filesystem::create_directories(folder / "system16" / "_config");
     EXPECT_EQ(readUiTextFile(folder, Language::Russian), std::nullopt);
     std::ofstream(folder / "system16" / "_config" / "mru.dat", std::ios::binary) << "Badge\r\n\r\n";
@@ -91,7 +92,6 @@ TEST(UiTextFile, ReadsTheLanguagesFileFromTheProgramFolder) {
     ASSERT_TRUE(t);
     EXPECT_EQ((*t)[0], "Badge");
     EXPECT_EQ((*t)[1], "");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
 #include "core/link/link_fakes.h"
 #include "link/termios_serial_ports.h"
+#include "support/pacing.h"
 
 namespace varnel {
 namespace {
@@ -156,14 +156,14 @@ TEST_P(Contract, ReadTakesThePeersByteOrGivesUpAfterTheTimeOut) {
     ASSERT_TRUE(ports.open(kPort).ok());
     ports.setLine(kPort, kBadgeLine);
     ports.setReadTimeouts(kPort, 10, 10);
-    auto start = std::chrono::steady_clock::now();
+    const testing::Stopwatch stopwatch;
     ReadResult silent = ports.readByte(kPort);
-    auto waited = std::chrono::steady_clock::now() - start;
+    const double waitedMs = stopwatch.ms();
     EXPECT_TRUE(silent.error.ok());
     EXPECT_EQ(silent.byte, std::nullopt);
     if (bench->realTime()) {
-        EXPECT_GE(waited, std::chrono::milliseconds(10));
-        EXPECT_LT(waited, std::chrono::milliseconds(90));  // VTIME would give 100
+        EXPECT_GE(waitedMs, 10);
+        EXPECT_LT(waitedMs, 90);  // VTIME would give 100
     }
     for (std::uint8_t b :
          {std::uint8_t{'T'}, std::uint8_t{0x11}, std::uint8_t{0x13}, std::uint8_t{'\r'}}) {

@@ -9,7 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fstream>
+
+#include "support/temp_folder.h"
 
 namespace varnel {
 namespace {
@@ -80,14 +81,14 @@ TEST(TermiosSerialPorts, OpenIsExclusiveAgainstOtherProgramsAndReleasedOnClose) 
 }
 
 TEST(TermiosSerialPorts, PinToSomethingThatIsNoTerminal) {
-    fs::path file = fs::temp_directory_path() / ("varnel-not-a-tty-" + std::to_string(getpid()));
-    std::ofstream(file) << "x";
+    testing::TempFolder folder;
+    const fs::path file = folder / "not-a-tty";
+    testing::writeFile(file, "x");
     TermiosSerialPorts ports(mapWith(4, file));
     SerialError e = ports.open(4);
     EXPECT_EQ(e.kind, SerialErrorKind::IoError);
     EXPECT_EQ(e.explanation,
               file.string() + " is not a serial device; check COM 4 in the ports folder.");
-    fs::remove(file);
 
     TermiosSerialPorts missing(mapWith(4, "/dev/ttyUSB-not-there"));
     EXPECT_EQ(missing.open(4).kind, SerialErrorKind::NoSuchPort);

@@ -19,6 +19,7 @@
 #include "notice.h"
 #include "pictures.h"
 #include "source_font.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace varnel::glyphgen;
@@ -178,18 +179,8 @@ std::vector<std::string> block(int width, int height) {
 
 class PlacementTest : public testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(FT_Init_FreeType(&library_), 0);
-        folder_ = fs::temp_directory_path() /
-                  ("varnel-glyphgen-test-" +
-                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        FT_Done_FreeType(library_);
-        fs::remove_all(folder_);
-    }
+    void SetUp() override { ASSERT_EQ(FT_Init_FreeType(&library_), 0); }
+    void TearDown() override { FT_Done_FreeType(library_); }
 
     std::string write(const std::string& name, const std::string& content) {
         const fs::path path = folder_ / name;
@@ -231,7 +222,7 @@ class PlacementTest : public testing::Test {
     }
 
     FT_Library library_ = nullptr;
-    fs::path folder_;
+    varnel::testing::TempFolder folder_;
     std::string path_;
 };
 

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <map>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,6 +13,8 @@
 #include "link/initial_screen_upload.h"
 #include "link/link_packet.h"
 #include "link/termios_serial_ports.h"
+#include "support/pacing.h"
+#include "support/temp_folder.h"
 #include "tools/virtual_badge/badge_process.h"
 
 namespace varnel {
@@ -23,33 +23,26 @@ namespace {
 namespace fs = std::filesystem;
 using testing::BadgeProcess;
 
-// The badge timestamps bytes when it reads them, and a pseudo-terminal hands bytes over through
-// a kernel worker: on a busy machine a pause can look several milliseconds shorter than it was
-// on the line.  Single pauses are allowed that much; where there are enough of a kind, their
-// median must reach the full value.  The sender's own timing is checked exactly below.
-constexpr double kObserverSlackMs = 10.0;
-constexpr std::size_t kMedianSamples = 8;
-
 struct BadgeLink : ::testing::Test {
-    testing::ScratchFolder program;
-    fs::path report = program.path / "report.json";
-    fs::path dump = program.path / "memory.bin";
+    testing::TempFolder program;
+    fs::path report = program / "report.json";
+    fs::path dump = program / "memory.bin";
     testing::LinkLog log;
     testing::RecordingLinkUser user{log};
     SystemSleeper sleeper;
 
-    void SetUp() override { fs::create_directories(program.path / "ports"); }
+    void SetUp() override { fs::create_directories(program / "ports"); }
 
     std::unique_ptr<BadgeProcess> startBadge(std::vector<std::string> extra = {}) {
         extra.insert(extra.end(), {"--report", report.string(), "--dump", dump.string()});
-        auto badge = std::make_unique<BadgeProcess>(program.path / "ports/COM3", extra);
+        auto badge = std::make_unique<BadgeProcess>(program / "ports/COM3", extra);
         EXPECT_TRUE(badge->started());
         return badge;
     }
 
     // Only the pins count: the machine's own serial devices stay out of the test.
     TermiosSerialPorts ports() {
-        return TermiosSerialPorts(PortMap(program.path, [] { return std::vector<fs::path>{}; }));
+        return TermiosSerialPorts(PortMap(program.path(), [] { return std::vector<fs::path>{}; }));
     }
 };
 
@@ -61,28 +54,15 @@ std::vector<std::uint8_t> pattern() {
     return image;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-int pauseAfter(unsigned address) {
-    return address < badge_memory::kHeaderBase ? kInitialScreenPauseMs
-           : address < badge_memory::kCellBase ? kHeaderPacketPauseMs
-                                               : kBitmapPacketPauseMs;
-}
-
 // Every packet's checksum and address right, and every pause, as the badge saw it, at least the
-// one that had to precede it.
+// one that had to precede it.  The sender's own timing is checked exactly below.
 void expectWellFormed(const QJsonObject& session, int firstPauseMs) {
     EXPECT_TRUE(session.value("ok").toBool());
     const QJsonArray packets = session.value("packets").toArray();
     int pause = firstPauseMs;
-    std::map<int, std::vector<double>> gaps;
+    testing::ObservedPauses pauses;
     auto check = [&](const QJsonObject& record, const std::string& what) {
-        const double gap = record.value("msSincePrevious").toDouble();
-        EXPECT_GE(gap, pause - kObserverSlackMs) << what;
-        gaps[pause].push_back(gap);
+        pauses.add(pause, record.value("msSincePrevious").toDouble(), what);
     };
     for (const auto& value : packets) {
         const QJsonObject p = value.toObject();
@@ -91,16 +71,12 @@ void expectWellFormed(const QJsonObject& session, int firstPauseMs) {
         if (pause > 0) {
             check(p, p.value("addressHex").toString().toStdString());
         }
-        pause = pauseAfter(static_cast<unsigned>(p.value("address").toInt()));
+        pause = testing::pauseAfterPacket(static_cast<unsigned>(p.value("address").toInt()));
     }
     if (!packets.isEmpty()) {
         check(session.value("end").toObject(), "end record");
     }
-    for (const auto& [ms, measured] : gaps) {
-        if (measured.size() >= kMedianSamples) {
-            EXPECT_GE(median(measured), ms) << ms << " ms pauses";
-        }
-    }
+    pauses.expectMediansReached();
 }
 
 // Passes every call on to the real port and notes when each byte was handed over.
@@ -125,7 +101,7 @@ class TimedPorts : public SerialPorts {
 
     struct Write {
         std::uint8_t byte;
-        std::chrono::steady_clock::time_point at;
+        testing::SteadyTime at;
     };
     std::vector<Write> writes;
 
@@ -137,21 +113,19 @@ class TimedPorts : public SerialPorts {
 // record's first byte, never less than the pause that belongs there.
 void expectPacedWrites(const std::vector<TimedPorts::Write>& writes, std::size_t firstPacket,
                        int firstPauseMs) {
-    auto ms = [](auto from, auto to) {
-        return std::chrono::duration<double, std::milli>(to - from).count();
-    };
     int pause = firstPauseMs;
     std::size_t i = firstPacket;
     while (i + 3 <= writes.size()) {
         if (pause > 0) {
-            EXPECT_GE(ms(writes[i - 1].at, writes[i].at), pause) << "record at write " << i;
+            EXPECT_GE(testing::msBetween(writes[i - 1].at, writes[i].at), pause)
+                << "record at write " << i;
         }
         if (writes[i + 1].byte == '3') {
             EXPECT_EQ(i + 3, writes.size()) << "the end record comes last";
             return;
         }
         const unsigned address = writes[i + 2].byte * 256u + writes[i + 3].byte;
-        pause = pauseAfter(address);
+        pause = testing::pauseAfterPacket(address);
         i += LinkPacket::kSize;
     }
     ADD_FAILURE() << "no end record";
@@ -181,7 +155,7 @@ TEST_F(BadgeLink, SendFoundByTheScanArrivesWhole) {
     // 'T', the letters 'A' to 'E' and the lead-in come before the first packet.
     expectPacedWrites(serial.writes, 7, kLeadInPauseMs);
 
-    std::vector<unsigned char> memory = testing::readBytes(dump);
+    std::vector<unsigned char> memory = testing::fileBytes(dump);
     ASSERT_EQ(memory.size(), badge_memory::kSize);
     for (std::size_t a = 0; a < memory.size(); ++a) {
         const bool written = (a >= 0x0600 && a < 0x0800) || (a >= 0x0E00 && a < 0x0F00);
@@ -229,7 +203,7 @@ TEST_F(BadgeLink, BadgeThatAnswersOtherwiseIsNotFound) {
         EXPECT_FALSE(session.value("complete").toBool());
         EXPECT_EQ(session.value("probes").toInt(), 1);
         EXPECT_EQ(session.value("leadIns").toInt(), 0);
-        EXPECT_FALSE(fs::exists(fs::symlink_status(program.path / "ports/COM3")))
+        EXPECT_FALSE(fs::exists(fs::symlink_status(program / "ports/COM3")))
             << "the badge takes its link away when it stops";
     }
 }
@@ -261,7 +235,7 @@ TEST_F(BadgeLink, InitialScreenUploadFillsTheFirstThreeKilobytes) {
     expectWellFormed(session, 0);
     expectPacedWrites(serial.writes, 1, 0);
 
-    std::vector<unsigned char> memory = testing::readBytes(dump);
+    std::vector<unsigned char> memory = testing::fileBytes(dump);
     ASSERT_EQ(memory.size(), badge_memory::kSize);
     for (std::size_t a = 0; a < 0x0C00; ++a) {
         ASSERT_EQ(memory[a], static_cast<std::uint8_t>((a / 64) * 3 + a % 64 + 1)) << a;

@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include "support/temp_folder.h"
 
 namespace varnel::testing {
 
@@ -74,13 +74,8 @@ int BadgeProcess::waitForExit(int timeoutMs) {
     return -1;
 }
 
-std::vector<unsigned char> readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 QJsonObject readReport(const fs::path& file) {
-    std::vector<unsigned char> bytes = readBytes(file);
+    std::vector<std::uint8_t> bytes = fileBytes(file);
     QByteArray text(reinterpret_cast<const char*>(bytes.data()),
                     static_cast<qsizetype>(bytes.size()));
     return QJsonDocument::fromJson(text).object();
@@ -100,19 +95,6 @@ QJsonObject waitForSessions(const fs::path& file, int n, int timeoutMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return report;
-}
-
-ScratchFolder::ScratchFolder() {
-    static int counter = 0;
-    path = fs::temp_directory_path() /
-           ("varnel-badge-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path);
-    fs::create_directories(path);
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
 }
 
 }  // namespace varnel::testing

@@ -37,13 +37,4 @@ QJsonObject readReport(const std::filesystem::path& file);
 // Waits until the report holds at least n finished sessions.
 QJsonObject waitForSessions(const std::filesystem::path& file, int n, int timeoutMs = 5000);
 
-std::vector<unsigned char> readBytes(const std::filesystem::path& file);
-
-// A fresh empty folder under the system's temporary folder, removed at the end.
-struct ScratchFolder {
-    std::filesystem::path path;
-    ScratchFolder();
-    ~ScratchFolder();
-};
-
 }  // namespace varnel::testing

@@ -19,6 +19,7 @@
 #include "common/recording_prompt.h"
 #include "encoder/badge_encoder.h"
 #include "link/badge_send.h"
+#include "support/temp_folder.h"
 #include "tools/virtual_badge/badge_process.h"
 #include "varnel_windows.h"
 
@@ -143,7 +144,7 @@ class SendWindowTest : public QObject {
         QCOMPARE(session.value("packets").toArray().size(), 8 + 3);
         QCOMPARE(session.value("end").toObject().value("mask").toInt(), 0x03);
         const std::vector<std::uint8_t> expected = expectedImage();
-        const std::vector<unsigned char> memory = varnel::testing::readBytes(dump_);
+        const std::vector<unsigned char> memory = varnel::testing::fileBytes(dump_);
         QCOMPARE(memory.size(), varnel::badge_memory::kSize);
         QVERIFY(std::equal(memory.begin() + 0x0600, memory.begin() + 0x0800,
                            expected.begin() + 0x0600));
@@ -228,8 +229,8 @@ class SendWindowTest : public QObject {
         QCOMPARE(iconImage(form().Send), picture("s6g.dat"));
         QCOMPARE(form().ProgressBar1->maximum(), 69 * 48);
         const std::vector<unsigned char> font =
-            varnel::testing::readBytes(program_ / "system16/_system/efont12_thin.bin");
-        const std::vector<unsigned char> memory = varnel::testing::readBytes(dump_);
+            varnel::testing::fileBytes(program_ / "system16/_system/efont12_thin.bin");
+        const std::vector<unsigned char> memory = varnel::testing::fileBytes(dump_);
         QCOMPARE(memory.size(), varnel::badge_memory::kSize);
         QVERIFY(font.size() >= 3072);
         QVERIFY(std::equal(font.begin(), font.begin() + 3072, memory.begin()));
