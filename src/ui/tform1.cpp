@@ -355,14 +355,31 @@ QIcon TForm1::buttonPicture(const std::string& fileName) {
         reason = QStringLiteral("it is not a picture");
     }
     if (pixmap.isNull()) {
-        // Once per file and run: the button goes on without its picture.
+        // Once per file and run; the button goes on without its picture.  The pictures that
+        // fail together (at start, all of them) are told in one box, once the window is up.
         if (unreadablePictures_.insert(fileName).second) {
-            prompt_->message("Cannot read the button picture " + path.string() + ": " +
-                             reason.toStdString() + ".");
+            if (pictureReports_.empty()) {
+                QTimer::singleShot(0, this, [this] { reportUnreadablePictures(); });
+            }
+            pictureReports_.push_back(path.string() + ": " + reason.toStdString());
         }
         return QIcon();
     }
     return QIcon(pixmap);
+}
+
+void TForm1::reportUnreadablePictures() {
+    if (pictureReports_.empty()) {
+        return;
+    }
+    std::string text = pictureReports_.size() == 1 ? "Cannot read the button picture "
+                                                   : "Cannot read the button pictures\n";
+    for (const std::string& report : pictureReports_) {
+        text += report + "\n";
+    }
+    pictureReports_.clear();
+    text.pop_back();
+    prompt_->message(text);
 }
 
 QString TForm1::statusPanel(int panel) const {

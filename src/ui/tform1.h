@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/language.h"
 #include "common/user_prompt.h"
@@ -187,6 +188,7 @@ class TForm1 : public QMainWindow {
     void refreshLegendPictures();
     // A button picture of the program folder; one that cannot be read is reported once.
     QIcon buttonPicture(const std::string& fileName);
+    void reportUnreadablePictures();
 
     // --- showing the project (tform1_slots.cpp, tform1_pictures.cpp) ------------------------
     void insertSymbol(std::string_view toolButtonName);
@@ -234,6 +236,7 @@ class TForm1 : public QMainWindow {
     unsigned int pickedCharacterCode_ = 0;
     QString titlePrefix_;
     std::set<std::string> unreadablePictures_;
+    std::vector<std::string> pictureReports_;
 
     std::function<std::optional<std::string>()> documentOpenDialog_;
     std::function<std::optional<std::string>(const std::string&)> documentSaveDialog_;

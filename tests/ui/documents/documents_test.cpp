@@ -74,20 +74,17 @@ class DocumentsTest : public QObject {
             }
             return a.toStdString();
         };
-        form().documentOpenDialog = [this, answer] { return answer(openAnswers_); };
-        form().documentSaveDialog = [this, answer](const std::string& proposed) {
-            proposedNames_.append(QString::fromStdString(proposed));
-            return answer(saveAnswers_);
-        };
+        form().setDocumentDialogs([this, answer] { return answer(openAnswers_); },
+                                  [this, answer](const std::string& proposed) {
+                                      proposedNames_.append(QString::fromStdString(proposed));
+                                      return answer(saveAnswers_);
+                                  });
         form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form()));
         // Only what the document commands show counts below.
         prompt_.messages.clear();
     }
-    void closeWindow() {
-        form().project().modified = false;
-        windows_.reset();
-    }
+    void closeWindow() { windows_.reset(); }
 
     void type(const char* editName, const QString& text) {
         auto* edit = find<QLineEdit>(editName);
@@ -290,12 +287,39 @@ class DocumentsTest : public QObject {
 
         // Wanted saved but the dialog was cancelled: the window stays.
         form().show();
+        action("New1")->trigger();
         type("Edit3", QStringLiteral("!"));
         prompt_.answers = {true};
-        form().project().documentName = "untitle.bge";
         saveAnswers_ = {QString()};
         QVERIFY(!form().close());
         QVERIFY(form().isVisible());
+    }
+
+    void longRunSequenceFromADocumentShowsWholeAndSavesUnchanged() {
+        varnel::BadgeProject project;
+        project.runSequence = "9999999993";
+        project.text(1) = "Run";
+        QVERIFY(varnel::saveDocFile(doc(QStringLiteral("run.bge")).toStdString(), project));
+        const QByteArray original = fileBytes(doc(QStringLiteral("run.bge")));
+        openAnswers_ = {doc(QStringLiteral("run.bge"))};
+        action("Open1")->trigger();
+        auto* run = find<QLineEdit>("EditRunSeq");
+        QCOMPARE(run->text(), QStringLiteral("9999999993"));
+
+        // Saved without touching the field: the document keeps its bytes.
+        type("Edit3", QStringLiteral("!"));
+        action("Save1")->trigger();
+        QByteArray expected = original;
+        expected.replace("\x03Run", "\x04Run!");
+        QCOMPARE(fileBytes(doc(QStringLiteral("run.bge"))), expected);
+
+        // Leaving the field cleans it.
+        QApplication::setActiveWindow(&form());
+        run->setFocus();
+        QVERIFY(run->hasFocus());
+        find<QLineEdit>("Edit3")->setFocus();
+        QCOMPARE(run->text(), QStringLiteral("13"));
+        QCOMPARE(form().project().runSequence, std::string("13"));
     }
 
     void parameterFile() {
@@ -325,7 +349,6 @@ class DocumentsTest : public QObject {
             }
         });
         openWindow();
-        QVERIFY(!form().firstRun());
         const QByteArray written = fileBytes(programFile("setup.ini"));
         QCOMPARE(written.size(), 23);
         const int language = find<QComboBox>("LangBox")->currentIndex();

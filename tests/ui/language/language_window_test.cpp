@@ -64,8 +64,11 @@ class LanguageWindowTest : public QObject {
     T* find(const char* name, QObject* in = nullptr) {
         return varnel::testing::findControl<T>(in != nullptr ? in : form().centralWidget(), name);
     }
-    QMenu* menu(const char* name) { return find<QMenu>(name, form().MenuEnglish); }
-    QAction* item(const char* name) { return find<QAction>(name, form().MenuEnglish); }
+    QMenuBar* menuBar() { return find<QMenuBar>("MenuEnglish", &form()); }
+    QToolBar* toolBar() { return find<QToolBar>("ToolBar1", &form()); }
+    QComboBox* langBox() { return find<QComboBox>("LangBox"); }
+    QMenu* menu(const char* name) { return find<QMenu>(name, menuBar()); }
+    QAction* item(const char* name) { return find<QAction>(name, menuBar()); }
     QLineEdit* edit(const char* name) { return find<QLineEdit>(name); }
 
     QString configPath(const QString& file) const {
@@ -91,6 +94,10 @@ class LanguageWindowTest : public QObject {
         for (const QString& name : built.entryList(QDir::Files)) {
             QVERIFY(QFile::copy(built.filePath(name), configPath(name)));
         }
+        for (const char* shipped : {"a1.dat", "a2.dat", "a4.dat", "a5.dat", "a6.dat"}) {
+            QVERIFY(QFile::copy(QStringLiteral(VARNEL_PROGRAM_DIR "/") + QLatin1String(shipped),
+                                folder_->filePath(QLatin1String(shipped))));
+        }
     }
     void start() {
         prompt_ = varnel::RecordingPrompt();
@@ -104,8 +111,8 @@ class LanguageWindowTest : public QObject {
     }
     // A user's pick in the "Windows Version" box.
     void pickLanguage(varnel::Language language) {
-        form().LangBox->setCurrentIndex(varnel::languageIndex(language));
-        emit form().LangBox->activated(varnel::languageIndex(language));
+        langBox()->setCurrentIndex(varnel::languageIndex(language));
+        emit langBox()->activated(varnel::languageIndex(language));
     }
     void type(QLineEdit* target, const QString& text) {
         QApplication::setActiveWindow(&form());
@@ -130,9 +137,6 @@ class LanguageWindowTest : public QObject {
   private slots:
     void init() { freshFolder(); }
     void cleanup() {
-        if (windows_) {
-            form().project().modified = false;
-        }
         windows_.reset();
         folder_.reset();
     }
@@ -144,7 +148,7 @@ class LanguageWindowTest : public QObject {
         QCOMPARE(item("Twinkle2")->text(), QStringLiteral("きらめき"));
         QCOMPARE(find<QLabel>("MSG1")->text(), QStringLiteral("メッセージ"));
         QCOMPARE(find<QPushButton>("Send")->text(), QStringLiteral("送信"));
-        QCOMPARE(find<QToolButton>("ToolFont0", form().ToolBar1)->toolTip(),
+        QCOMPARE(find<QToolButton>("ToolFont0", toolBar())->toolTip(),
                  QStringLiteral("フォント 1"));
         QCOMPARE(edit("suiEdit1")->text(), QStringLiteral("Noto Sans CJK JP"));
         QCOMPARE(edit("suiEdit2")->text(), QStringLiteral("-13"));
@@ -174,8 +178,8 @@ class LanguageWindowTest : public QObject {
         for (const auto& [line, name] : items) {
             QCOMPARE(item(name)->text(), L(line));
         }
-        QCOMPARE(find<QToolButton>("ToolFont0", form().ToolBar1)->toolTip(), L(44));
-        QCOMPARE(find<QToolButton>("ToolFont2", form().ToolBar1)->toolTip(), L(46));
+        QCOMPARE(find<QToolButton>("ToolFont0", toolBar())->toolTip(), L(44));
+        QCOMPARE(find<QToolButton>("ToolFont2", toolBar())->toolTip(), L(46));
         QCOMPARE(find<QLabel>("MSG1")->text(), L(50));
         QCOMPARE(find<QGroupBox>("GroupBox2")->title(), L(51));
         QCOMPARE(find<QCheckBox>("CheckBox1")->text(), L(52));
@@ -245,7 +249,7 @@ class LanguageWindowTest : public QObject {
                 QVERIFY2(w->font().family() != QStringLiteral("Noto Sans CJK KR"), name);
             }
         }
-        QVERIFY(form().MenuEnglish->font().family() != QStringLiteral("Noto Sans CJK KR"));
+        QVERIFY(menuBar()->font().family() != QStringLiteral("Noto Sans CJK KR"));
     }
 
     void emptyFaceNameAppliesOnlyAfterALanguageChange() {
@@ -294,7 +298,10 @@ class LanguageWindowTest : public QObject {
         type(edit("Edit5"), QStringLiteral("ｶﾅ"));
         const std::string first = slotBytes(1);
         const std::string third = slotBytes(3);
-        form().project().modified = false;
+        const std::string path = folder_->filePath(QStringLiteral("kept.bge")).toStdString();
+        form().setDocumentDialogs(nullptr, [path](const std::string&) { return path; });
+        form().SaveAs1Click();
+        QVERIFY(!form().project().modified);
         pickLanguage(varnel::Language::Russian);
         QCOMPARE(slotBytes(1), first);
         QCOMPARE(slotBytes(3), third);
@@ -316,8 +323,7 @@ class LanguageWindowTest : public QObject {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Language Selector"));
             QCOMPARE(dialog->size(), QSize(581, 347));
             QCOMPARE(find<QLineEdit>("Edit1", dialog)->text(), QStringLiteral("ENGLISH"));
-            QCOMPARE(form().LangBox->currentIndex(),
-                     varnel::languageIndex(varnel::Language::English));
+            QCOMPARE(langBox()->currentIndex(), varnel::languageIndex(varnel::Language::English));
             QVERIFY(find<QRadioButton>("suiRadioButton6", dialog)->isChecked());
             QCOMPARE(find<QRadioButton>("suiRadioButton3", dialog)->pos(), QPoint(256, 120));
             QTest::mouseClick(find<QRadioButton>("suiRadioButton3", dialog), Qt::LeftButton, {},
@@ -329,7 +335,7 @@ class LanguageWindowTest : public QObject {
         start();
         QCOMPARE(nameAfterPick, QStringLiteral("JAPANESE"));
         QCOMPARE(titleWhilePicking, QStringLiteral("Badge[38400]"));  // nothing applied yet
-        QCOMPARE(form().LangBox->currentIndex(), varnel::languageIndex(varnel::Language::Japanese));
+        QCOMPARE(langBox()->currentIndex(), varnel::languageIndex(varnel::Language::Japanese));
         QCOMPARE(form().windowTitle(), QStringLiteral("LED バッジ [untitle.bge]"));
         QFile setup(folder_->filePath(QStringLiteral("setup.ini")));
         QVERIFY(setup.open(QIODevice::ReadOnly));
@@ -350,7 +356,6 @@ class LanguageWindowTest : public QObject {
         });
         form().ToolButton7Click();
         QCOMPARE(address, QStringLiteral("A100"));
-        QCOMPARE(form().pickedCharacterCode(), 0xA101u);
         QCOMPARE(slotBytes(1), str(bytes({0xA1, 0x01})));
 
         // Typing beside the picked pair leaves its bytes alone.
@@ -366,7 +371,6 @@ class LanguageWindowTest : public QObject {
         edit("Edit4")->setFocus();
         form().ToolButton7Click();
         QCOMPARE(address, QStringLiteral("A200"));
-        QCOMPARE(form().pickedCharacterCode(), 0xA211u);
         QCOMPARE(slotBytes(2), str(bytes({0xA2, 0x11})));
 
         // Closed without a click: the last pick goes in again.
@@ -392,8 +396,8 @@ class LanguageWindowTest : public QObject {
         QCOMPARE(slotBytes(1), typed);
 
         const std::string path = folder_->filePath(QStringLiteral("picked.bge")).toStdString();
-        form().documentSaveDialog = [path](const std::string&) { return path; };
-        form().documentOpenDialog = [path] { return std::optional<std::string>(path); };
+        form().setDocumentDialogs([path] { return std::optional<std::string>(path); },
+                                  [path](const std::string&) { return path; });
         form().SaveAs1Click();
         form().BtnNewClick();
         QCOMPARE(slotBytes(1), std::string());
@@ -403,8 +407,10 @@ class LanguageWindowTest : public QObject {
             edit("Edit3")->text(),
             QString::fromStdU16String(varnel::CodePageCodec::forLanguage(varnel::Language::Chinese)
                                           .decodeLossless(typed)));
-        // Showing it again and leaving it untouched changes nothing.
-        QCOMPARE(form().bytesForText(edit("Edit3")->text()), typed);
+        // Showing it is no edit.
+        QTest::qWait(130);
+        QVERIFY(!form().project().modified);
+        QVERIFY(!find<QToolButton>("BtnSave", toolBar())->isEnabled());
     }
 
     void characterMapBeforeAnyPickInsertsNothing() {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "common/recording_prompt.h"
+#include "files/document_file.h"
 #include "support/find_control.h"
 #include "varnel_windows.h"
 
@@ -42,6 +44,22 @@ class MainWindowTest : public QObject {
     // Lets at least one 100 ms timer tick pass.
     void tick() { QTest::qWait(130); }
 
+    // Brings a project into the window the way a user does: as a document, opened.
+    void openAsDocument(const varnel::BadgeProject& project) {
+        const std::string path = folder_.filePath(QStringLiteral("open.bge")).toStdString();
+        QVERIFY(varnel::saveDocFile(path, project));
+        if (form().project().modified) {
+            prompt_.answers = {false};  // " Save current file ? ": no
+        }
+        form().MyOpenDocFile(path);
+        QVERIFY(!form().project().modified);
+    }
+    static varnel::BadgeProject withText(int slot, const std::string& text) {
+        varnel::BadgeProject project;
+        project.text(slot) = text;
+        return project;
+    }
+
   private slots:
     void initTestCase() {
         // A parameter file (English, AUTO), so no start is a first start.
@@ -56,10 +74,7 @@ class MainWindowTest : public QObject {
         form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form()));
     }
-    void cleanup() {
-        form().project().modified = false;
-        windows_.reset();
-    }
+    void cleanup() { windows_.reset(); }
 
     void startsCompactWithSaveButtonDisabledAndSaveItemEnabled() {
         QCOMPARE(form().size(), QSize(620, 465));
@@ -97,6 +112,30 @@ class MainWindowTest : public QObject {
         QCOMPARE(again.readAll(), QByteArray("edited"));
     }
 
+    void unreadableButtonPicturesAreToldOnceNamingTheFiles() {
+        // This folder has none of the action pictures that come with the program.
+        auto pictureBoxes = [this] {
+            QStringList boxes;
+            for (const std::string& text : prompt_.messages) {
+                if (QString::fromStdString(text).contains(QStringLiteral("button picture"))) {
+                    boxes << QString::fromStdString(text);
+                }
+            }
+            return boxes;
+        };
+        QCOMPARE(pictureBoxes().size(), 1);
+        for (const char* name : {"a1.dat", "a2.dat", "a4.dat", "a5.dat", "a6.dat"}) {
+            QVERIFY2(pictureBoxes()[0].contains(folder_.filePath(QLatin1String(name))), name);
+        }
+        // Stepping the actions shows them again, without telling again.
+        for (int i = 0; i < 5; ++i) {
+            find<QToolButton>("SpeedButton6")->click();
+        }
+        QTest::qWait(20);
+        QCOMPARE(pictureBoxes().size(), 1);
+        QCOMPARE(form().project().action(1), 1);
+    }
+
     void heightToggleSwitchesBetweenCompactAndExpanded() {
         auto* toggle = find<QToolButton>("suiImagePanel1");
         auto* band = find<QComboBox>("LangBox");
@@ -129,8 +168,10 @@ class MainWindowTest : public QObject {
     void speedOutsideTheTableKeepsItsPictureUntilTheNextClick() {
         auto* button = find<QToolButton>("SpeedButton3");
         const QImage before = button->icon().pixmap(16, 16).toImage();
-        form().project().speed(3) = 7;
-        form().UpdateSpeedGlyphs();
+        varnel::BadgeProject fromDocument;
+        fromDocument.speed(3) = 7;
+        openAsDocument(fromDocument);
+        QCOMPARE(form().project().speed(3), 7);
         QCOMPARE(button->icon().pixmap(16, 16).toImage(), before);
         button->click();
         QCOMPARE(form().project().speed(3), 0);
@@ -174,17 +215,19 @@ class MainWindowTest : public QObject {
     }
 
     void codesStopAt249Bytes() {
+        openAsDocument(withText(1, std::string(248, 'x')));
         QLineEdit* e = edit("Edit3");
         focus(e);
-        e->setText(QString(248, QLatin1Char('x')));
-        form().project().text(1) = std::string(248, 'x');
         e->setCursorPosition(248);
         find<QToolButton>("BtnHeart")->click();
         QCOMPARE(form().project().text(1).size(), std::size_t(250));
-        e->setText(QString(249, QLatin1Char('x')));
-        form().project().text(1) = std::string(249, 'x');
+        QCOMPARE(e->text().size(), 250);
+
+        openAsDocument(withText(1, std::string(249, 'x')));
+        focus(e);
         find<QToolButton>("BtnHeart")->click();
         QCOMPARE(form().project().text(1), std::string(249, 'x'));
+        QVERIFY(!form().project().modified);
     }
 
     void nothingGoesInWhileTheRunSequenceHasTheFocus() {
@@ -216,9 +259,7 @@ class MainWindowTest : public QObject {
     }
 
     void dashItemsDoNothing() {
-        form().project().text(1) = "abc";
-        form().showWholeProject();
-        form().project().modified = false;
+        openAsDocument(withText(1, "abc"));
         const QString title = form().windowTitle();
         for (const char* name : {"N1", "N2", "N3"}) {
             QAction* item = action(name);
@@ -232,8 +273,7 @@ class MainWindowTest : public QObject {
     }
 
     void aLongerTextFromADocumentShowsWholeAndMayOnlyShrink() {
-        form().project().text(1) = std::string(254, 'x') + "y";
-        form().showWholeProject();
+        openAsDocument(withText(1, std::string(254, 'x') + "y"));
         QLineEdit* e = edit("Edit3");
         QCOMPARE(e->text().size(), 255);
         QVERIFY(e->text().endsWith(QLatin1Char('y')));
@@ -248,13 +288,30 @@ class MainWindowTest : public QObject {
         QCOMPARE(form().project().text(1), std::string("short"));
     }
 
+    void aPasteIsCutToFitAndTheStatusBarSaysWhy() {
+        openAsDocument(withText(2, std::string(245, 'x')));
+        QLineEdit* e = edit("Edit4");
+        focus(e);
+        e->end(false);
+        QApplication::clipboard()->setText(QStringLiteral("0123456789"));
+        e->paste();
+        QCOMPARE(form().project().text(2), std::string(245, 'x') + "01234");
+        QCOMPARE(e->text(), QString(245, QLatin1Char('x')) + QStringLiteral("01234"));
+        QCOMPARE(e->cursorPosition(), 250);
+        QCOMPARE(form().statusPanel(0), QStringLiteral("A message holds at most 250 bytes."));
+    }
+
     void enterAndSpacePressTheFocusedButton() {
+        varnel::BadgeProject withPicture;
+        withPicture.setPicture(7, varnel::SlotPicture(5, 16));
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-            form().project().modified = false;
+            openAsDocument(withPicture);
+            QCOMPARE(find<QLabel>("Label19")->text(), QStringLiteral("5"));
             auto* del = find<QPushButton>("suiButton3");
             focus(del);
             QTest::keyClick(del, key);
-            QVERIFY2(form().project().modified, "the Del button did not react");
+            QVERIFY2(!form().project().holdsPicture(7), "the Del button did not react");
+            QCOMPARE(find<QLabel>("Label19")->text(), QStringLiteral("0"));
         }
     }
 
@@ -267,12 +324,11 @@ class MainWindowTest : public QObject {
     }
 
     void closingWithUnsavedChangesAsksFirst() {
-        form().project().modified = false;
         QVERIFY(form().close());
         QVERIFY(prompt_.questions.empty());
 
         form().show();
-        form().project().modified = true;
+        find<QToolButton>("SpeedButton2")->click();
         prompt_.answers = {false};
         QVERIFY(form().close());
         QCOMPARE(prompt_.questions, std::vector<std::string>{" Save file ? "});

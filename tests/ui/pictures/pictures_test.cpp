@@ -78,20 +78,19 @@ class PicturesTest : public QObject {
         prompt_ = varnel::RecordingPrompt();
         openAnswers_.clear();
         windows_ = std::make_unique<VarnelWindows>(folder_->path().toStdString(), &prompt_);
-        form().pictureOpenDialog = [this]() -> std::optional<std::string> {
+        form().setPictureDialog([this]() -> std::optional<std::string> {
             if (openAnswers_.isEmpty()) {
                 qWarning("an open dialog nobody expected");
                 return std::nullopt;
             }
             const QString a = openAnswers_.takeFirst();
             return a.isEmpty() ? std::nullopt : std::optional<std::string>(a.toStdString());
-        };
+        });
         form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form()));
         prompt_.messages.clear();
     }
     void cleanup() {
-        form().project().modified = false;
         windows_.reset();
         folder_.reset();
     }
@@ -133,14 +132,13 @@ class PicturesTest : public QObject {
     void loadIntoSlot8AndDeleteIt() {
         load("Button3",
              writeBmp(QStringLiteral("tall.bmp"), 20, 30, [](int, int y) { return y >= 15; }));
-        varnel::BadgeProject& p = form().project();
+        const varnel::BadgeProject& p = form().project();
         QCOMPARE(int(p.pictureFlags), int(varnel::kPictureFlagSlot8));
         QCOMPARE(label("Label20"), QStringLiteral("20"));
         for (int y = 0; y < 16; ++y) {
             QCOMPARE(p.picture(8).isLit(4, y), y == 15);
         }
 
-        p.modified = false;
         find<QPushButton>("suiButton2")->click();
         QVERIFY(p.modified);
         QCOMPARE(int(p.pictureFlags), 0);
@@ -166,13 +164,20 @@ class PicturesTest : public QObject {
     }
 
     void unloadableFileKeepsTheSlot() {
-        load("Button2", writeBmp(QStringLiteral("first.bmp"), 24, 16, diagonal));
-        const varnel::SlotPicture before = form().project().picture(7);
-
         QFile junk(folder_->filePath(QStringLiteral("junk.png")));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("no picture in here");
         junk.close();
+        // A load that fails is no change: the project is as it was, unmodified.
+        load("Button3", junk.fileName());
+        QCOMPARE(prompt_.messages.size(), std::size_t(1));
+        QVERIFY(QString::fromStdString(prompt_.messages[0]).contains(QStringLiteral("junk.png")));
+        QVERIFY(!form().project().modified);
+        QCOMPARE(int(form().project().pictureFlags), 0);
+        prompt_.messages.clear();
+
+        load("Button2", writeBmp(QStringLiteral("first.bmp"), 24, 16, diagonal));
+        const varnel::SlotPicture before = form().project().picture(7);
         load("Button2", junk.fileName());
         QCOMPARE(prompt_.messages.size(), std::size_t(1));
         QVERIFY(QString::fromStdString(prompt_.messages[0]).contains(QStringLiteral("junk.png")));
@@ -197,7 +202,7 @@ class PicturesTest : public QObject {
         f.close();
         QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-        form().imageEditorPrograms = {QStringLiteral("varnel-no-such-editor"), script};
+        form().setImageEditorPrograms({QStringLiteral("varnel-no-such-editor"), script});
         find<QPushButton>("suiButton1")->click();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
         QFile::remove(marker);
@@ -205,7 +210,7 @@ class PicturesTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
 
         // None found: nothing happens and nothing is reported.
-        form().imageEditorPrograms = {QStringLiteral("varnel-no-such-editor")};
+        form().setImageEditorPrograms({QStringLiteral("varnel-no-such-editor")});
         find<QPushButton>("suiButton1")->click();
         QVERIFY(prompt_.messages.empty());
         QVERIFY(!form().project().modified);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHelpEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "common/recording_prompt.h"
 #include "encoder/badge_encoder.h"
 #include "link/badge_send.h"
+#include "support/find_control.h"
 #include "support/temp_folder.h"
 #include "tools/virtual_badge/badge_process.h"
 #include "varnel_windows.h"
@@ -58,6 +61,17 @@ class SendWindowTest : public QObject {
     varnel::RecordingPrompt prompt_;
 
     TForm1& form() { return windows_->form1; }
+    template <typename T>
+    T* find(const char* name) {
+        return varnel::testing::findControl<T>(&form(), name);
+    }
+    QLineEdit* messageEdit(int slot) {
+        const char* names[] = {"Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"};
+        return find<QLineEdit>(names[slot - 1]);
+    }
+    QComboBox* comBox() { return find<QComboBox>("ComBox"); }
+    QProgressBar* progressBar() { return find<QProgressBar>("ProgressBar1"); }
+    QPushButton* sendButton() { return find<QPushButton>("Send"); }
 
     std::unique_ptr<BadgeProcess> startBadge(std::vector<std::string> extra = {}) {
         fs::remove(program_ / "ports/COM3");
@@ -96,6 +110,9 @@ class SendWindowTest : public QObject {
         setup.close();
         fs::create_directory_symlink(fs::path(VARNEL_PROGRAM_DIR) / "system16",
                                      program_ / "system16");
+        for (const char* shipped : {"a1.dat", "a2.dat", "a4.dat", "a5.dat", "a6.dat"}) {
+            fs::create_symlink(fs::path(VARNEL_PROGRAM_DIR) / shipped, program_ / shipped);
+        }
         // Every number pinned to nothing but COM 3, so the machine's own devices stay out.
         fs::create_directories(program_ / "ports");
         for (int n = 1; n <= 20; ++n) {
@@ -112,30 +129,27 @@ class SendWindowTest : public QObject {
                  prompt_.messages.empty() ? "" : prompt_.messages[0].c_str());
     }
 
-    void cleanup() {
-        form().project().modified = false;
-        windows_.reset();
-    }
+    void cleanup() { windows_.reset(); }
 
     void sendWritesTheImageOnTheChosenPort() {
         auto badge = startBadge({"--once"});
         QVERIFY(badge->started());
-        QTest::keyClicks(form().messageEdit(1), QStringLiteral("Hi ~H~S"));
-        QTest::keyClicks(form().messageEdit(4), QStringLiteral("~O"));
+        QTest::keyClicks(messageEdit(1), QStringLiteral("Hi ~H~S"));
+        QTest::keyClicks(messageEdit(4), QStringLiteral("~O"));
         QCOMPARE(form().project().text(1), std::string("Hi ~H~S"));
-        form().ComBox->setCurrentIndex(3);
+        comBox()->setCurrentIndex(3);
         PaintCounter counter;
-        form().ProgressBar1->installEventFilter(&counter);
+        progressBar()->installEventFilter(&counter);
 
-        QTest::mouseClick(form().Send, Qt::LeftButton);
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
 
-        form().ProgressBar1->removeEventFilter(&counter);
+        progressBar()->removeEventFilter(&counter);
         QCOMPARE(badge->waitForExit(5000), 0);
         QVERIFY(prompt_.messages.empty());
         QCOMPARE(form().statusPanel(0), QStringLiteral("Send Message:14"));
-        QCOMPARE(form().ProgressBar1->maximum(), 69 * (8 + 3));
-        QCOMPARE(form().ProgressBar1->value(), 0);
-        QCOMPARE(iconImage(form().Send), picture("s6g.dat"));
+        QCOMPARE(progressBar()->maximum(), 69 * (8 + 3));
+        QCOMPARE(progressBar()->value(), 0);
+        QCOMPARE(iconImage(sendButton()), picture("s6g.dat"));
         QVERIFY2(counter.paints >= 10, "the progress bar is painted while the handler runs");
 
         const QJsonObject session = onlySession();
@@ -155,9 +169,9 @@ class SendWindowTest : public QObject {
     void autoFindsTheBadgeAndShowsItsPort() {
         auto badge = startBadge({"--once"});
         QVERIFY(badge->started());
-        QTest::keyClicks(form().messageEdit(2), QStringLiteral("AUTO"));
-        form().ComBox->setCurrentIndex(0);
-        QTest::mouseClick(form().Send, Qt::LeftButton);
+        QTest::keyClicks(messageEdit(2), QStringLiteral("AUTO"));
+        comBox()->setCurrentIndex(0);
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
         QCOMPARE(badge->waitForExit(5000), 0);
         QCOMPARE(form().statusPanel(0), QStringLiteral("Send Message:2"));
         QCOMPARE(form().statusPanel(1), QStringLiteral("COM:3"));
@@ -168,8 +182,8 @@ class SendWindowTest : public QObject {
     void failedScanShowsTheWarningDialog() {
         auto badge = startBadge({"--silent"});
         QVERIFY(badge->started());
-        QTest::keyClicks(form().messageEdit(1), QStringLiteral("x"));
-        form().ComBox->setCurrentIndex(0);
+        QTest::keyClicks(messageEdit(1), QStringLiteral("x"));
+        comBox()->setCurrentIndex(0);
         QString shown;
         QTimer::singleShot(200, this, [&shown] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -177,20 +191,20 @@ class SendWindowTest : public QObject {
                 modal->close();
             }
         });
-        const QImage before = iconImage(form().Send);
-        QTest::mouseClick(form().Send, Qt::LeftButton);
+        const QImage before = iconImage(sendButton());
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
         QCOMPARE(shown, QStringLiteral("Warning !"));
         QCOMPARE(form().statusPanel(2), QStringLiteral("Available COM:3,"));
-        QCOMPARE(iconImage(form().Send), before);
+        QCOMPARE(iconImage(sendButton()), before);
         QVERIFY(prompt_.messages.empty());
     }
 
     void chosenPortThatDoesNotOpenTurnsSendRed() {
-        QTest::keyClicks(form().messageEdit(1), QStringLiteral("x"));
-        form().ComBox->setCurrentIndex(4);
-        QTest::mouseClick(form().Send, Qt::LeftButton);
+        QTest::keyClicks(messageEdit(1), QStringLiteral("x"));
+        comBox()->setCurrentIndex(4);
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
         QCOMPARE(prompt_.messages, std::vector<std::string>{"Can't Open the serial port!"});
-        QCOMPARE(iconImage(form().Send), picture("s6r.dat"));
+        QCOMPARE(iconImage(sendButton()), picture("s6r.dat"));
 
         form().findChild<QPushButton*>(QStringLiteral("suiButton5"))->click();
         QCOMPARE(prompt_.messages.back(), std::string("Serial port can't open!"));
@@ -203,16 +217,17 @@ class SendWindowTest : public QObject {
         for (int i = 0; i < 100; ++i) {
             pictures += "~H";  // two cells each
         }
-        form().project().text(1) = pictures;
-        form().project().text(2) = pictures;
-        form().ComBox->setCurrentIndex(3);
+        QTest::keyClicks(messageEdit(1), QString::fromStdString(pictures));
+        QTest::keyClicks(messageEdit(2), QString::fromStdString(pictures));
+        QCOMPARE(form().project().text(2), pictures);
+        comBox()->setCurrentIndex(3);
         prompt_.answers = {false};
-        const QImage before = iconImage(form().Send);
-        QTest::mouseClick(form().Send, Qt::LeftButton);
+        const QImage before = iconImage(sendButton());
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
         QCOMPARE(prompt_.questions,
                  std::vector<std::string>{" Warning: Maybe too many words in message!\n"
                                           " Are you sure to send the message ? "});
-        QCOMPARE(iconImage(form().Send), before);
+        QCOMPARE(iconImage(sendButton()), before);
         badge->stop();
         const QJsonObject session = onlySession();
         QCOMPARE(session.value("leadIns").toInt(), 1);
@@ -222,12 +237,12 @@ class SendWindowTest : public QObject {
     void initialScreenUploadsTheResidentFont() {
         auto badge = startBadge({"--once"});
         QVERIFY(badge->started());
-        form().ComBox->setCurrentIndex(0);
+        comBox()->setCurrentIndex(0);
         form().findChild<QPushButton*>(QStringLiteral("suiButton5"))->click();
         QCOMPARE(badge->waitForExit(5000), 0);
         QVERIFY(prompt_.messages.empty());
-        QCOMPARE(iconImage(form().Send), picture("s6g.dat"));
-        QCOMPARE(form().ProgressBar1->maximum(), 69 * 48);
+        QCOMPARE(iconImage(sendButton()), picture("s6g.dat"));
+        QCOMPARE(progressBar()->maximum(), 69 * 48);
         const std::vector<unsigned char> font =
             varnel::testing::fileBytes(program_ / "system16/_system/efont12_thin.bin");
         const std::vector<unsigned char> memory = varnel::testing::fileBytes(dump_);
@@ -239,25 +254,28 @@ class SendWindowTest : public QObject {
     void portToolTipsNameTheDevices() {
         auto badge = startBadge();
         QVERIFY(badge->started());
-        form().refreshPortHints();
+        // The hints are brought up to date when the user is about to look at them.
+        QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), comBox()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(comBox(), &tip);
+        QToolTip::hideText();
         const QString target =
             QString::fromStdString(fs::read_symlink(program_ / "ports/COM3").string());
-        QCOMPARE(form().ComBox->itemData(3, Qt::ToolTipRole).toString(),
+        QCOMPARE(comBox()->itemData(3, Qt::ToolTipRole).toString(),
                  QStringLiteral("COM 3: %1 (ports/COM3)").arg(target));
-        QCOMPARE(form().ComBox->itemData(4, Qt::ToolTipRole).toString(),
+        QCOMPARE(comBox()->itemData(4, Qt::ToolTipRole).toString(),
                  QStringLiteral("COM 4: switched off by ports/COM4"));
-        QCOMPARE(form().ComBox->itemData(0, Qt::ToolTipRole).toString(),
+        QCOMPARE(comBox()->itemData(0, Qt::ToolTipRole).toString(),
                  QStringLiteral("AUTO: looks for the badge on\nCOM 3: %1").arg(target));
-        QCOMPARE(form().ComBox->itemText(3), QStringLiteral("COM 3"));
+        QCOMPARE(comBox()->itemText(3), QStringLiteral("COM 3"));
 
         // The hints follow the pins and devices as they are when the user opens the list.
         badge->stop();
         fs::create_symlink("/dev/ttyUSB-unplugged", program_ / "ports/COM3");
-        QTest::mousePress(form().ComBox, Qt::LeftButton);
+        QTest::mousePress(comBox(), Qt::LeftButton);
         QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                          : static_cast<QWidget*>(form().ComBox),
+                                                          : static_cast<QWidget*>(comBox()),
                         Qt::Key_Escape);
-        QCOMPARE(form().ComBox->itemData(3, Qt::ToolTipRole).toString(),
+        QCOMPARE(comBox()->itemData(3, Qt::ToolTipRole).toString(),
                  QStringLiteral("COM 3: /dev/ttyUSB-unplugged (ports/COM3)"));
         fs::remove(program_ / "ports/COM3");
     }
