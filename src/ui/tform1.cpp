@@ -256,10 +256,10 @@ void TForm1::buildLowerBands(QWidget* central) {
     expandedBand_ = new QWidget(central);
     expandedBand_->setObjectName(QStringLiteral("ExpandedBand"));
     expandedBand_->setGeometry(0, sendTop + 110, kWidth, 90);
-    auto* language = new QGroupBox(QStringLiteral("Windows Version "), expandedBand_);
-    language->setObjectName(QStringLiteral("Language"));
-    language->setGeometry(6, 0, 150, 52);
-    LangBox = new QComboBox(language);
+    auto* languageGroup = new QGroupBox(QStringLiteral("Windows Version "), expandedBand_);
+    languageGroup->setObjectName(QStringLiteral("Language"));
+    languageGroup->setGeometry(6, 0, 150, 52);
+    LangBox = new QComboBox(languageGroup);
     LangBox->setObjectName(QStringLiteral("LangBox"));
     LangBox->setGeometry(10, 20, 130, 22);
     for (varnel::Language language : varnel::kAllLanguages) {

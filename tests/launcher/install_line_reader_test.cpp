@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"StopsAfterSevenEntries",
                  "1\n2\n3\n4\n5\n6\n7\n8\n9\n",
                  {"1", "2", "3", "4", "5", "6", "7"}}),
-    [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LineCase>& test) { return test.param.name; });
 
 TEST(LauncherLineReader, LeavesTheRestOfTheStreamForTheNextEntry) {
     std::istringstream in(std::string(230, 'z') + "\nw");

@@ -99,8 +99,9 @@ class FontChain {
 std::string describe(const std::string& bytes, char32_t c) {
     char text[48];
     std::string hex;
-    for (unsigned char b : bytes) {
-        std::snprintf(text, sizeof text, "%02X", b);
+    for (char b : bytes) {
+        std::snprintf(text, sizeof text, "%02X",
+                      static_cast<unsigned>(static_cast<unsigned char>(b)));
         hex += text;
     }
     std::snprintf(text, sizeof text, " U+%04X", static_cast<unsigned>(c));

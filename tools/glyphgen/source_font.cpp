@@ -48,7 +48,8 @@ int roundPixels(FT_Pos value26dot6) {
 }
 
 int median(std::vector<int> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    std::nth_element(values.begin(),
+                     values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
     return values[values.size() / 2];
 }
 

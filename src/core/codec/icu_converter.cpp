@@ -46,13 +46,15 @@ std::optional<char32_t> IcuConverter::decodeOne(std::string_view bytes) {
     if (U_FAILURE(error) || length <= 0) {
         return std::nullopt;
     }
-    int32_t at = 0;
-    UChar32 c = 0;
-    U16_NEXT(units, at, length, c);
-    if (at != length || c < 0 || U_IS_SURROGATE(c)) {
-        return std::nullopt;
+    // Exactly one character: one unit that is no surrogate, or one surrogate pair.
+    const auto first = static_cast<char32_t>(units[0]);
+    if (length == 1 && !U16_IS_SURROGATE(units[0])) {
+        return first;
     }
-    return static_cast<char32_t>(c);
+    if (length == 2 && U16_IS_LEAD(units[0]) && U16_IS_TRAIL(units[1])) {
+        return 0x10000 + ((first - 0xD800) << 10) + (static_cast<char32_t>(units[1]) - 0xDC00);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> IcuConverter::encodeOne(char32_t c) {

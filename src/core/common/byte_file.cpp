@@ -117,7 +117,7 @@ std::optional<std::int32_t> ByteReader::i32() {
         return std::nullopt;
     }
     std::uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         u |= static_cast<std::uint32_t>(bytes_[pos_ + i]) << (8 * i);
     }
     pos_ += 4;

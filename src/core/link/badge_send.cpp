@@ -67,9 +67,9 @@ LinkResult sendToBadge(const SendJob& job, SerialPorts& ports, Sleeper& sleeper,
     }
     sleeper.sleepMs(kLeadInPauseMs);
 
-    user.setStatusPanel(0,
-                        std::string(link_texts::kSendMessage) +
-                            (n == 0 ? std::string(link_texts::kEmpty) : job.sequence.substr(0, n)));
+    user.setStatusPanel(0, std::string(link_texts::kSendMessage) +
+                               (n == 0 ? std::string(link_texts::kEmpty)
+                                       : job.sequence.substr(0, static_cast<std::size_t>(n))));
 
     if (job.cells >= kSizeQuestionCells) {
         if (!user.confirm(link_texts::kSizeQuestion)) {

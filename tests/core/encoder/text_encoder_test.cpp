@@ -52,7 +52,8 @@ TEST_F(EncoderTextTest, EveryPictureCodeDrawsItsPicture) {
     ASSERT_EQ(r.cells, 24);
     for (int n = 0; n < 12; ++n) {
         const Bytes picture = entryBytes(1, GlyphFontSet::kPictures, 64 * std::size_t(n), 64);
-        EXPECT_EQ(cell(2 * n), Bytes(picture.begin(), picture.begin() + 32)) << letters[n];
+        EXPECT_EQ(cell(2 * n), Bytes(picture.begin(), picture.begin() + 32))
+            << letters[static_cast<std::size_t>(n)];
         EXPECT_EQ(header(0)[std::size_t(4 + 2 * n)], 0xC0);
         EXPECT_EQ(header(0)[std::size_t(5 + 2 * n)], 2 * n);
     }
@@ -88,13 +89,13 @@ TEST_F(EncoderTextTest, JapaneseHalfWidthCoversTheEndMarkAndIsNeverBold) {
 
 TEST_F(EncoderTextTest, JapaneseHalfWidthBytesAreEveryNonLeadByte) {
     // 0x80, 0x85, 0x86, 0xA0, 0xDF, 0xEB, 0xFF stand alone; 0x81, 0x9F, 0xE0, 0xEA lead.
-    for (std::uint8_t b : {0x80, 0x85, 0x86, 0xA0, 0xDF, 0xEB, 0xFF}) {
+    for (std::uint8_t b : Bytes{0x80, 0x85, 0x86, 0xA0, 0xDF, 0xEB, 0xFF}) {
         EncodedBadge r = encodeTexts({{1, std::string(1, char(b)) + "A"}}, kJapanese);
         EXPECT_EQ(r.cells, 1) << int(b);
         EXPECT_EQ(headerStart(0, 7), (Bytes{'5', '1', 'B', 2, 0xE0, 0x00, 'A'})) << int(b);
         EXPECT_EQ(cell(0), entryBytes(1, GlyphFontSet::kJapaneseSingleByte, 32 * (b - 0x80u), 32));
     }
-    for (std::uint8_t b : {0x81, 0x84, 0x87, 0x9F, 0xE0, 0xEA}) {
+    for (std::uint8_t b : Bytes{0x81, 0x84, 0x87, 0x9F, 0xE0, 0xEA}) {
         EncodedBadge r = encodeTexts({{1, std::string(1, char(b)) + "A"}}, kJapanese);
         EXPECT_EQ(r.cells, 1) << int(b);
         EXPECT_EQ(headerStart(0, 7), (Bytes{'5', '1', 'B', 2, 0x80, 0x00, 0x00})) << int(b);

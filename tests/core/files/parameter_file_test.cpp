@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "common/recording_prompt.h"
 #include "support/temp_folder.h"
 
@@ -65,7 +67,7 @@ TEST(ParameterFile, LanguageBitTable) {
 }
 
 TEST(ParameterFile, UnknownLanguageBytesChangeNothing) {
-    for (std::uint8_t b : {0x00, 0x03, 0x40, 0xFF}) {
+    for (std::uint8_t b : ByteVector{0x00, 0x03, 0x40, 0xFF}) {
         TempFolder dir;
         writeFile(dir / "setup.ini", setupFile(b, {5, 0, 0, 0}));
         ParameterFile para(dir.path());
@@ -109,6 +111,22 @@ TEST(ParameterFile, WithoutEndOnlyThePortIsTaken) {
     EXPECT_FALSE(found.portIndex);
     EXPECT_FALSE(found.language);
     EXPECT_EQ(prompt.messages, std::vector<std::string>{" End of File not found! "});
+}
+
+TEST(ParameterFile, AHugeFileIsReadOnlyAsFarAsItsLayout) {
+    // What follows the 23 bytes is never looked at, however large the file has grown: a start
+    // with a file of gigabytes is as quick as with a normal one.
+    TempFolder dir;
+    writeFile(dir / "setup.ini", setupFile(0x04, {6, 0, 0, 0}));
+    std::filesystem::resize_file(dir / "setup.ini", std::uintmax_t{3} << 30);  // sparse
+    ParameterFile para(dir.path());
+    RecordingPrompt prompt;
+    const auto start = std::chrono::steady_clock::now();
+    StoredParameters found = para.read(prompt);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(found.language, Language::Korean);
+    EXPECT_EQ(found.portIndex, 6);
+    EXPECT_TRUE(prompt.messages.empty());
 }
 
 TEST(ParameterFile, HeaderIsNotCompared) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "support/temp_folder.h"
 
 namespace varnel {
@@ -35,6 +37,24 @@ TEST(RecentFiles, SameDocumentTwiceIsWrittenOnce) {
     EXPECT_FALSE(list.save("a.bge"));
     EXPECT_FALSE(std::filesystem::exists(dir / "History.ini"));
     EXPECT_FALSE(list.refreshRequested());
+}
+
+TEST(RecentFiles, AHugeFileIsReadOnlyAsFarAsFourEntriesReach) {
+    TempFolder dir;
+    writeFile(dir / "History.ini", std::string("\x05"
+                                               "a.bge"
+                                               "\x05"
+                                               "b.bge"
+                                               "\x00"
+                                               "\x05"
+                                               "d.bge",
+                                               19));
+    std::filesystem::resize_file(dir / "History.ini", std::uintmax_t{3} << 30);  // sparse
+    RecentFiles list(dir.path());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(list.read());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(entriesOf(list), (RecentEntries{"a.bge", "b.bge", "", "d.bge"}));
 }
 
 TEST(RecentFiles, MoveToFront) {

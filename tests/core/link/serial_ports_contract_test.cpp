@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
     SerialPorts, Contract,
     ::testing::Values(BenchKind{"Fake", [] { return std::unique_ptr<Bench>(new FakeBench); }},
                       BenchKind{"Pty", [] { return std::unique_ptr<Bench>(new PtyBench); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace varnel

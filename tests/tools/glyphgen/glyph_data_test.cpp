@@ -1,8 +1,6 @@
 // Checks the glyph files that the build draws into the program folder.
 
 #include <gtest/gtest.h>
-#include <unicode/ucnv.h>
-#include <unicode/utf16.h>
 
 #include <array>
 #include <cctype>
@@ -13,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "codec/icu_converter.h"
 
 namespace {
 
@@ -49,46 +49,13 @@ bool lit(const Cell& cell, int row, int column) {
     return (cell[static_cast<std::size_t>(row * 2 + column / 8)] & (0x80 >> (column % 8))) != 0;
 }
 
-// Which character a byte sequence stands for in a Windows code page, straight from ICU.
-class Decoder {
-  public:
-    explicit Decoder(const char* name) {
-        UErrorCode error = U_ZERO_ERROR;
-        converter_.reset(ucnv_open(name, &error));
-        ucnv_setToUCallBack(converter_.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                            &error);
-        EXPECT_TRUE(U_SUCCESS(error)) << name;
-    }
+// Which character a byte sequence stands for in a Windows code page, as ICU's table says.
+using Decoder = varnel::IcuConverter;
 
-    std::optional<UChar32> decode(const std::string& bytes) {
-        UErrorCode error = U_ZERO_ERROR;
-        ucnv_resetToUnicode(converter_.get());
-        UChar units[8];
-        const int32_t length = ucnv_toUChars(converter_.get(), units, 8, bytes.data(),
-                                             static_cast<int32_t>(bytes.size()), &error);
-        if (U_FAILURE(error) || length <= 0) {
-            return std::nullopt;
-        }
-        int32_t at = 0;
-        UChar32 c = 0;
-        U16_NEXT(units, at, length, c);
-        if (at != length) {
-            return std::nullopt;
-        }
-        return c;
-    }
-
-  private:
-    struct Close {
-        void operator()(UConverter* c) const { ucnv_close(c); }
-    };
-    std::unique_ptr<UConverter, Close> converter_;
-};
-
-bool privateUse(UChar32 c) {
+bool privateUse(char32_t c) {
     return c >= 0xE000 && c <= 0xF8FF;
 }
-bool blankByDesign(UChar32 c) {
+bool blankByDesign(char32_t c) {
     return c == 0x20 || c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x3000 || c == 0x3164;
 }
 
@@ -155,8 +122,8 @@ TEST_P(DoubleByteCoverage, MappedPairsDrawnAndUnmappedBlank) {
             read = read || (lead >= first && lead <= last);
         }
         for (int trail = 0x40; trail <= 0xFF; ++trail) {
-            const std::optional<UChar32> c =
-                decoder.decode({static_cast<char>(lead), static_cast<char>(trail)});
+            const std::optional<char32_t> c =
+                decoder.decodeOne(std::string{static_cast<char>(lead), static_cast<char>(trail)});
             const bool empty = blank(cellAt(file, pairOffset(lead, trail)));
             const std::string where = std::to_string(lead) + "/" + std::to_string(trail);
             if (!c || privateUse(*c)) {
@@ -179,8 +146,8 @@ TEST_P(DoubleByteCoverage, MappedPairsDrawnAndUnmappedBlank) {
 
 INSTANTIATE_TEST_SUITE_P(AllDoubleByteFiles, DoubleByteCoverage,
                          testing::ValuesIn(kDoubleByteFiles),
-                         [](const testing::TestParamInfo<DoubleByteFile>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<DoubleByteFile>& test) {
+                             std::string name = test.param.name;
                              name = name.substr(name.rfind('/') + 1);
                              for (char& c : name) {
                                  c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -259,10 +226,12 @@ TEST(GlyphFiles, GlyphsArePlacedInTheCell) {
         const Codes& c = codes[i / 3];
         const Bytes file = readProgramFile(expected.name);
         Decoder decoder(expected.codePage);
-        ASSERT_EQ(decoder.decode({static_cast<char>(c.one[0]), static_cast<char>(c.one[1])}),
-                  0x4E00);
-        ASSERT_EQ(decoder.decode({static_cast<char>(c.mouth[0]), static_cast<char>(c.mouth[1])}),
-                  0x53E3);
+        ASSERT_EQ(decoder.decodeOne(
+                      std::string{static_cast<char>(c.one[0]), static_cast<char>(c.one[1])}),
+                  U'\u4E00');
+        ASSERT_EQ(decoder.decodeOne(
+                      std::string{static_cast<char>(c.mouth[0]), static_cast<char>(c.mouth[1])}),
+                  U'\u53E3');
 
         const Cell comma = cellAt(file, pairOffset(c.comma[0], c.comma[1]));
         const Cell one = cellAt(file, pairOffset(c.one[0], c.one[1]));

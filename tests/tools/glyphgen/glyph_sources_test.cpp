@@ -174,7 +174,8 @@ std::string bdf(const std::vector<TestGlyph>& glyphs) {
 }
 
 std::vector<std::string> block(int width, int height) {
-    return std::vector<std::string>(static_cast<std::size_t>(height), std::string(width, '#'));
+    return std::vector<std::string>(static_cast<std::size_t>(height),
+                                    std::string(static_cast<std::size_t>(width), '#'));
 }
 
 class PlacementTest : public testing::Test {
