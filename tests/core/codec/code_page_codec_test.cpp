@@ -4,15 +4,17 @@
 
 #include <string>
 
+#include "support/languages.h"
+
 namespace varnel {
 namespace {
 
-constexpr Language kJapanese = Language::Japanese;
-constexpr Language kKorean = Language::Korean;
-constexpr Language kChinese = Language::Chinese;
-constexpr Language kTraditionalChinese = Language::TraditionalChinese;
-constexpr Language kEnglish = Language::English;
-constexpr Language kRussian = Language::Russian;
+using testing::kChinese;
+using testing::kEnglish;
+using testing::kJapanese;
+using testing::kKorean;
+using testing::kRussian;
+using testing::kTraditional;
 
 const CodePageCodec& codec(Language language) {
     return CodePageCodec::forLanguage(language);
@@ -82,7 +84,7 @@ TEST(CodePage, TypedTextBecomesTheCodePageBytes) {
         {kKorean, "\\", "\\"},  // not the won sign of IBM's table
         {kChinese, "中文", bytes({0xD6, 0xD0, 0xCE, 0xC4})},
         {kChinese, "€", bytes({0x80})},
-        {kTraditionalChinese, "中文", bytes({0xA4, 0xA4, 0xA4, 0xE5})},
+        {kTraditional, "中文", bytes({0xA4, 0xA4, 0xA4, 0xE5})},
         {kEnglish, "Café €", bytes({'C', 'a', 'f', 0xE9, ' ', 0x80})},
         {kRussian, "Привет", bytes({0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2})},
     };

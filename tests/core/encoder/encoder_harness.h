@@ -9,17 +9,10 @@
 #include "core/encoder/glyph_fixture.h"
 #include "encoder/badge_encoder.h"
 #include "project/badge_project.h"
+#include "support/languages.h"
 #include "support/temp_folder.h"
 
 namespace varnel::testing {
-
-// The languages the encoder reads bytes 0x80 and above by.
-constexpr Language kJapanese = Language::Japanese;
-constexpr Language kKorean = Language::Korean;
-constexpr Language kChinese = Language::Chinese;
-constexpr Language kTraditional = Language::TraditionalChinese;
-constexpr Language kEnglish = Language::English;
-constexpr Language kRussian = Language::Russian;
 
 // A program folder full of fixture glyph files and an encoder that reads them.
 class EncoderHarness : public ::testing::Test {
