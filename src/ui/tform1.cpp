@@ -199,8 +199,8 @@ void TForm1::buildLowerBands(QWidget* central) {
     ComBox = new QComboBox(comGroup);
     ComBox->setObjectName(QStringLiteral("ComBox"));
     ComBox->setGeometry(10, 24, 112, 24);
-    for (std::string_view item : varnel::kPortBoxItems) {
-        ComBox->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
+    for (int item = 0; item < varnel::kPortBoxItemCount; ++item) {
+        ComBox->addItem(QString::fromStdString(varnel::portBoxItem(item)));
     }
     connect(ComBox, qOverload<int>(&QComboBox::activated), this, [this] { ComBoxChange(); });
 
