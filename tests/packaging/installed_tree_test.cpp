@@ -108,7 +108,7 @@ TEST(ManualPage, DescribesEveryVerbTheHelpNames) {
     for (std::size_t at = 0; (at = text.find("\\-", at)) != std::string::npos;) {
         text.erase(at, 1);
     }
-    EXPECT_NE(page.out.find(".TH VARNEL-CLI \"1\""), std::string::npos) << page.out.substr(0, 300);
+    EXPECT_NE(page.out.find(".TH VARNEL-CLI 1 "), std::string::npos) << page.out.substr(0, 300);
     const CliRun help = runProgram(fs::path(VARNEL_PROGRAM_DIR) / "varnel-cli", {"help"});
     ASSERT_EQ(help.status, 0);
     for (const char* verb : {"encode", "send", "upload-font", "make", "show"}) {
