@@ -1,6 +1,11 @@
 // What cmake --install lays out: the program folder under lib/varnel, links in bin, and
 // programs that find their files from their own real location.
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +15,7 @@
 #include "files/document_file.h"
 #include "support/cli_run.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace varnel {
 namespace {
@@ -98,6 +104,41 @@ TEST_F(InstalledTree, CliStartedThroughItsLinkDrawsFromTheInstalledGlyphs) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(fileText(work / "image.bin").substr(0xE00, 64), std::string(64, '\xFF'));
+}
+
+TEST_F(InstalledTree, EditorRunByAUserWritesIntoTheUsersFolder) {
+    ASSERT_EQ(install_->status, 0);
+    // The user may not write to the installed program folder; the editor's first writes (the
+    // stored button pictures, at start) go to the user's settings folder instead.
+    testing::TempFolder home;
+    testing::openToEveryone(prefix_->path());
+    testing::openToEveryone(home.path());
+    const fs::path program = installed("lib/varnel");
+    testing::ReadOnlyFolder readOnly(program);
+    EXPECT_TRUE(testing::runUnprivileged([&] {
+        const std::string editor = installed("bin/varnel").string();
+        std::vector<std::string> env{"HOME=" + home.path().string(), "QT_QPA_PLATFORM=offscreen",
+                                     "PATH=/usr/bin:/bin"};
+        std::vector<char*> envp;
+        for (std::string& e : env) {
+            envp.push_back(e.data());
+        }
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(editor.c_str()), nullptr};
+        pid_t pid = -1;
+        ASSERT_EQ(::posix_spawn(&pid, editor.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+        // It waits in its first-run dialog; the pictures are written before that.
+        const fs::path last = home / ".config/varnel/s6g.dat";
+        for (int i = 0; i < 400 && !(fs::exists(last) && fs::file_size(last) == 822); ++i) {
+            ::usleep(50000);
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }));
+    for (const char* picture : {"s1.dat", "s5.dat", "s6r.dat", "s6g.dat"}) {
+        EXPECT_EQ(fs::file_size(home / ".config/varnel" / picture), 822u) << picture;
+        EXPECT_FALSE(fs::exists(program / picture)) << picture;
+    }
 }
 
 TEST(ManualPage, DescribesEveryVerbTheHelpNames) {
