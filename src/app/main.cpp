@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstring>
 #include <exception>
+#include <iostream>
 
 #include "common/program_folder.h"
+#include "common/program_version.h"
 #include "varnel_style.h"
 #include "varnel_windows.h"
 
@@ -32,6 +35,11 @@ class VarnelApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the window system is asked for, so it works without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "varnel " << varnel::programVersion() << "\n";
+        return 0;
+    }
     VarnelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnel"));
     applyVarnelStyle(app);

@@ -19,7 +19,7 @@
 namespace varnel::cli {
 namespace {
 
-constexpr const char* kUsage = "encode DOC.bge --lang jp|kr|cn|tr|en|ru --out IMAGE.bin [--json]";
+constexpr const char* kUsage = "encode DOC.bge --lang jp|kr|cn|tr|en|ru --out IMAGE.bin|- [--json]";
 
 int fail(const std::string& what) {
     std::cerr << "varnel-cli encode: " << what << "\n";
@@ -56,16 +56,19 @@ int runEncode(const std::vector<std::string>& argv) {
         return 2;
     }
     const std::uint8_t* image = encoder.image().data();
-    if (!writeFileAtomically(*out, ByteVector(image, image + DeviceImage::kSize))) {
-        std::cerr << "varnel-cli encode: cannot write " << *out << "\n";
+    const WriteResult written = writeOutput(*out, ByteVector(image, image + DeviceImage::kSize));
+    if (!written.ok()) {
+        std::cerr << "varnel-cli encode: " << written.error << "\n";
         return 1;
     }
+    // With the image on standard output, the summary goes to the error stream.
+    std::ostream& summary = *out == kStandardOutputName ? std::cerr : std::cout;
     if (json) {
-        std::cout << "{\"sequence\": \"" << encoded.sequence << "\", \"cells\": " << encoded.cells
-                  << "}\n";
+        summary << "{\"sequence\": \"" << encoded.sequence << "\", \"cells\": " << encoded.cells
+                << "}\n";
     } else {
-        std::cout << "messages " << (encoded.sequence.empty() ? "none" : encoded.sequence) << ", "
-                  << encoded.cells << " cells, written to " << *out << "\n";
+        summary << "messages " << (encoded.sequence.empty() ? "none" : encoded.sequence) << ", "
+                << encoded.cells << " cells, written to " << *out << "\n";
     }
     return 0;
 }

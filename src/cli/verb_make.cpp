@@ -21,7 +21,7 @@ namespace varnel::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "make OUT.bge [--lang jp|kr|cn|tr|en|ru] [--text N TEXT]... [--picture 7|8 IMAGE]... "
+    "make OUT.bge|- [--lang jp|kr|cn|tr|en|ru] [--text N TEXT]... [--picture 7|8 IMAGE]... "
     "[--speed N V]... [--action N V]... [--enable MASK] [--run SEQ]";
 
 int fail(const std::string& what) {
@@ -134,8 +134,9 @@ int runMake(const std::vector<std::string>& argv) {
     if (rest.size() != 1) {
         return fail(std::string("one output file is needed\nusage: varnel-cli ") + kUsage);
     }
-    if (!saveDocFile(rest[0], project)) {
-        std::cerr << "varnel-cli make: cannot write " << rest[0] << "\n";
+    const WriteResult written = writeOutput(rest[0], documentBytes(project));
+    if (!written.ok()) {
+        std::cerr << "varnel-cli make: " << written.error << "\n";
         return 1;
     }
     return 0;

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -118,7 +119,14 @@ bool LauncherWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LauncherWindow::FormShow() {
+    // The native window exists but is not mapped yet.  A widget that was never moved counts as
+    // at (0, 0) already, so move() alone changes nothing and the window manager places the
+    // window where it likes; a frame position set on the native window is handed to the window
+    // manager as a position the user asked for, which it keeps.
     move(0, 0);
+    if (QWindow* native = windowHandle()) {
+        native->setFramePosition(QPoint(0, 0));
+    }
 
     std::ifstream menu(
         QFile::encodeName(folder_ + QStringLiteral("system/Install.dat")).toStdString(),

@@ -64,7 +64,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, 
 }  // namespace
 
 TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
-    : programFolder_(std::move(programFolder)) {
+    : programFolder_(std::move(programFolder)),
+      settings_(varnel::SettingsFolder::forProgram(programFolder_)) {
     if (prompt == nullptr) {
         ownPrompt_ = std::make_unique<QtUserPrompt>(this);
         prompt_ = ownPrompt_.get();
@@ -345,7 +346,7 @@ void TForm1::refreshTitle() {
 }
 
 QIcon TForm1::buttonPicture(const std::string& fileName) {
-    const std::filesystem::path path = programFolder_ / fileName;
+    const std::filesystem::path path = settings_.readPath(fileName);
     QFile file(QFile::decodeName(QByteArray::fromStdString(path.string())));
     QPixmap pixmap;
     QString reason;
@@ -411,11 +412,10 @@ void TForm1::FormCreate() {
 
 void TForm1::writeStoredButtonPictures() {
     for (const auto& picture : varnel::ui::storedButtonPictures()) {
-        std::filesystem::path path = programFolder_ / picture.fileName;
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec) || ec) {
+        if (settings_.holds(picture.fileName)) {
             continue;  // never overwrite what is there
         }
+        const std::filesystem::path path = settings_.writePath(picture.fileName);
         QFile file(QString::fromStdString(path.string()));
         if (file.open(QIODevice::WriteOnly)) {
             file.write(reinterpret_cast<const char*>(picture.bytes.data()),

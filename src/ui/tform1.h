@@ -16,6 +16,7 @@
 
 #include "common/language.h"
 #include "common/user_prompt.h"
+#include "files/settings_folder.h"
 #include "project/project_editor.h"
 
 class QAction;
@@ -227,6 +228,8 @@ class TForm1 : public QMainWindow {
     QLabel* pictureImage(int slot) const;  // slots 7, 8: Image3, Image4
 
     std::filesystem::path programFolder_;
+    // Where the files the user changes live: beside the program or in the user's own folder.
+    varnel::SettingsFolder settings_;
     std::unique_ptr<varnel::UserPrompt> ownPrompt_;
     varnel::UserPrompt* prompt_;
     varnel::ProjectEditor editor_;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <iostream>
 
 #include "files/document_commands.h"
 #include "files/parameter_file.h"
@@ -63,8 +64,8 @@ class TForm1::DocumentWindowAdapter : public varnel::DocumentWindow {
 
 struct TForm1::DocumentsState {
     explicit DocumentsState(TForm1& form)
-        : parameters(form.programFolder_),
-          recent(form.programFolder_),
+        : parameters(form.settings_),
+          recent(form.settings_),
           window(form),
           commands(form.editor_.project(), recent, window, *form.prompt_) {}
 
@@ -88,6 +89,11 @@ TForm1::DocumentsState& TForm1::documents() {
 void TForm1::passOnHistoryRefresh() {
     if (documents().recent.takeRefreshRequest()) {
         historyRefreshRequested_ = true;
+        // The list file is written without a box; a failure goes to the error stream.
+        const varnel::WriteResult& written = documents().recent.lastWrite();
+        if (!written.ok()) {
+            std::cerr << "varnel: " << written.error << "\n";
+        }
     }
 }
 
@@ -201,8 +207,12 @@ void TForm1::ReadPara() {
 }
 
 void TForm1::SavePara() {
-    documents().parameters.save(varnel::languageAt(LangBox->currentIndex()),
-                                ComBox->currentIndex());
+    const varnel::WriteResult written = documents().parameters.save(
+        varnel::languageAt(LangBox->currentIndex()), ComBox->currentIndex());
+    if (!written.ok()) {
+        // Written without a box; a failure goes to the error stream.
+        std::cerr << "varnel: " << written.error << "\n";
+    }
     firstRun_ = false;
 }
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <iostream>
 #include <utility>
 
 #include "codec/code_page_codec.h"
@@ -280,7 +281,12 @@ void TForm1::suiButton4Click() {
                          "\" cannot be stored for this Windows version.");
         return;
     }
-    varnel::writeDisplayFontFile(programFolder_, language, *record);
+    const varnel::WriteResult written =
+        varnel::writeDisplayFontFile(programFolder_, language, *record);
+    if (!written.ok()) {
+        // The font applies for this run; that it was not stored goes to the error stream.
+        std::cerr << "varnel: " << written.error << "\n";
+    }
     suiEdit1->setText(QString::fromStdU16String(varnel::faceNameText(*record, language)));
     suiEdit2->setText(QString::number(record->height));
     suiEdit3->setText(QString::number(record->charSet));

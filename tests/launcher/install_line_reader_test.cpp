@@ -1,5 +1,7 @@
 #include "install_line_reader.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -73,8 +75,13 @@ TEST(LauncherShippedFiles, MenuNamesVarnelAndTheVirtualBadge) {
     const std::vector<std::string> lines = readInstallLines(in);
     ASSERT_EQ(lines.size(), kInstallEntryCount);
     EXPECT_EQ(lines[5], "varnel");
-    EXPECT_EQ(lines[6], "varnel-badge");
+    EXPECT_EQ(lines[6], "varnel-with-badge");
     EXPECT_EQ(lines[4], "Close");
+    // Both programs are in the built program folder, ready to start.
+    for (const std::string& program : {lines[5], lines[6]}) {
+        const std::string path = std::string(VARNEL_PROGRAM_DIR) + "/" + program;
+        EXPECT_EQ(::access(path.c_str(), X_OK), 0) << path;
+    }
 }
 
 }  // namespace

@@ -54,12 +54,13 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-bool writeOutput(const std::string& path, const ByteVector& bytes) {
+bool writeGenerated(const std::string& path, const ByteVector& bytes) {
     std::filesystem::path target(path);
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
-    if (!varnel::writeFileAtomically(target, bytes)) {
-        std::cerr << "varnel-uitexts: cannot write " << path << "\n";
+    const varnel::WriteResult written = varnel::writeFileSafely(target, bytes);
+    if (!written.ok()) {
+        std::cerr << "varnel-uitexts: " << written.error << "\n";
         return false;
     }
     return true;
@@ -96,7 +97,7 @@ int writeTexts(varnel::Language language, const std::string& sourcePath,
         varnel::appendBytes(out, *bytes);
         varnel::appendBytes(out, "\r\n");
     }
-    return writeOutput(outputPath, out) ? 0 : 1;
+    return writeGenerated(outputPath, out) ? 0 : 1;
 }
 
 // Table rows: suffix, height, face name, separated by tabs; '#' starts a comment line.
@@ -136,7 +137,7 @@ int writeFont(varnel::Language language, const std::string& tablePath,
         }
         font.faceName = *face;
         font.charSet = varnel::charSetOf(language);
-        return writeOutput(outputPath, varnel::serializeDisplayFont(font)) ? 0 : 1;
+        return writeGenerated(outputPath, varnel::serializeDisplayFont(font)) ? 0 : 1;
     }
     std::cerr << tablePath << ": no row for " << info.suffix << "\n";
     return 1;

@@ -22,6 +22,7 @@
 
 #include "badge_protocol.h"
 #include "badge_report.h"
+#include "common/program_version.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ using varnel::badge::Session;
 const char* kUsage =
     "usage: varnel-badge --link PATH [--once] [--dump IMAGE.bin] [--report FILE.json]\n"
     "                    [--reply BYTE | --silent]\n"
+    "       varnel-badge --version\n"
     "  Creates a pseudo-terminal that behaves as a badge and makes PATH a symbolic link to it.\n"
     "  --once      exit after the first end record (status 0 when every check passed, 3 if not)\n"
     "  --dump      write the 32768-byte badge memory there after each transfer and at exit\n"
@@ -101,6 +103,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             }
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::printf("varnel-badge %s\n", varnel::programVersion());
             std::exit(0);
         } else if (arg == "--once") {
             o.once = true;

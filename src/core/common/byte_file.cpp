@@ -1,13 +1,19 @@
 #include "common/byte_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <system_error>
 
 namespace varnel {
@@ -34,59 +40,285 @@ std::optional<ByteVector> readWholeFile(const std::filesystem::path& path, std::
     return bytes;
 }
 
-bool writeFileAtomically(const std::filesystem::path& given, const ByteVector& bytes) {
-    // A name that is a symbolic link stands for the file it points to: replace that file and
-    // keep the link.
-    std::error_code linkError;
-    std::filesystem::path path = given;
-    if (std::filesystem::is_symlink(given, linkError)) {
-        std::filesystem::path resolved = std::filesystem::weakly_canonical(given, linkError);
-        if (!linkError) {
-            path = resolved;
-        }
-    }
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = true;
+namespace {
+
+namespace fs = std::filesystem;
+
+// Links followed before a path counts as a loop, as the kernel counts them.
+constexpr int kMaxLinkHops = 40;
+
+WriteResult failure(const std::string& shown, int error) {
+    WriteResult result;
+    result.reason = std::generic_category().message(error);
+    result.error = "cannot write " + shown + ": " + result.reason;
+    return result;
+}
+
+// Writes every byte; 0, or the system's error number.
+int writeAll(int fd, const ByteVector& bytes) {
     std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            ok = false;
-        } else {
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // A descriptor handed over non-blocking: wait until it takes more.
+                pollfd ready{fd, POLLOUT, 0};
+                ::poll(&ready, 1, -1);
+                continue;
+            }
+            return errno;
+        }
+        if (n == 0) {
+            return EIO;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+bool allDigits(const std::string& s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The descriptor number when an absolute, link-free path names one of this process's open
+// descriptors: /proc/<pid>/fd/N or /proc/<pid>/task/<tid>/fd/N.
+std::optional<int> ownDescriptor(const fs::path& path) {
+    std::vector<std::string> parts;
+    for (const fs::path& part : path.relative_path()) {
+        parts.push_back(part.string());
+    }
+    if (parts.size() == 6 && parts[2] == "task") {
+        parts.erase(parts.begin() + 2, parts.begin() + 4);
+    }
+    if (parts.size() != 4 || parts[0] != "proc" || parts[2] != "fd" || !allDigits(parts[1]) ||
+        !allDigits(parts[3]) || parts[1] != std::to_string(::getpid()) || parts[3].size() > 9) {
+        return std::nullopt;
+    }
+    return std::stoi(parts[3]);
+}
+
+struct ResolvedPath {
+    fs::path path;                  // absolute, without links (as far as it exists)
+    std::optional<int> descriptor;  // the path names this open descriptor of the process
+};
+
+// Follows the links of a path one part at a time, as the kernel does, so a link to a file is
+// replaced at the file it leads to.  It stops at a link to one of the process's own descriptors,
+// where /dev/stdout and /dev/fd/N lead, because that link names an open file, not a path.
+ResolvedPath resolveLinks(const fs::path& given) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(given, ec);
+    if (ec) {
+        return {given, std::nullopt};
+    }
+    const fs::path relative = absolute.relative_path();
+    std::vector<fs::path> pending(relative.begin(), relative.end());
+    std::reverse(pending.begin(), pending.end());  // the next part is at the back
+    fs::path done = "/";
+    int hops = 0;
+    while (!pending.empty()) {
+        const fs::path part = pending.back();
+        pending.pop_back();
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            done = done.parent_path();
+            continue;
+        }
+        const fs::path candidate = done / part;
+        if (pending.empty()) {
+            if (auto fd = ownDescriptor(candidate)) {
+                return {candidate, fd};
+            }
+        }
+        struct stat st {};
+        if (::lstat(candidate.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            done = candidate;
+            continue;
+        }
+        fs::path target = fs::read_symlink(candidate, ec);
+        if (ec || ++hops > kMaxLinkHops) {
+            // Left to the open, which reports the loop or the unreadable link itself.
+            return {absolute, std::nullopt};
+        }
+        if (target.is_absolute()) {
+            done = "/";
+        }
+        const fs::path targetParts = target.relative_path();
+        std::vector<fs::path> parts(targetParts.begin(), targetParts.end());
+        pending.insert(pending.end(), parts.rbegin(), parts.rend());
+    }
+    return {done, std::nullopt};
+}
+
+// Flushes a regular file; other kinds (terminals, pipes) have nothing to flush.
+int syncIfRegular(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
+WriteResult writeToDescriptor(const std::string& shown, int fd, const ByteVector& bytes) {
+    // What the program printed before comes first.
+    std::fflush(nullptr);
+    int error = writeAll(fd, bytes);
+    if (error == 0) {
+        error = syncIfRegular(fd);
+    }
+    return error == 0 ? WriteResult{} : failure(shown, error);
+}
+
+// Opens what is there and writes over it: a device or FIFO as it is, a regular file from its
+// first byte and then cut to the new length.
+WriteResult writeInPlace(const std::string& shown, const fs::path& target,
+                         const ByteVector& bytes) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return failure(shown, errno);
+    }
+    int error = writeAll(fd, bytes);
+    struct stat st {};
+    if (error == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        error = syncIfRegular(fd);
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return error == 0 ? WriteResult{} : failure(shown, error);
+}
+
+// A socket file takes the bytes over a stream connection.
+WriteResult writeToSocket(const std::string& shown, const fs::path& target,
+                          const ByteVector& bytes) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string& name = target.native();
+    if (name.size() >= sizeof address.sun_path) {
+        return failure(shown, ENAMETOOLONG);
+    }
+    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return failure(shown, errno);
+    }
+    int error = 0;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        error = errno;
+    }
+    std::size_t done = 0;
+    while (error == 0 && done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno != EINTR) {
+            error = errno;
+        } else if (n > 0) {
             done += static_cast<std::size_t>(n);
         }
     }
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
+    ::close(fd);
+    return error == 0 ? WriteResult{} : failure(shown, error);
+}
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
     }
-    if (::close(fd) != 0) {
-        ok = false;
+}
+
+// The temporary-file route for a regular file (old holds what is there) or a new one.  When the
+// temporary file cannot be made or renamed over an existing file, that file is written in place.
+WriteResult replaceAtomically(const std::string& shown, const fs::path& target,
+                              const ByteVector& bytes, const struct stat* old) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return old != nullptr ? writeInPlace(shown, target, bytes) : failure(shown, errno);
     }
-    if (ok) {
-        // A file that is replaced keeps its permissions; a new one gets the usual ones rather
-        // than mkstemp's 0600.
-        struct stat old {};
-        if (::stat(path.c_str(), &old) == 0) {
-            ::chmod(pattern.c_str(), old.st_mode & 07777);
+    int error = writeAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        // A file that is replaced keeps its permissions and, where allowed, its owner; a new one
+        // gets the usual permissions rather than those of a temporary file.
+        if (old != nullptr) {
+            ::fchmod(fd, old->st_mode & 07777);
+            [[maybe_unused]] int owned = ::fchown(fd, old->st_uid, old->st_gid);
         } else {
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            ::chmod(pattern.c_str(), 0666 & ~mask);
+            ::fchmod(fd, newFileMode());
         }
-        ok = std::rename(pattern.c_str(), path.c_str()) == 0;
     }
-    if (!ok) {
-        std::remove(pattern.c_str());
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
     }
-    return ok;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return failure(shown, error);
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = errno;
+        ::unlink(temporary.c_str());
+        return old != nullptr ? writeInPlace(shown, target, bytes) : failure(shown, error);
+    }
+    syncFolder(folder);
+    return {};
+}
+
+}  // namespace
+
+WriteResult writeFileSafely(const std::filesystem::path& path, const ByteVector& bytes) {
+    const std::string shown = path.string();
+    const ResolvedPath target = resolveLinks(path);
+    if (target.descriptor) {
+        return writeToDescriptor(shown, *target.descriptor, bytes);
+    }
+    struct stat st {};
+    if (::stat(target.path.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            return failure(shown, errno);
+        }
+        return replaceAtomically(shown, target.path, bytes, nullptr);
+    }
+    if (S_ISREG(st.st_mode)) {
+        return replaceAtomically(shown, target.path, bytes, &st);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return failure(shown, EISDIR);
+    }
+    if (S_ISSOCK(st.st_mode)) {
+        return writeToSocket(shown, target.path, bytes);
+    }
+    return writeInPlace(shown, target.path, bytes);
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, const ByteVector& bytes) {
+    return writeFileSafely(path, bytes).ok();
+}
+
+WriteResult writeOutput(const std::string& name, const ByteVector& bytes) {
+    if (name == kStandardOutputName) {
+        return writeToDescriptor("standard output", STDOUT_FILENO, bytes);
+    }
+    return writeFileSafely(name, bytes);
 }
 
 void appendU8(ByteVector& out, std::uint8_t v) {

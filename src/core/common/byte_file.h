@@ -15,9 +15,35 @@ using ByteVector = std::vector<std::uint8_t>;
 std::optional<ByteVector> readWholeFile(const std::filesystem::path& path,
                                         std::size_t limit = static_cast<std::size_t>(-1));
 
-// Writes through a temporary file in the same folder, flushed and renamed over the target, so
-// the target is either the old or the new content.  False when any step failed.
+// How a write ended: an empty error when the bytes are in place; otherwise the error names the
+// path and the system's reason ("cannot write /home/a/x.bge: Permission denied"), and reason
+// holds the system's part alone, for a window that already names the path.
+struct WriteResult {
+    std::string error;
+    std::string reason;
+
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+};
+
+// Writes the bytes to what the path names, in the way that is safe for it:
+// - a regular file, a file not there yet, or a link to either: through a temporary file in the
+//   same folder, flushed to disk and renamed over the file, so the file holds either its old or
+//   its new content; a link stays a link and the file it leads to is replaced.  When no temporary
+//   file can be made there (a folder the user may not write to) or it cannot be renamed over the
+//   file, but the file itself is writable, the file is written in place and flushed instead.
+// - a character or block device, a FIFO or a socket, directly or through links: written in
+//   place, never replaced.  A descriptor the program holds (/dev/stdout, /dev/fd/N) is written
+//   through that descriptor.
+WriteResult writeFileSafely(const std::filesystem::path& path, const ByteVector& bytes);
+
+// The same write, for callers that only need to know whether it worked.
 bool writeFileAtomically(const std::filesystem::path& path, const ByteVector& bytes);
+
+// An output named on a command line: "-" is standard output, anything else a path written as
+// writeFileSafely writes it.
+inline constexpr const char* kStandardOutputName = "-";
+WriteResult writeOutput(const std::string& name, const ByteVector& bytes);
 
 // Little-endian appenders and a bounded reader for the fixed byte layouts.
 void appendU8(ByteVector& out, std::uint8_t v);

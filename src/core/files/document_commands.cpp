@@ -35,10 +35,11 @@ bool DocumentCommands::settleUnsavedChanges(const char* question) {
 }
 
 bool DocumentCommands::writeTo(const std::string& path) {
-    if (saveDocFile(path, project_)) {
+    const WriteResult written = saveDocFile(path, project_);
+    if (written.ok()) {
         return true;
     }
-    prompt_.message(path + kFileWriteErrorSuffix);
+    prompt_.message(path + kFileWriteErrorSuffix + "\n" + written.reason);
     return false;
 }
 

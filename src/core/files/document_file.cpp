@@ -90,8 +90,8 @@ ByteVector documentBytes(const BadgeProject& project) {
     return out;
 }
 
-bool saveDocFile(const std::filesystem::path& path, const BadgeProject& project) {
-    return writeFileAtomically(path, documentBytes(project));
+WriteResult saveDocFile(const std::filesystem::path& path, const BadgeProject& project) {
+    return writeFileSafely(path, documentBytes(project));
 }
 
 DocumentLoad readDocument(const ByteVector& bytes, BadgeProject& project, UserPrompt& prompt) {

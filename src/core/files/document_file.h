@@ -35,8 +35,9 @@ enum class DocumentLoad {
 // of it).
 ByteVector documentBytes(const BadgeProject& project);
 
-// Writes the document atomically: the file holds either its old content or the new document.
-bool saveDocFile(const std::filesystem::path& path, const BadgeProject& project);
+// Writes the document safely (writeFileSafely): a file is replaced atomically, so it holds either
+// its old content or the new document.
+WriteResult saveDocFile(const std::filesystem::path& path, const BadgeProject& project);
 
 // Reads a document into the project, field by field, and shows what went wrong.  The document
 // name and the modified flag are left to the caller.

@@ -44,17 +44,23 @@ ByteVector parameterBytes(std::optional<Language> language, int portIndex) {
     return out;
 }
 
-ParameterFile::ParameterFile(std::filesystem::path programFolder)
-    : folder_(std::move(programFolder)) {}
+ParameterFile::ParameterFile(const std::filesystem::path& programFolder)
+    : ParameterFile(SettingsFolder::forProgram(programFolder)) {}
 
-std::filesystem::path ParameterFile::path() const {
-    return folder_ / kParameterFileName;
+ParameterFile::ParameterFile(SettingsFolder settings) : settings_(std::move(settings)) {}
+
+std::filesystem::path ParameterFile::readPath() const {
+    return settings_.readPath(kParameterFileName);
+}
+
+std::filesystem::path ParameterFile::writePath() const {
+    return settings_.writePath(kParameterFileName);
 }
 
 StoredParameters ParameterFile::read(UserPrompt& prompt) {
     firstRun_ = false;
     StoredParameters found;
-    auto bytes = readWholeFile(path(), kParameterFileSize);
+    auto bytes = readWholeFile(readPath(), kParameterFileSize);
     if (!bytes) {
         firstRun_ = true;
         return found;
@@ -75,9 +81,9 @@ StoredParameters ParameterFile::read(UserPrompt& prompt) {
     return found;
 }
 
-bool ParameterFile::save(std::optional<Language> language, int portIndex) {
+WriteResult ParameterFile::save(std::optional<Language> language, int portIndex) {
     firstRun_ = false;
-    return writeFileAtomically(path(), parameterBytes(language, portIndex));
+    return writeFileSafely(writePath(), parameterBytes(language, portIndex));
 }
 
 }  // namespace varnel

@@ -7,10 +7,11 @@
 #include "common/byte_file.h"
 #include "common/language.h"
 #include "common/user_prompt.h"
+#include "files/settings_folder.h"
 
 namespace varnel {
 
-// "setup.ini" in the program folder: a 15-byte header, the chosen Windows edition as one bit,
+// "setup.ini" in the settings folder: a 15-byte header, the chosen Windows edition as one bit,
 // the port item index (signed 32-bit) and "END"; 23 bytes.
 inline constexpr const char* kParameterFileName = "setup.ini";
 
@@ -29,22 +30,25 @@ struct StoredParameters {
 
 class ParameterFile {
   public:
-    explicit ParameterFile(std::filesystem::path programFolder);
+    explicit ParameterFile(const std::filesystem::path& programFolder);
+    explicit ParameterFile(SettingsFolder settings);
 
-    std::filesystem::path path() const;
+    // The file a read reads and the one a save writes (the same one for a portable folder).
+    std::filesystem::path readPath() const;
+    std::filesystem::path writePath() const;
 
     // Reads the file.  A missing or unreadable file sets the first-run flag and gives nothing;
     // a file without its end mark gives the port only and shows " End of File not found! ".
     // Only the bytes the layout can hold are read, however large the file is.
     StoredParameters read(UserPrompt& prompt);
 
-    // Writes the file and clears the first-run flag.  False when it could not be written.
-    bool save(std::optional<Language> language, int portIndex);
+    // Writes the file and clears the first-run flag.
+    WriteResult save(std::optional<Language> language, int portIndex);
 
     bool firstRun() const { return firstRun_; }
 
   private:
-    std::filesystem::path folder_;
+    SettingsFolder settings_;
     bool firstRun_ = false;
 };
 

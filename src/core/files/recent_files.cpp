@@ -26,14 +26,21 @@ std::string recentEntryCaption(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-RecentFiles::RecentFiles(std::filesystem::path programFolder) : folder_(std::move(programFolder)) {}
+RecentFiles::RecentFiles(const std::filesystem::path& programFolder)
+    : RecentFiles(SettingsFolder::forProgram(programFolder)) {}
 
-std::filesystem::path RecentFiles::path() const {
-    return folder_ / kRecentFilesName;
+RecentFiles::RecentFiles(SettingsFolder settings) : settings_(std::move(settings)) {}
+
+std::filesystem::path RecentFiles::readPath() const {
+    return settings_.readPath(kRecentFilesName);
+}
+
+std::filesystem::path RecentFiles::writePath() const {
+    return settings_.writePath(kRecentFilesName);
 }
 
 bool RecentFiles::read() {
-    auto bytes = readWholeFile(path(), kLongestFile);
+    auto bytes = readWholeFile(readPath(), kLongestFile);
     if (!bytes) {
         return false;
     }
@@ -72,7 +79,7 @@ bool RecentFiles::save(const std::string& documentPath) {
         entries_[1] = entries_[0];
         entries_[0] = documentPath;
     }
-    writeFileAtomically(path(), recentFilesBytes(entries_));
+    lastWrite_ = writeFileSafely(writePath(), recentFilesBytes(entries_));
     refreshRequested_ = true;
     return true;
 }

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "common/byte_file.h"
+#include "files/settings_folder.h"
 
 namespace varnel {
 
-// "History.ini" in the program folder: the four most recent documents, newest first, each as a
+// "History.ini" in the settings folder: the four most recent documents, newest first, each as a
 // length byte and the path's bytes; an empty entry is a single zero byte.
 inline constexpr const char* kRecentFilesName = "History.ini";
 constexpr int kRecentEntryCount = 4;
@@ -22,9 +23,12 @@ std::string recentEntryCaption(const std::string& path);
 
 class RecentFiles {
   public:
-    explicit RecentFiles(std::filesystem::path programFolder);
+    explicit RecentFiles(const std::filesystem::path& programFolder);
+    explicit RecentFiles(SettingsFolder settings);
 
-    std::filesystem::path path() const;
+    // The file a read reads and the one a save writes (the same one for a portable folder).
+    std::filesystem::path readPath() const;
+    std::filesystem::path writePath() const;
     const RecentEntries& entries() const { return entries_; }
     const std::string& entry(int index) const {
         return entries_.at(static_cast<std::size_t>(index));
@@ -38,14 +42,17 @@ class RecentFiles {
     // refresh.  Nothing happens when it already is the newest entry (paths compare byte for
     // byte) or when it does not fit a length byte.  True when the list changed.
     bool save(const std::string& documentPath);
+    // How the last write of the file by save() ended.
+    const WriteResult& lastWrite() const { return lastWrite_; }
 
     // The deferred menu refresh that save() asks for; taking it clears the request.
     bool refreshRequested() const { return refreshRequested_; }
     bool takeRefreshRequest();
 
   private:
-    std::filesystem::path folder_;
+    SettingsFolder settings_;
     RecentEntries entries_;
+    WriteResult lastWrite_;
     bool refreshRequested_ = false;
 };
 

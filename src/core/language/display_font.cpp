@@ -6,6 +6,7 @@
 #include "codec/code_page_codec.h"
 #include "codec/windows_char_set.h"
 #include "common/program_folder.h"
+#include "files/settings_folder.h"
 #include "language/language_id.h"
 
 namespace varnel {
@@ -81,17 +82,19 @@ std::u16string faceNameText(const DisplayFont& font, Language language) {
 std::optional<DisplayFont> readDisplayFontFile(const std::filesystem::path& programFolder,
                                                Language language) {
     std::optional<ByteVector> bytes = readWholeFile(
-        programFile(programFolder, languageInfo(language).displayFontFile), kLongestRecord);
+        SettingsFolder::forProgram(programFolder).readPath(languageInfo(language).displayFontFile),
+        kLongestRecord);
     if (!bytes) {
         return std::nullopt;
     }
     return parseDisplayFont(*bytes);
 }
 
-bool writeDisplayFontFile(const std::filesystem::path& programFolder, Language language,
-                          const DisplayFont& font) {
-    return writeFileAtomically(programFile(programFolder, languageInfo(language).displayFontFile),
-                               serializeDisplayFont(font));
+WriteResult writeDisplayFontFile(const std::filesystem::path& programFolder, Language language,
+                                 const DisplayFont& font) {
+    return writeFileSafely(
+        SettingsFolder::forProgram(programFolder).writePath(languageInfo(language).displayFontFile),
+        serializeDisplayFont(font));
 }
 
 }  // namespace varnel

@@ -44,11 +44,12 @@ std::optional<DisplayFont> displayFontFor(std::u16string_view faceName, int pixe
 // when the set is none of the editor's six).
 std::u16string faceNameText(const DisplayFont& font, Language language);
 
-// The display-font file of a language in the program folder; nothing when it is missing.
+// The display-font file of a language, from the settings folder of the program folder (the user's
+// own choice first, then the one shipped); nothing when it is missing.
 std::optional<DisplayFont> readDisplayFontFile(const std::filesystem::path& programFolder,
                                                Language language);
-// Replaces the language's display-font file; false when it could not be written.
-bool writeDisplayFontFile(const std::filesystem::path& programFolder, Language language,
-                          const DisplayFont& font);
+// Replaces the language's display-font file in the settings folder of the program folder.
+WriteResult writeDisplayFontFile(const std::filesystem::path& programFolder, Language language,
+                                 const DisplayFont& font);
 
 }  // namespace varnel

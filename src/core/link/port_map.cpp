@@ -37,7 +37,9 @@ fs::path sameFile(const fs::path& path) {
 }  // namespace
 
 PortMap::PortMap(fs::path programFolder, DeviceLister lister)
-    : programFolder_(std::move(programFolder)), lister_(std::move(lister)) {
+    : programFolder_(std::move(programFolder)),
+      settings_(SettingsFolder::forProgram(programFolder_)),
+      lister_(std::move(lister)) {
     if (!lister_) {
         lister_ = [] { return listSerialDevices(); };
     }
@@ -51,8 +53,9 @@ void PortMap::pin(int port, std::optional<fs::path> device) {
 }
 
 std::optional<PortTarget> PortMap::folderPin(int port) const {
-    const fs::path folder = pinFolder(programFolder_);
-    const fs::path pinPath = folder / ("COM" + std::to_string(port));
+    // The user's own pin first, then the program folder's.
+    const fs::path pinPath = settings_.readPath("ports/COM" + std::to_string(port));
+    const fs::path folder = pinPath.parent_path();
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(pinPath, ec);
     if (ec) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/settings_folder.h"
 #include "link/serial_port.h"
 
 namespace varnel {
@@ -29,8 +30,9 @@ struct PortTarget {
 
 // Maps the port numbers 1 to 20 onto serial devices.
 //
-// A pin in the folder "ports" beside the program fixes a number: "ports/COM<n>" is either a
-// symbolic link to the device, or a text file whose first line is the device's path (a relative
+// A pin in the folder "ports" of the settings folder (beside the program, or the user's own folder
+// when the program folder is not writable, SettingsFolder) fixes a number: "ports/COM<n>" is either
+// a symbolic link to the device, or a text file whose first line is the device's path (a relative
 // path counts from the "ports" folder); an empty file pins the number to nothing, which hides it
 // from the scan.  The numbers that are not pinned take the serial devices present on the system,
 // in the order listSerialDevices() gives (USB adapters first), from the lowest number up; a
@@ -51,6 +53,7 @@ class PortMap {
     // Every number at once, index 0 for port 1.
     std::array<PortTarget, kLastPortNumber> all() const;
 
+    // The program folder's own pin folder; a user's settings folder may hold pins of its own.
     static std::filesystem::path pinFolder(const std::filesystem::path& programFolder) {
         return programFolder / "ports";
     }
@@ -59,6 +62,7 @@ class PortMap {
     std::optional<PortTarget> folderPin(int port) const;
 
     std::filesystem::path programFolder_;
+    SettingsFolder settings_;
     DeviceLister lister_;
     std::array<std::optional<PortTarget>, kLastPortNumber> memoryPins_{};
 };

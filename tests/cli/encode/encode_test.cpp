@@ -1,8 +1,12 @@
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/recording_prompt.h"
@@ -179,6 +183,55 @@ TEST_F(CliEncodeTest, ChecksItsArguments) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "{\"sequence\": \"\", \"cells\": 0}\n");
     EXPECT_EQ(fileText(file("empty.bin")), std::string(DeviceImage::kSize, '\0'));
+}
+
+TEST_F(CliEncodeTest, OutputsThatAreNoFilesAreWrittenWhereTheyAre) {
+    const std::string doc = saveDocument("out.bge", mixedProject());
+    CliRun run = cli({doc, "--lang", "jp", "--out", file("image.bin"), "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string image = fileText(file("image.bin"));
+    ASSERT_EQ(image.size(), DeviceImage::kSize);
+    const std::string summary = run.out;
+
+    // "-" is standard output, which then holds the image alone; the summary goes to stderr.
+    run = cli({doc, "--lang", "jp", "--out", "-", "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out == image) << "standard output holds " << run.out.size() << " bytes";
+    EXPECT_EQ(run.err, summary);
+    // /dev/stdout is the same descriptor; the summary follows the image there.
+    run = cli({doc, "--lang", "jp", "--out", "/dev/stdout", "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.substr(0, DeviceImage::kSize) == image);
+    EXPECT_EQ(run.out.substr(DeviceImage::kSize), summary);
+
+    // A FIFO gets the image and stays a FIFO.
+    const fs::path fifo = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string piped;
+    std::thread reader([&] { piped = fileText(fifo); });
+    run = cli({doc, "--lang", "jp", "--out", fifo.string()});
+    reader.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(piped == image);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    // A character device node, also through a link, is written and stays a node.
+    const fs::path node = dir_ / "null-device";
+    if (::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+        fs::create_symlink(node, dir_ / "device-link");
+        for (const fs::path& out : {node, dir_ / "device-link"}) {
+            run = cli({doc, "--lang", "jp", "--out", out.string()});
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_TRUE(fs::is_character_file(node));
+        }
+        EXPECT_TRUE(fs::is_symlink(dir_ / "device-link"));
+    }
+
+    // A failure names the path and the reason.
+    run = cli({doc, "--lang", "jp", "--out", file("missing/image.bin")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "varnel-cli encode: cannot write " + file("missing/image.bin") +
+                           ": No such file or directory\n");
 }
 
 }  // namespace

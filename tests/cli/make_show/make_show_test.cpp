@@ -119,6 +119,15 @@ TEST_F(MakeShowTest, DefaultsMakeTheNewProjectDocument) {
     EXPECT_EQ(bytes, std::string(expected.begin(), expected.end()));
 }
 
+TEST_F(MakeShowTest, DashWritesTheDocumentToStandardOutput) {
+    CliRun made = cli({"make", "-", "--text", "1", "Hi"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    BadgeProject project;
+    project.text(1) = "Hi";
+    auto expected = documentBytes(project);
+    EXPECT_EQ(made.out, std::string(expected.begin(), expected.end()));
+}
+
 TEST_F(MakeShowTest, CharacterOutsideTheCodePageIsNamed) {
     CliRun r = cli({"make", file("x.bge"), "--lang", "en", "--text", "2", "ab日c"});
     EXPECT_NE(r.status, 0);

@@ -124,7 +124,9 @@ TEST_F(DocumentCommandsTest, FailedSaveNamesTheFileAndKeepsTheFlag) {
     edit("unsaved");
     window.answers = {target};
     EXPECT_FALSE(commands.save());
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{target + " File Write Error! "});
+    // The box keeps its text and adds the system's reason on a line of its own.
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{target + " File Write Error! \nNo such file or directory"});
     EXPECT_TRUE(project.modified);
     EXPECT_EQ(project.documentName, "untitle.bge");
     EXPECT_EQ(recent.entry(0), "");

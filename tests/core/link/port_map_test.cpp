@@ -1,11 +1,14 @@
 #include "link/port_map.h"
 
+#include <stdlib.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "link/serial_devices.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace varnel {
 namespace {
@@ -53,6 +56,29 @@ TEST(PortMap, PinsInTheFolderFixTheirNumbers) {
     EXPECT_EQ(all[6].device, fs::path("/dev/ttyUSB1"))
         << "ttyACM0 is pinned at 1 and not given a second number";
     EXPECT_EQ(all[7].device, std::nullopt);
+}
+
+TEST(PortMap, InstalledProgramReadsTheUsersPinsFirst) {
+    // A program folder the user cannot write to: the user's own pins come first, the program
+    // folder's pins stand for the numbers the user has not pinned.
+    TempFolder root;
+    testing::openToEveryone(root.path());
+    const fs::path program = root / "program";
+    const fs::path config = root / "config";
+    writeFile(program / "ports/COM1", "/dev/ttyS0");
+    writeFile(program / "ports/COM2", "/dev/ttyS1");
+    fs::create_directories(config / "varnel/ports");
+    fs::create_symlink("/dev/pts/7", config / "varnel/ports/COM2");
+    writeFile(config / "varnel/ports/COM3", "relative");
+    testing::ReadOnlyFolder readOnly(program);
+    EXPECT_TRUE(testing::runUnprivileged([&] {
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        PortMap map(program, devices({}));
+        EXPECT_EQ(map.device(1), fs::path("/dev/ttyS0"));
+        EXPECT_EQ(map.device(2), fs::path("/dev/pts/7"));
+        EXPECT_EQ(map.device(3), config / "varnel/ports/relative");
+        EXPECT_EQ(map.device(4), std::nullopt);
+    }));
 }
 
 TEST(PortMap, MemoryPinTakesPrecedence) {

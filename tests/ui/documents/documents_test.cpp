@@ -239,7 +239,7 @@ class DocumentsTest : public QObject {
         action("Save1")->trigger();
         QCOMPARE(prompt_.messages.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(prompt_.messages[0]),
-                 target + QStringLiteral(" File Write Error! "));
+                 target + QStringLiteral(" File Write Error! \nNo such file or directory"));
         tick();
         QVERIFY(find<QToolButton>("BtnSave")->isEnabled());
         QVERIFY(captionShows(QStringLiteral("untitle.bge")));

@@ -1,0 +1,99 @@
+#include "files/settings_folder.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+
+#include "common/program_folder.h"
+
+namespace varnel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool present(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+std::optional<fs::path> homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return fs::path(home);
+    }
+    if (const passwd* entry = ::getpwuid(::geteuid());
+        entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/') {
+        return fs::path(entry->pw_dir);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<fs::path> userSettingsFolder() {
+    // A relative XDG_CONFIG_HOME is not valid and is ignored, as the base-directory rules say.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/') {
+        return fs::path(config) / "varnel";
+    }
+    if (auto home = homeFolder()) {
+        return *home / ".config" / "varnel";
+    }
+    return std::nullopt;
+}
+
+bool folderWritable(const fs::path& folder) {
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+SettingsFolder::SettingsFolder(fs::path programFolder, std::optional<fs::path> userFolder)
+    : programFolder_(std::move(programFolder)), userFolder_(std::move(userFolder)) {}
+
+SettingsFolder SettingsFolder::forProgram(const fs::path& programFolder) {
+    if (folderWritable(programFolder)) {
+        return portable(programFolder);
+    }
+    if (auto user = userSettingsFolder()) {
+        return perUser(programFolder, *user);
+    }
+    return portable(programFolder);
+}
+
+SettingsFolder SettingsFolder::portable(fs::path programFolder) {
+    return SettingsFolder(std::move(programFolder), std::nullopt);
+}
+
+SettingsFolder SettingsFolder::perUser(fs::path programFolder, fs::path userFolder) {
+    return SettingsFolder(std::move(programFolder), std::move(userFolder));
+}
+
+fs::path SettingsFolder::readPath(std::string_view relative) const {
+    if (userFolder_) {
+        fs::path own = programFile(*userFolder_, relative);
+        if (present(own)) {
+            return own;
+        }
+    }
+    return programFile(programFolder_, relative);
+}
+
+fs::path SettingsFolder::writePath(std::string_view relative) const {
+    fs::path path = programFile(writeFolder(), relative);
+    if (userFolder_) {
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+    }
+    return path;
+}
+
+bool SettingsFolder::holds(std::string_view relative) const {
+    return (userFolder_ && present(programFile(*userFolder_, relative))) ||
+           present(programFile(programFolder_, relative));
+}
+
+}  // namespace varnel

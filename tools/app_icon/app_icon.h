@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+namespace varnel::icon {
+
+// The icon is a name badge whose LED matrix shows a lit "V": a rounded body and a grid of LEDs,
+// described once on a 256 x 256 canvas and drawn from that description as SVG and as pictures.
+inline constexpr int kCanvas = 256;
+
+struct RoundedBody {
+    double x, y, width, height, radius, strokeWidth;
+    unsigned fill, stroke;  // 0xRRGGBB
+};
+
+struct Led {
+    double cx, cy, radius;
+    unsigned fill;
+};
+
+struct IconShapes {
+    RoundedBody body;
+    std::vector<Led> leds;
+};
+
+IconShapes iconShapes();
+
+// The icon as an SVG document.
+std::string iconSvg(const IconShapes& shapes);
+
+// The icon drawn at size x size pixels, on a transparent background.
+QImage iconImage(const IconShapes& shapes, int size);
+
+}  // namespace varnel::icon
