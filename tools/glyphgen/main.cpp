@@ -1,10 +1,11 @@
 // varnel-glyphgen: draws the glyph files that lie beside the program from installed fonts.
 //
 //   varnel-glyphgen --program-dir DIR [--depfile FILE] NAME...
-//   varnel-glyphgen --program-dir DIR --all [--list-fallbacks]
+//   varnel-glyphgen --program-dir DIR --all [--list-fallbacks] [--check-strokes]
 //
 // NAME is a file's path under the program folder, e.g. "system16/_system/JAPANESE/ms1.bin".
-// --list-fallbacks also lists the characters that the first font of a chain did not draw.
+// --list-fallbacks also lists the characters that the first font of a chain did not draw;
+// --check-strokes counts the glyphs drawn from outlines that lose strokes (slow).
 // Each file is written whole through a temporary file.  Prints one summary line per file and
 // exits with 1 when a font is missing or a character of a code page has no glyph in any font of
 // its chain; 2 on a usage error.
@@ -28,7 +29,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: varnel-glyphgen --program-dir DIR [--depfile FILE] NAME...\n"
-                 "       varnel-glyphgen --program-dir DIR --all [--list-fallbacks]\n"
+                 "       varnel-glyphgen --program-dir DIR --all [--list-fallbacks] "
+                 "[--check-strokes]\n"
                  "names:\n");
     for (const GlyphFileRecipe& file : glyphFiles()) {
         std::fprintf(stderr, "  %s\n", file.name);
@@ -73,7 +75,7 @@ int main(int argc, char** argv) {
     fs::path programDir;
     fs::path depfile;
     std::vector<const GlyphFileRecipe*> wanted;
-    bool listFallbacks = false;
+    GenerateOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--program-dir" && i + 1 < argc) {
@@ -81,7 +83,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--depfile" && i + 1 < argc) {
             depfile = argv[++i];
         } else if (arg == "--list-fallbacks") {
-            listFallbacks = true;
+            options.listFallbacks = true;
+        } else if (arg == "--check-strokes") {
+            options.checkStrokes = true;
         } else if (arg == "--all") {
             for (const GlyphFileRecipe& file : glyphFiles()) {
                 wanted.push_back(&file);
@@ -104,7 +108,7 @@ int main(int argc, char** argv) {
         const fs::path target = programDir / recipe->name;
         GeneratedFile file;
         try {
-            file = generateFile(*recipe, listFallbacks);
+            file = generateFile(*recipe, options);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "varnel-glyphgen: %s: %s\n", recipe->name, e.what());
             return 1;

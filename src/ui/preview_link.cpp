@@ -1,0 +1,119 @@
+#include "preview_link.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+#include "capacity_meter.h"
+#include "preview_window.h"
+#include "tform1.h"
+
+namespace {
+
+const char* const kMessageEdits[] = {"Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"};
+
+// Whether two projects give the badge the same content.
+// The tool button's picture: a few lit LEDs on a dark panel.
+QIcon ledIcon() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(24, 24, 28));
+    p.drawRoundedRect(QRectF(0, 1, 16, 14), 2, 2);
+    const char* const kPattern[] = {"..#.", ".##.", "..#.", ".###"};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const bool lit = kPattern[row][column] == '#';
+            p.setBrush(lit ? QColor(255, 60, 40) : QColor(70, 22, 20));
+            p.drawEllipse(QRectF(1.5 + column * 3.4, 2.5 + row * 3, 2.6, 2.6));
+        }
+    }
+    return QIcon(pixmap);
+}
+
+bool sameContent(const varnel::BadgeProject& a, const varnel::BadgeProject& b) {
+    return a.texts == b.texts && a.pictures == b.pictures && a.pictureFlags == b.pictureFlags &&
+           a.speeds == b.speeds && a.actions == b.actions && a.enableMask == b.enableMask &&
+           a.runSequence == b.runSequence;
+}
+
+}  // namespace
+
+PreviewLink::PreviewLink(TForm1& form, QWidget* central, const QRect& meterPlace,
+                         std::filesystem::path programFolder)
+    : QObject(&form), form_(form), programFolder_(std::move(programFolder)) {
+    meter_ = new CapacityMeter(central);
+    meter_->setGeometry(meterPlace);
+    for (const char* name : kMessageEdits) {
+        auto* edit = central->findChild<QLineEdit*>(QString::fromLatin1(name));
+        // Connected after the window's own handler, so this sees the edit already taken.
+        connect(edit, &QLineEdit::textEdited, this, [this] { follow(); });
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this] { follow(); });
+    if (auto* button = form.findChild<QToolButton*>(QStringLiteral("ToolButton11"))) {
+        button->setIcon(ledIcon());
+    }
+    if (auto* timer = form.findChild<QTimer*>(QStringLiteral("Timer1"))) {
+        connect(timer, &QTimer::timeout, this, [this] { follow(); });
+    }
+}
+
+PreviewLink::~PreviewLink() = default;
+
+int PreviewLink::caretSlot() const {
+    const QWidget* focus = QApplication::focusWidget();
+    for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
+        if (focus != nullptr && focus->objectName() == QLatin1String(kMessageEdits[slot - 1]) &&
+            focus->window() == &form_) {
+            return slot;
+        }
+    }
+    return 0;
+}
+
+void PreviewLink::follow() {
+    if (const int slot = caretSlot(); slot != 0) {
+        lastMessageSlot_ = slot;
+    }
+    const varnel::BadgeProject& project = form_.project();
+    const varnel::Language language = form_.currentLanguage();
+    meter_->refresh(project, language, lastMessageSlot_);
+
+    if (window_ == nullptr || !window_->isVisible()) {
+        return;
+    }
+    if (shown_ && shownLanguage_ == language && sameContent(*shown_, project)) {
+        return;
+    }
+    shown_ = project;
+    shownLanguage_ = language;
+    window_->showPreview(builder_->build(project, language), project, language);
+}
+
+void PreviewLink::showPreview() {
+    if (window_ == nullptr) {
+        builder_ = std::make_unique<varnel::PreviewBuilder>(programFolder_);
+        window_ = new PreviewWindow(programFolder_, &form_);
+        // Beside the main window where the screen has room, so both can be seen at once.
+        const QRect main = form_.frameGeometry();
+        const QRect screen = form_.screen()->availableGeometry();
+        if (main.right() + 8 + window_->width() <= screen.right()) {
+            window_->move(main.right() + 8, main.top());
+        } else if (main.left() - 8 - window_->width() >= screen.left()) {
+            window_->move(main.left() - 8 - window_->width(), main.top());
+        }
+    }
+    shown_.reset();
+    // The caret stays in the message edit: the user types on and watches.
+    window_->setAttribute(Qt::WA_ShowWithoutActivating);
+    window_->show();
+    window_->raise();
+    follow();
+}
