@@ -101,13 +101,20 @@ void PreviewLink::showPreview() {
     if (window_ == nullptr) {
         builder_ = std::make_unique<varnel::PreviewBuilder>(programFolder_);
         window_ = new PreviewWindow(programFolder_, &form_);
-        // Beside the main window where the screen has room, so both can be seen at once.
+        // Beside the main window where the screen has room, so both can be seen at once; the
+        // window manager's frame is not known before the window shows, so room is left for it.
+        constexpr int kGap = 24;
         const QRect main = form_.frameGeometry();
         const QRect screen = form_.screen()->availableGeometry();
-        if (main.right() + 8 + window_->width() <= screen.right()) {
-            window_->move(main.right() + 8, main.top());
-        } else if (main.left() - 8 - window_->width() >= screen.left()) {
-            window_->move(main.left() - 8 - window_->width(), main.top());
+        const int width = window_->width() + kGap;
+        if (main.right() + width <= screen.right()) {
+            window_->move(main.right() + kGap, main.top());
+        } else if (main.left() - width >= screen.left()) {
+            window_->move(main.left() - width, main.top());
+        } else if (screen.right() - main.right() >= main.left() - screen.left()) {
+            window_->move(screen.right() - width, main.top());  // as little over it as can be
+        } else {
+            window_->move(screen.left(), main.top());
         }
     }
     shown_.reset();

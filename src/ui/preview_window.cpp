@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kLedPitch = 5;
+constexpr int kLedPitch = 6;
 constexpr int kFrameMilliseconds = 40;
 const QString kRed = QStringLiteral("#c00000");
 const QString kAmber = QStringLiteral("#b06000");

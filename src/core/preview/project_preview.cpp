@@ -56,6 +56,9 @@ std::string fittingSequence(const CapacityReport& capacity) {
 
 }  // namespace
 
+PreviewBuilder::PreviewBuilder(std::filesystem::path programFolder)
+    : fonts_(std::move(programFolder)), files_(&cache_) {}
+
 PreviewBuilder::PreviewBuilder(std::filesystem::path programFolder, GlyphFileAccess& files)
     : fonts_(std::move(programFolder)), files_(&files) {}
 
@@ -65,6 +68,7 @@ ProjectPreview PreviewBuilder::build(const BadgeProject& project, Language langu
     preview.shownSequence =
         preview.capacity.fits() ? preview.capacity.sequence : fittingSequence(preview.capacity);
 
+    cache_.newPass();
     NotingGlyphFiles files(*files_);
     RecordingPrompt quiet;
     int cellCount = 0;

@@ -10,6 +10,7 @@
 #include "encoder/glyph_file_access.h"
 #include "encoder/glyph_font_set.h"
 #include "preview/capacity.h"
+#include "preview/glyph_file_cache.h"
 #include "preview/message_strip.h"
 #include "project/badge_project.h"
 
@@ -31,11 +32,13 @@ struct ProjectPreview {
 
 // Encodes projects into an image of its own, with the glyph files of one program folder, and
 // decodes that image.  Glyph read errors are collected, never shown: the preview runs at every
-// edit.
+// edit.  The glyph files are held in memory from one build to the next, read again when they
+// change.
 class PreviewBuilder {
   public:
-    explicit PreviewBuilder(std::filesystem::path programFolder,
-                            GlyphFileAccess& files = systemGlyphFiles());
+    explicit PreviewBuilder(std::filesystem::path programFolder);
+    // Reads glyphs through `files` instead.
+    PreviewBuilder(std::filesystem::path programFolder, GlyphFileAccess& files);
 
     ProjectPreview build(const BadgeProject& project, Language language);
 
@@ -46,6 +49,7 @@ class PreviewBuilder {
     DeviceImage image_;
     GlyphBuffer glyphs_;
     GlyphFontSet fonts_;
+    GlyphFileCache cache_;
     GlyphFileAccess* files_;
 };
 
