@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <array>
 
 #include "capacity_meter.h"
 #include "preview_window.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-const char* const kMessageEdits[] = {"Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"};
+constexpr std::array<const char*, varnel::kTextSlotCount> kMessageEdits = {
+    "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"};
 
 // Whether two projects give the badge the same content.
 // The tool button's picture: a few lit LEDs on a dark panel.
@@ -51,37 +53,36 @@ PreviewLink::PreviewLink(TForm1& form, QWidget* central, const QRect& meterPlace
     : QObject(&form), form_(form), programFolder_(std::move(programFolder)) {
     meter_ = new CapacityMeter(central);
     meter_->setGeometry(meterPlace);
-    for (const char* name : kMessageEdits) {
-        auto* edit = central->findChild<QLineEdit*>(QString::fromLatin1(name));
+    for (std::size_t i = 0; i < edits_.size(); ++i) {
+        edits_[i] = central->findChild<QLineEdit*>(QString::fromLatin1(kMessageEdits[i]));
         // Connected after the window's own handler, so this sees the edit already taken.
-        connect(edit, &QLineEdit::textEdited, this, [this] { follow(); });
+        connect(edits_[i], &QLineEdit::textEdited, this, [this] { follow(); });
     }
-    connect(qApp, &QApplication::focusChanged, this, [this] { follow(); });
+    // Only noted here: focus also moves while the windows are being taken down, when the
+    // project is no longer there to be measured.  The next tick shows the new message.
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { noteFocus(now); });
     if (auto* button = form.findChild<QToolButton*>(QStringLiteral("ToolButton11"))) {
         button->setIcon(ledIcon());
     }
     if (auto* timer = form.findChild<QTimer*>(QStringLiteral("Timer1"))) {
         connect(timer, &QTimer::timeout, this, [this] { follow(); });
     }
+    QTimer::singleShot(0, this, [this] { follow(); });  // once the window is up
 }
 
 PreviewLink::~PreviewLink() = default;
 
-int PreviewLink::caretSlot() const {
-    const QWidget* focus = QApplication::focusWidget();
-    for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
-        if (focus != nullptr && focus->objectName() == QLatin1String(kMessageEdits[slot - 1]) &&
-            focus->window() == &form_) {
-            return slot;
+void PreviewLink::noteFocus(const QWidget* now) {
+    for (std::size_t i = 0; i < edits_.size(); ++i) {
+        if (now != nullptr && now == edits_[i]) {
+            lastMessageSlot_ = static_cast<int>(i) + 1;
         }
     }
-    return 0;
 }
 
 void PreviewLink::follow() {
-    if (const int slot = caretSlot(); slot != 0) {
-        lastMessageSlot_ = slot;
-    }
+    noteFocus(QApplication::focusWidget());
     const varnel::BadgeProject& project = form_.project();
     const varnel::Language language = form_.currentLanguage();
     meter_->refresh(project, language, lastMessageSlot_);

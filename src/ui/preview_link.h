@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "project/badge_project.h"
 
 class CapacityMeter;
+class QLineEdit;
 class PreviewWindow;
 class TForm1;
 
@@ -31,7 +33,8 @@ class PreviewLink : public QObject {
 
   private:
     void follow();
-    int caretSlot() const;
+    // The message whose edit has the focus now becomes the one the meter measures.
+    void noteFocus(const QWidget* now);
 
     TForm1& form_;
     std::filesystem::path programFolder_;
@@ -41,5 +44,6 @@ class PreviewLink : public QObject {
     // What the preview window shows now: the project and language it was built from.
     std::optional<varnel::BadgeProject> shown_;
     varnel::Language shownLanguage_ = varnel::Language::Japanese;
+    std::array<QLineEdit*, varnel::kTextSlotCount> edits_{};
     int lastMessageSlot_ = 1;
 };
