@@ -2,10 +2,12 @@
 //
 //   varnel-glyphgen --program-dir DIR [--depfile FILE] NAME...
 //   varnel-glyphgen --program-dir DIR --all [--list-fallbacks] [--check-strokes]
+//   varnel-glyphgen --program-dir DIR --measure
 //
 // NAME is a file's path under the program folder, e.g. "system16/_system/JAPANESE/ms1.bin".
 // --list-fallbacks also lists the characters that the first font of a chain did not draw;
-// --check-strokes counts the glyphs drawn from outlines that lose strokes (slow).
+// --check-strokes counts the glyphs drawn from outlines that lose strokes (slow).  --measure
+// writes nothing: it prints figures of the files already in DIR (ink rows, touching pairs).
 // Each file is written whole through a temporary file.  Prints one summary line per file and
 // exits with 1 when a font is missing or a character of a code page has no glyph in any font of
 // its chain; 2 on a usage error.
@@ -20,6 +22,7 @@
 
 #include "font_catalog.h"
 #include "glyph_files.h"
+#include "glyph_measure.h"
 
 namespace fs = std::filesystem;
 using namespace varnel::glyphgen;
@@ -31,6 +34,7 @@ int usage() {
                  "usage: varnel-glyphgen --program-dir DIR [--depfile FILE] NAME...\n"
                  "       varnel-glyphgen --program-dir DIR --all [--list-fallbacks] "
                  "[--check-strokes]\n"
+                 "       varnel-glyphgen --program-dir DIR --measure\n"
                  "names:\n");
     for (const GlyphFileRecipe& file : glyphFiles()) {
         std::fprintf(stderr, "  %s\n", file.name);
@@ -76,6 +80,7 @@ int main(int argc, char** argv) {
     fs::path depfile;
     std::vector<const GlyphFileRecipe*> wanted;
     GenerateOptions options;
+    bool measure = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--program-dir" && i + 1 < argc) {
@@ -86,6 +91,8 @@ int main(int argc, char** argv) {
             options.listFallbacks = true;
         } else if (arg == "--check-strokes") {
             options.checkStrokes = true;
+        } else if (arg == "--measure") {
+            measure = true;
         } else if (arg == "--all") {
             for (const GlyphFileRecipe& file : glyphFiles()) {
                 wanted.push_back(&file);
@@ -97,7 +104,11 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (programDir.empty() || wanted.empty()) {
+    if (!programDir.empty() && measure && wanted.empty()) {
+        std::printf("%s", measureGlyphFiles(programDir).c_str());
+        return 0;
+    }
+    if (programDir.empty() || wanted.empty() || measure) {
         return usage();
     }
 

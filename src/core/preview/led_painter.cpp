@@ -86,7 +86,8 @@ void LedPainter::drawColumns(RgbCanvas& canvas, int x, int y, const MessageStrip
                                        ? strip.columns[static_cast<std::size_t>(column)]
                                        : 0;
         for (int row = 0; row < MessageStrip::kRows; ++row) {
-            copySprite(canvas, left, y + row * pitch_, (bits >> row & 1U) != 0 ? lit_ : dark_);
+            copySprite(canvas, left, y + row * pitch_,
+                       (unsigned{bits} >> row & 1U) != 0 ? lit_ : dark_);
         }
         while (mark != strip.cellStarts.end() && *mark < column) {
             ++mark;
@@ -110,8 +111,9 @@ void LedPainter::drawText(RgbCanvas& canvas, int x, int y, std::string_view text
         const int left = x + static_cast<int>(i) * ResidentFont::kColumns * scale;
         for (int c = 0; c < ResidentFont::kColumns; ++c) {
             for (int row = 0; row < ResidentFont::kRowsPerCharacter; ++row) {
-                if ((columns[static_cast<std::size_t>(c)] >> (row + ResidentFont::kTopRow) & 1U) !=
-                    0) {
+                if ((unsigned{columns[static_cast<std::size_t>(c)]} >>
+                         (row + ResidentFont::kTopRow) &
+                     1U) != 0) {
                     canvas.fill(left + c * scale, y + row * scale, scale, scale, colour);
                 }
             }

@@ -33,7 +33,7 @@ struct MessageStrip {
     int width() const { return static_cast<int>(columns.size()); }
     bool lit(int row, int column) const {
         return column >= 0 && column < width() && row >= 0 && row < kRows &&
-               (columns[static_cast<std::size_t>(column)] >> row & 1U) != 0;
+               (unsigned{columns[static_cast<std::size_t>(column)]} >> row & 1U) != 0;
     }
     bool flashes(int column) const {
         return column >= 0 && column < width() && flashing[static_cast<std::size_t>(column)] != 0;
