@@ -19,7 +19,6 @@ namespace {
 constexpr std::array<const char*, varnel::kTextSlotCount> kMessageEdits = {
     "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"};
 
-// Whether two projects give the badge the same content.
 // The tool button's picture: a few lit LEDs on a dark panel.
 QIcon ledIcon() {
     QPixmap pixmap(16, 16);
@@ -40,6 +39,7 @@ QIcon ledIcon() {
     return QIcon(pixmap);
 }
 
+// Whether two projects give the badge the same content.
 bool sameContent(const varnel::BadgeProject& a, const varnel::BadgeProject& b) {
     return a.texts == b.texts && a.pictures == b.pictures && a.pictureFlags == b.pictureFlags &&
            a.speeds == b.speeds && a.actions == b.actions && a.enableMask == b.enableMask &&
