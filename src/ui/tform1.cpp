@@ -19,6 +19,7 @@
 #include "common/port_names.h"
 #include "common/program_folder.h"
 #include "language/language_id.h"
+#include "preview_link.h"
 #include "qt_user_prompt.h"
 #include "resources/button_art.h"
 #include "resources/stored_pictures.h"
@@ -91,6 +92,9 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
     timer1_->setInterval(100);
     connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
     timer1_->start();
+    // The capacity meter sits right of the image-editor button, under no other control.
+    previewLink_ = new PreviewLink(*this, central, QRect(476, rowTop(8) + kRowPitch + 10, 138, 58),
+                                   programFolder_);
 
     setFixedSize(kWidth, kCompactHeight);
     FormCreate();
@@ -479,6 +483,14 @@ void TForm1::suiImagePanel1Click() {
     setFixedSize(kWidth, expand ? kExpandedHeight : kCompactHeight);
     expandedBand_->setVisible(expand);
     suiImagePanel1->setIcon(QIcon(varnel::ui::expandTogglePixmap(expand)));
+}
+
+void TForm1::ToolButton11Click() {
+    previewLink_->showPreview();
+}
+
+void TForm1::Preview1Click() {
+    ToolButton11Click();
 }
 
 void TForm1::About1Click() {

@@ -31,6 +31,7 @@ class QPushButton;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class PreviewLink;
 class TForm2;
 class TForm3;
 class TForm4;
@@ -166,6 +167,10 @@ class TForm1 : public QMainWindow {
     void suiButton4Click();
     void ToolButton7Click();
 
+    // --- preview: the "Preview" window and the capacity meter (preview_link.cpp) ----------
+    void ToolButton11Click();
+    void Preview1Click();
+
   protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -286,4 +291,5 @@ class TForm1 : public QMainWindow {
     QLineEdit* suiEdit2 = nullptr;
     QLineEdit* suiEdit3 = nullptr;
     QToolButton* suiImagePanel1 = nullptr;
+    PreviewLink* previewLink_ = nullptr;
 };

@@ -140,6 +140,11 @@ void TForm1::buildMenus() {
     for (const varnel::SymbolCode& code : varnel::pictureSymbolCodes()) {
         wire(addItem(picture, code.menuItem), symbolHandler(code.menuItem));
     }
+    picture->addSeparator();
+    QAction* preview = picture->addAction(QStringLiteral("Preview"));
+    preview->setObjectName(QStringLiteral("Preview1"));
+    preview->setShortcut(Qt::Key_F5);
+    wire(preview, &TForm1::Preview1Click);
 
     // Speed and Action menus: legends of disabled items with the button pictures.
     QMenu* speed = addMenu(MenuEnglish, "Edit2");
@@ -203,6 +208,8 @@ void TForm1::buildToolBar() {
     add("ToolButton7", QStringLiteral("Input Chars"), &TForm1::ToolButton7Click);
     ToolBar1->addSeparator();
     add("ToolButton2", QStringLiteral("Image Editor"), &TForm1::ToolButton2Click);
+    ToolBar1->addSeparator();
+    add("ToolButton11", QStringLiteral("Preview"), &TForm1::ToolButton11Click);
 }
 
 void TForm1::refreshLegendPictures() {

@@ -18,4 +18,14 @@ constexpr bool isControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
 
+// Lines and box pieces: drawn to the cell's edges so that neighbours join into one line.
+constexpr bool joinsNeighbours(char32_t c) {
+    return (c >= 0x2500 && c <= 0x259F) ||  // box drawing, block elements
+           (c >= 0x2010 && c <= 0x2015) ||  // hyphens and dashes
+           c == 0x2025 || c == 0x2026 || c == 0x22EF || c == 0x203E || c == 0x2E3A ||
+           c == 0x2E3B ||                                // leaders, overline, long dashes
+           c == 0x301C || c == 0x3030 || c == 0x30FC ||  // wave dash, wavy dash, long vowel
+           c == 0xFF0D || c == 0xFF3F || c == 0xFF5E || c == 0xFFE3;  // full-width - _ ~ macron
+}
+
 }  // namespace varnel::glyphgen

@@ -30,6 +30,9 @@ struct GlyphFileRecipe {
     int firstLead = 0x81;
     int lastLead = 0xFE;
     std::vector<const char*> chain{};  // font keys, first non-empty glyph wins
+    // Double-byte files: the row the full-width designs' ink ends on, the same for the three
+    // sets of a script.
+    int inkBottom = 15;
 };
 
 const std::vector<GlyphFileRecipe>& glyphFiles();

@@ -9,18 +9,41 @@
 
 #include "char_classes.h"
 #include "codec/icu_converter.h"
+#include "glyph_fit.h"
 #include "notice.h"
 #include "pictures.h"
+#include "stroke_check.h"
 
 namespace varnel::glyphgen {
 
 namespace {
 
+// A coverage map with its columns where a fit moved the glyph's columns.
+std::vector<float> movedColumns(const std::vector<float>& coverage,
+                                const std::vector<int>& columnMap, const CellShape& shape) {
+    if (columnMap.empty() || coverage.empty()) {
+        return coverage;
+    }
+    std::vector<float> moved(coverage.size(), 0.0f);
+    for (int row = 0; row < shape.height; ++row) {
+        for (int column = 0; column < shape.width; ++column) {
+            const int to = columnMap[static_cast<std::size_t>(column)];
+            if (to >= 0) {
+                float& cell = moved[static_cast<std::size_t>(row * shape.width + to)];
+                cell =
+                    std::max(cell, coverage[static_cast<std::size_t>(row * shape.width + column)]);
+            }
+        }
+    }
+    return moved;
+}
+
 // The fonts of one chain, opened for one cell shape.
 class FontChain {
   public:
-    FontChain(const GlyphFileRecipe& recipe, const CellShape& shape,
-              std::set<std::string>& inputs) {
+    FontChain(const GlyphFileRecipe& recipe, const CellShape& shape, std::set<std::string>& inputs,
+              bool checkStrokes = false)
+        : shape_(shape), checkStrokes_(checkStrokes) {
         if (FT_Init_FreeType(&library_) != 0) {
             throw std::runtime_error("FreeType cannot start");
         }
@@ -46,6 +69,36 @@ class FontChain {
                     fallbacks_.push_back({fonts_[i]->source().key, c});
                 }
                 nudged_ += glyph->nudged ? 1 : 0;
+                const bool outline = fonts_[i]->source().mode == RenderMode::Outline;
+                std::vector<float> coverage;
+                if (checkStrokes_ && outline) {
+                    coverage = fonts_[i]->supersampled(c, *glyph);
+                }
+                std::vector<int> columnMap;
+                if (!joinsNeighbours(c)) {
+                    switch (keepColumnDark(*glyph, shape_, shape_.darkColumn, &columnMap)) {
+                        case Fit::Moved:
+                            ++moved_;
+                            break;
+                        case Fit::Narrowed:
+                            ++narrowed_;
+                            break;
+                        case Fit::Untouched:
+                            break;
+                    }
+                }
+                if (checkStrokes_ && outline) {
+                    ++outlineGlyphs_;
+                    const StrokeCheck check =
+                        checkStrokes(movedColumns(coverage, columnMap, shape_), *glyph, shape_);
+                    if (check.lostStrokes > 0) {
+                        ++strokeLosers_;
+                        lostStrokes_ += check.lostStrokes;
+                        if (strokeLoserCharacters_.size() < 10) {
+                            strokeLoserCharacters_.push_back(c);
+                        }
+                    }
+                }
                 if (glyph->clipped) {
                     ++clipped_;
                     if (clippedCharacters_.size() < 10) {
@@ -58,6 +111,8 @@ class FontChain {
         return std::nullopt;
     }
 
+    int width() const { return shape_.width; }
+
     std::string usage() const {
         std::string text;
         for (std::size_t i = 0; i < fonts_.size(); ++i) {
@@ -66,6 +121,21 @@ class FontChain {
         }
         text += "; " + std::to_string(nudged_) + " moved into the cell, " +
                 std::to_string(clipped_) + " cut";
+        if (checkStrokes_) {
+            text += "; " + std::to_string(strokeLosers_) + " of " + std::to_string(outlineGlyphs_) +
+                    " outline glyphs lose strokes (" + std::to_string(lostStrokes_) + " strokes";
+            for (char32_t c : strokeLoserCharacters_) {
+                char buffer[16];
+                std::snprintf(buffer, sizeof buffer, " U+%04X", static_cast<unsigned>(c));
+                text += buffer;
+            }
+            text += ")";
+        }
+        if (shape_.darkColumn >= 0) {
+            text += "; column " + std::to_string(shape_.darkColumn) +
+                    " kept dark: " + std::to_string(moved_) + " moved, " +
+                    std::to_string(narrowed_) + " narrowed";
+        }
         for (std::size_t i = 0; i < clippedCharacters_.size(); ++i) {
             char buffer[16];
             std::snprintf(buffer, sizeof buffer, "%sU+%04X", i == 0 ? " (" : " ",
@@ -87,12 +157,20 @@ class FontChain {
     }
 
   private:
+    CellShape shape_;
     FT_Library library_ = nullptr;
     std::vector<std::pair<const char*, char32_t>> fallbacks_;
     std::vector<std::unique_ptr<SourceFont>> fonts_;
     std::vector<int> used_;
     int nudged_ = 0;
     int clipped_ = 0;
+    int moved_ = 0;
+    int narrowed_ = 0;
+    bool checkStrokes_;
+    int outlineGlyphs_ = 0;
+    int strokeLosers_ = 0;
+    int lostStrokes_ = 0;
+    std::vector<char32_t> strokeLoserCharacters_;
     std::vector<char32_t> clippedCharacters_;
 };
 
@@ -108,10 +186,12 @@ std::string describe(const std::string& bytes, char32_t c) {
     return hex + text;
 }
 
-void storeCell(const PlacedGlyph& glyph, std::vector<std::uint8_t>& out, std::size_t offset) {
+// A glyph `width` columns wide into the left of a 16 x 16 cell.
+void storeCell(const PlacedGlyph& glyph, int width, std::vector<std::uint8_t>& out,
+               std::size_t offset) {
     for (int row = 0; row < 16; ++row) {
-        for (int column = 0; column < 16; ++column) {
-            if (glyph.pixels[static_cast<std::size_t>(row * 16 + column)] != 0) {
+        for (int column = 0; column < width; ++column) {
+            if (glyph.pixels[static_cast<std::size_t>(row * width + column)] != 0) {
                 out[offset + static_cast<std::size_t>(row * 2 + column / 8)] |=
                     static_cast<std::uint8_t>(0x80 >> (column % 8));
             }
@@ -126,11 +206,11 @@ struct Tally {
 };
 
 std::string summaryLine(const GlyphFileRecipe& recipe, const Tally& tally, const FontChain& chain,
-                        const GeneratedFile& file, bool listFallbacks) {
+                        const GeneratedFile& file, GenerateOptions options) {
     return std::string(recipe.name) + " (" + recipe.role + "): " + std::to_string(tally.mapped) +
            " characters, " + std::to_string(tally.blanks) + " blank by design, " +
            std::to_string(file.missing.size()) + " without glyph; " + chain.usage() +
-           (listFallbacks ? "\n" + chain.fallbackList() : "");
+           (options.listFallbacks ? "\n" + chain.fallbackList() : "");
 }
 
 // Draws one character into a cell, or notes it as missing.
@@ -142,7 +222,7 @@ void drawInto(FontChain& chain, const std::string& bytes, char32_t c, Tally& tal
         return;
     }
     if (const std::optional<PlacedGlyph> glyph = chain.draw(c)) {
-        storeCell(*glyph, file.bytes, offset);
+        storeCell(*glyph, chain.width(), file.bytes, offset);
     } else {
         file.missing.push_back(describe(bytes, c));
     }
@@ -152,9 +232,11 @@ bool drawable(const std::optional<char32_t>& c) {
     return c && !isPrivateUse(*c) && !isControl(*c);
 }
 
-GeneratedFile doubleByteFile(const GlyphFileRecipe& recipe, bool listFallbacks) {
+// Double-byte cells: the script's baseline, and column 15 dark so that neighbours never touch.
+GeneratedFile doubleByteFile(const GlyphFileRecipe& recipe, GenerateOptions options) {
     GeneratedFile file;
-    FontChain chain(recipe, CellShape{}, file.inputs);
+    FontChain chain(recipe, CellShape{.inkBottom = recipe.inkBottom, .darkColumn = 15}, file.inputs,
+                    options.checkStrokes);
     IcuConverter codePage(recipe.codePage);
     file.bytes.assign(doubleByteOffset(recipe.lastLead + 1, 0x40), 0);
     Tally tally;
@@ -167,13 +249,18 @@ GeneratedFile doubleByteFile(const GlyphFileRecipe& recipe, bool listFallbacks) 
             }
         }
     }
-    file.summary = summaryLine(recipe, tally, chain, file, listFallbacks);
+    file.summary = summaryLine(recipe, tally, chain, file, options);
     return file;
 }
 
-GeneratedFile halfWidthFile(const GlyphFileRecipe& recipe, bool listFallbacks) {
+// Half-width cells: the glyph in the left 8 columns from column 0, column 7 dark, so a badge that
+// shows only those 8 columns shows the whole glyph and a gap before the next one.
+GeneratedFile halfWidthFile(const GlyphFileRecipe& recipe, GenerateOptions options) {
+    constexpr int kWidth = 8;
     GeneratedFile file;
-    FontChain chain(recipe, CellShape{}, file.inputs);
+    FontChain chain(
+        recipe, CellShape{.width = kWidth, .centreNarrowGlyphs = false, .darkColumn = kWidth - 1},
+        file.inputs);
     IcuConverter codePage(recipe.codePage);
     file.bytes.assign(128 * 32, 0);
     Tally tally;
@@ -185,14 +272,14 @@ GeneratedFile halfWidthFile(const GlyphFileRecipe& recipe, bool listFallbacks) {
             drawInto(chain, bytes, *c, tally, file, static_cast<std::size_t>(byte - 0x80) * 32);
         }
     }
-    file.summary = summaryLine(recipe, tally, chain, file, listFallbacks);
+    file.summary = summaryLine(recipe, tally, chain, file, options);
     return file;
 }
 
 // The resident font: 256 characters in code page 1252 order, 12 bytes each, one byte per pixel
 // row from the top, bit 7 the leftmost pixel; glyphs are 6 pixels wide in columns 0..5 with the
 // baseline under row 9 (rows 10 and 11 hold descenders).  3072 bytes.
-GeneratedFile residentFile(const GlyphFileRecipe& recipe, bool listFallbacks) {
+GeneratedFile residentFile(const GlyphFileRecipe& recipe, GenerateOptions options) {
     constexpr int kWidth = 8;
     constexpr int kRows = 12;
     GeneratedFile file;
@@ -227,24 +314,24 @@ GeneratedFile residentFile(const GlyphFileRecipe& recipe, bool listFallbacks) {
             file.bytes[static_cast<std::size_t>(byte * kRows + row)] = bits;
         }
     }
-    file.summary = summaryLine(recipe, tally, chain, file, listFallbacks);
+    file.summary = summaryLine(recipe, tally, chain, file, options);
     return file;
 }
 
 }  // namespace
 
-GeneratedFile generateFile(const GlyphFileRecipe& recipe, bool listFallbacks) {
+GeneratedFile generateFile(const GlyphFileRecipe& recipe, GenerateOptions options) {
     const auto start = std::chrono::steady_clock::now();
     GeneratedFile file;
     switch (recipe.kind) {
         case FileKind::DoubleByte:
-            file = doubleByteFile(recipe, listFallbacks);
+            file = doubleByteFile(recipe, options);
             break;
         case FileKind::HalfWidth:
-            file = halfWidthFile(recipe, listFallbacks);
+            file = halfWidthFile(recipe, options);
             break;
         case FileKind::Resident:
-            file = residentFile(recipe, listFallbacks);
+            file = residentFile(recipe, options);
             break;
         case FileKind::Pictures:
             file.bytes = pictureFileBytes();

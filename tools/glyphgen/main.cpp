@@ -1,10 +1,13 @@
 // varnel-glyphgen: draws the glyph files that lie beside the program from installed fonts.
 //
 //   varnel-glyphgen --program-dir DIR [--depfile FILE] NAME...
-//   varnel-glyphgen --program-dir DIR --all [--list-fallbacks]
+//   varnel-glyphgen --program-dir DIR --all [--list-fallbacks] [--check-strokes]
+//   varnel-glyphgen --program-dir DIR --measure
 //
 // NAME is a file's path under the program folder, e.g. "system16/_system/JAPANESE/ms1.bin".
-// --list-fallbacks also lists the characters that the first font of a chain did not draw.
+// --list-fallbacks also lists the characters that the first font of a chain did not draw;
+// --check-strokes counts the glyphs drawn from outlines that lose strokes (slow).  --measure
+// writes nothing: it prints figures of the files already in DIR (ink rows, touching pairs).
 // Each file is written whole through a temporary file.  Prints one summary line per file and
 // exits with 1 when a font is missing or a character of a code page has no glyph in any font of
 // its chain; 2 on a usage error.
@@ -19,6 +22,7 @@
 
 #include "font_catalog.h"
 #include "glyph_files.h"
+#include "glyph_measure.h"
 
 namespace fs = std::filesystem;
 using namespace varnel::glyphgen;
@@ -28,7 +32,9 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: varnel-glyphgen --program-dir DIR [--depfile FILE] NAME...\n"
-                 "       varnel-glyphgen --program-dir DIR --all [--list-fallbacks]\n"
+                 "       varnel-glyphgen --program-dir DIR --all [--list-fallbacks] "
+                 "[--check-strokes]\n"
+                 "       varnel-glyphgen --program-dir DIR --measure\n"
                  "names:\n");
     for (const GlyphFileRecipe& file : glyphFiles()) {
         std::fprintf(stderr, "  %s\n", file.name);
@@ -73,7 +79,8 @@ int main(int argc, char** argv) {
     fs::path programDir;
     fs::path depfile;
     std::vector<const GlyphFileRecipe*> wanted;
-    bool listFallbacks = false;
+    GenerateOptions options;
+    bool measure = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--program-dir" && i + 1 < argc) {
@@ -81,7 +88,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--depfile" && i + 1 < argc) {
             depfile = argv[++i];
         } else if (arg == "--list-fallbacks") {
-            listFallbacks = true;
+            options.listFallbacks = true;
+        } else if (arg == "--check-strokes") {
+            options.checkStrokes = true;
+        } else if (arg == "--measure") {
+            measure = true;
         } else if (arg == "--all") {
             for (const GlyphFileRecipe& file : glyphFiles()) {
                 wanted.push_back(&file);
@@ -93,7 +104,11 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (programDir.empty() || wanted.empty()) {
+    if (!programDir.empty() && measure && wanted.empty()) {
+        std::printf("%s", measureGlyphFiles(programDir).c_str());
+        return 0;
+    }
+    if (programDir.empty() || wanted.empty() || measure) {
         return usage();
     }
 
@@ -104,7 +119,7 @@ int main(int argc, char** argv) {
         const fs::path target = programDir / recipe->name;
         GeneratedFile file;
         try {
-            file = generateFile(*recipe, listFallbacks);
+            file = generateFile(*recipe, options);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "varnel-glyphgen: %s: %s\n", recipe->name, e.what());
             return 1;

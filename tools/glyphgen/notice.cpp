@@ -38,6 +38,16 @@ std::string noticeText() {
         "stand on the baseline, rows 10 and 11 hold descenders. Control codes and the unused\n"
         "positions of code page 1252 are blank. 3072 bytes.\n"
         "\n"
+        "The badge draws the ASCII characters of a message (header bytes 0x01 to 0x7F) with this\n"
+        "font. Varnel's preview draws each of them the same way: 6 columns wide (columns 0 to 5\n"
+        "of the character's rows), its 12 rows on rows 2 to 13 of the 16-row strip.\n"
+        "\n"
+        "Placement in the 16 x 16 cells: the three sets of a script end the ink of their\n"
+        "full-width characters on the same row (row 15; Korean row 14). Every double-byte\n"
+        "character but lines and box pieces leaves column 15 dark, so that neighbours never\n"
+        "touch; a glyph 16 columns wide is narrowed by one column where two neighbouring\n"
+        "columns differ least. Half-width characters lie in columns 0 to 6 of their cell.\n"
+        "\n"
         "Source fonts\n"
         "------------\n";
     std::map<std::string_view, std::string_view> shown;  // notice -> font that showed it

@@ -1,5 +1,7 @@
 #include "source_font.h"
 
+#include "char_classes.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -164,7 +166,18 @@ std::optional<SourceFont::Ink> SourceFont::loadInk(unsigned glyph) {
         }
     } else {
         // Coverage with a threshold keeps thin strokes that plain monochrome rendering drops.
-        flags = FT_LOAD_RENDER | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
+        flags = FT_LOAD_RENDER | FT_LOAD_NO_BITMAP;
+        switch (source_.hinting) {
+            case Hinting::Native:
+                flags |= FT_LOAD_TARGET_NORMAL;
+                break;
+            case Hinting::AutoLight:
+                flags |= FT_LOAD_TARGET_LIGHT | FT_LOAD_FORCE_AUTOHINT;
+                break;
+            case Hinting::None:
+                flags |= FT_LOAD_NO_HINTING;
+                break;
+        }
     }
     if (FT_Load_Glyph(face_, glyph, flags) != 0) {
         return std::nullopt;
@@ -180,6 +193,19 @@ std::optional<SourceFont::Ink> SourceFont::loadInk(unsigned glyph) {
     ink.pixels.assign(static_cast<std::size_t>(ink.width * ink.rows), 0);
     ink.firstRow = ink.rows;
     ink.firstColumn = ink.width;
+    // Coverage of a pixel of the bitmap, 0 outside it.
+    auto grey = [&bitmap, &ink](int r, int c) -> int {
+        if (r < 0 || c < 0 || r >= ink.rows || c >= ink.width) {
+            return 0;
+        }
+        return bitmap.buffer[static_cast<std::ptrdiff_t>(r) * bitmap.pitch + c];
+    };
+    // The middle of a thin stroke: covered more than both neighbours across it.
+    auto strokeMiddle = [&grey](int r, int c) {
+        const int v = grey(r, c);
+        return (v >= grey(r - 1, c) && v >= grey(r + 1, c)) ||
+               (v >= grey(r, c - 1) && v >= grey(r, c + 1));
+    };
     for (int r = 0; r < ink.rows; ++r) {
         const unsigned char* line = bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch;
         for (int c = 0; c < ink.width; ++c) {
@@ -187,7 +213,9 @@ std::optional<SourceFont::Ink> SourceFont::loadInk(unsigned glyph) {
             if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
                 lit = (line[c / 8] & (0x80 >> (c % 8))) != 0;
             } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-                lit = line[c] >= source_.threshold;
+                lit = line[c] >= source_.threshold ||
+                      (source_.strokeThreshold > 0 && line[c] >= source_.strokeThreshold &&
+                       strokeMiddle(r, c));
             }
             if (lit) {
                 ink.pixels[static_cast<std::size_t>(r * ink.width + c)] = 1;
@@ -233,8 +261,12 @@ void SourceFont::choosePlacement() {
     if (tops.size() < 3) {
         return;  // no full-width design to go by: keep the font's own metrics
     }
-    // Move by whole pixels towards the centre; half a pixel off centre stays as designed.
-    baselineRow_ += ((shape_.height - 1 - median(bottoms)) - median(tops)) / 2;
+    if (shape_.inkBottom >= 0) {
+        baselineRow_ += shape_.inkBottom - median(bottoms);
+    } else {
+        // Move by whole pixels towards the centre; half a pixel off centre stays as designed.
+        baselineRow_ += ((shape_.height - 1 - median(bottoms)) - median(tops)) / 2;
+    }
     columnShift_ = ((shape_.width - 1 - median(rights)) - median(lefts)) / 2;
 }
 
@@ -243,9 +275,12 @@ std::optional<PlacedGlyph> SourceFont::draw(char32_t c) {
     if (glyph == 0) {
         return std::nullopt;
     }
+    // Where a column is kept dark, an outline glyph gets one column less.
+    const int width =
+        shape_.darkColumn >= 0 && !joinsNeighbours(c) ? shape_.width - 1 : shape_.width;
     std::optional<Ink> ink = loadInk(glyph);
-    if (!ink || source_.mode == RenderMode::Strike || fits(*ink)) {
-        return ink ? std::optional<PlacedGlyph>(place(*ink, false)) : std::nullopt;
+    if (!ink || source_.mode == RenderMode::Strike || fits(*ink, width)) {
+        return ink ? std::optional<PlacedGlyph>(place(*ink, false, outlineSize_)) : std::nullopt;
     }
     // An outline glyph larger than the cell is drawn a pixel or two smaller rather than cut,
     // and centred, since its own metrics no longer match the rest of the font.
@@ -254,18 +289,58 @@ std::optional<PlacedGlyph> SourceFont::draw(char32_t c) {
             break;
         }
         std::optional<Ink> smaller = loadInk(glyph);
-        if (smaller && fits(*smaller)) {
+        if (smaller && fits(*smaller, width)) {
             setOutlineSize(source_.pixelSize);
-            return place(*smaller, true);
+            return place(*smaller, true, pixels);
         }
     }
     setOutlineSize(source_.pixelSize);
-    return place(*ink, false);
+    return place(*ink, false, outlineSize_);
 }
 
-bool SourceFont::fits(const Ink& ink) const {
-    return ink.lastRow - ink.firstRow < shape_.height &&
-           ink.lastColumn - ink.firstColumn < shape_.width;
+std::vector<float> SourceFont::supersampled(char32_t c, const PlacedGlyph& placed) {
+    constexpr int kScale = 8;
+    const unsigned glyph = glyphIndex(c);
+    if (source_.mode != RenderMode::Outline || glyph == 0 || placed.pixelSize <= 0 ||
+        FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(kScale * placed.pixelSize)) != 0) {
+        return {};
+    }
+    outlineSize_ = 0;  // the next draw sets its size again
+    std::vector<float> coverage(static_cast<std::size_t>(shape_.width * shape_.height), 0.0f);
+    if (FT_Load_Glyph(face_, glyph, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) {
+        setOutlineSize(source_.pixelSize);
+        return coverage;
+    }
+    const FT_Bitmap& bitmap = face_->glyph->bitmap;
+    const int left = face_->glyph->bitmap_left;
+    const int top = face_->glyph->bitmap_top;
+    for (int row = 0; row < shape_.height; ++row) {
+        for (int column = 0; column < shape_.width; ++column) {
+            int sum = 0;
+            for (int sy = 0; sy < kScale; ++sy) {
+                // Rows counted upward from the baseline, as the outline counts them.
+                const int y = kScale * (placed.baselineRow - row - 1) + sy;
+                const int r = top - 1 - y;
+                if (r < 0 || r >= static_cast<int>(bitmap.rows)) {
+                    continue;
+                }
+                for (int sx = 0; sx < kScale; ++sx) {
+                    const int c8 = kScale * (column - placed.originColumn) + sx - left;
+                    if (c8 >= 0 && c8 < static_cast<int>(bitmap.width)) {
+                        sum += bitmap.buffer[static_cast<std::ptrdiff_t>(r) * bitmap.pitch + c8];
+                    }
+                }
+            }
+            coverage[static_cast<std::size_t>(row * shape_.width + column)] =
+                static_cast<float>(sum) / (kScale * kScale * 255.0f);
+        }
+    }
+    setOutlineSize(source_.pixelSize);
+    return coverage;
+}
+
+bool SourceFont::fits(const Ink& ink, int width) const {
+    return ink.lastRow - ink.firstRow < shape_.height && ink.lastColumn - ink.firstColumn < width;
 }
 
 namespace {
@@ -291,12 +366,16 @@ int fitSpan(int first, int last, int size, bool& nudged, bool& clipped) {
 
 }  // namespace
 
-PlacedGlyph SourceFont::place(const Ink& ink, bool centre) const {
+PlacedGlyph SourceFont::place(const Ink& ink, bool centre, int pixelSize) const {
     PlacedGlyph placed;
+    placed.pixelSize = pixelSize;
     int rowOffset = baselineRow_ - ink.top;
     int columnOffset = penColumn(ink) + ink.left;
     if (centre) {
-        rowOffset = (shape_.height - (ink.lastRow - ink.firstRow + 1)) / 2 - ink.firstRow;
+        // On the font's baseline where the script has one, otherwise in the middle.
+        if (shape_.inkBottom < 0) {
+            rowOffset = (shape_.height - (ink.lastRow - ink.firstRow + 1)) / 2 - ink.firstRow;
+        }
         columnOffset =
             (shape_.width - (ink.lastColumn - ink.firstColumn + 1)) / 2 - ink.firstColumn;
     }
@@ -304,6 +383,8 @@ PlacedGlyph SourceFont::place(const Ink& ink, bool centre) const {
                          placed.nudged, placed.clipped);
     columnOffset += fitSpan(columnOffset + ink.firstColumn, columnOffset + ink.lastColumn,
                             shape_.width, placed.nudged, placed.clipped);
+    placed.originColumn = columnOffset - ink.left;
+    placed.baselineRow = rowOffset + ink.top;
     placed.pixels.assign(static_cast<std::size_t>(shape_.width * shape_.height), 0);
     for (int r = ink.firstRow; r <= ink.lastRow; ++r) {
         for (int c = ink.firstColumn; c <= ink.lastColumn; ++c) {

@@ -18,6 +18,13 @@ enum class RenderMode {
     Outline,  // outlines rasterised at the wanted pixel size
 };
 
+// How outlines are fitted to the pixel grid before they are rasterised.
+enum class Hinting {
+    Native,     // the font's own instructions (FreeType's auto-hinter where it has none)
+    AutoLight,  // FreeType's auto-hinter, vertical only
+    None,       // the outline as designed
+};
+
 // One installed font file as a glyph source.
 struct FontSource {
     const char* key;   // short name for summaries and the notice
@@ -26,7 +33,12 @@ struct FontSource {
     FontCharset charset = FontCharset::Unicode;
     RenderMode mode = RenderMode::Strike;
     int pixelSize = 16;
-    int threshold = 128;    // outlines: coverage (0..255) from which a pixel is lit
+    int threshold = 128;  // outlines: coverage (0..255) from which a pixel is lit
+    // Outlines: a pixel of a thin stroke, covered less than `threshold`, is lit too when it is
+    // covered at least this much and more than its neighbours across the stroke (above and
+    // below, or left and right); 0 keeps the plain threshold.
+    int strokeThreshold = 0;
+    Hinting hinting = Hinting::Native;
     const char* design;     // what it looks like, for the notice
     const char* package;    // the Debian package that installs it
     const char* licence;    // licence as stated in the package's copyright file
@@ -38,6 +50,12 @@ struct CellShape {
     int width = 16;
     int height = 16;
     bool centreNarrowGlyphs = true;  // false: the pen starts at column 0
+    // The row on which the full-width designs' ink ends (their median), so that all fonts of a
+    // script share one baseline; -1 centres them in the cell instead.
+    int inkBottom = -1;
+    // The edge column that glyphs other than lines and box pieces leave dark, so that
+    // neighbours never touch; -1 for none.
+    int darkColumn = -1;
 };
 
 // A glyph's pixels placed into a cell, row-major, 1 = lit.
@@ -45,6 +63,11 @@ struct PlacedGlyph {
     std::vector<std::uint8_t> pixels;
     bool nudged = false;   // moved to keep its ink inside the cell
     bool clipped = false;  // ink larger than the cell, cut at the edges
+    // Where the font's origin landed: the cell column of the pen and the cell row just below
+    // the baseline; and the pixel size the glyph was drawn at.
+    int originColumn = 0;
+    int baselineRow = 0;
+    int pixelSize = 0;
 };
 
 // An opened font that draws characters into cells of one shape.  The whole font is set on one
@@ -62,6 +85,11 @@ class SourceFont {
     // Nothing when the font has no glyph for the character or its glyph has no ink.
     std::optional<PlacedGlyph> draw(char32_t c);
 
+    // Outline fonts: how much of each cell pixel the character's outline covers (0 to 1), at
+    // the size and place it was drawn, from an unhinted rendering with 8 x 8 samples per pixel.
+    // Empty for a bitmap font.
+    std::vector<float> supersampled(char32_t c, const PlacedGlyph& placed);
+
   private:
     struct Ink {
         int left = 0;  // pixel columns relative to the pen origin
@@ -78,8 +106,8 @@ class SourceFont {
     unsigned glyphIndex(char32_t c) const;
     std::optional<Ink> loadInk(unsigned glyph);
     void choosePlacement();
-    bool fits(const Ink& ink) const;
-    PlacedGlyph place(const Ink& ink, bool centre) const;
+    bool fits(const Ink& ink, int width) const;
+    PlacedGlyph place(const Ink& ink, bool centre, int pixelSize) const;
     bool setOutlineSize(int pixels);
     int penColumn(const Ink& ink) const;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -262,6 +263,97 @@ TEST(GlyphFiles, GlyphsArePlacedInTheCell) {
     }
 }
 
+// The ideographs and Hangul syllables of a double-byte file, as the code page reads them.
+std::vector<Cell> ideographCells(const DoubleByteFile& file, const Bytes& bytes) {
+    Decoder decoder(file.codePage);
+    std::vector<Cell> cells;
+    for (const auto& [first, last] : file.drawnLeads) {
+        for (int lead = first; lead <= last; ++lead) {
+            for (int trail = 0x40; trail <= 0xFF; ++trail) {
+                const std::optional<char32_t> c = decoder.decodeOne(
+                    std::string{static_cast<char>(lead), static_cast<char>(trail)});
+                const bool ideograph =
+                    c && ((*c >= 0x4E00 && *c <= 0x9FFF) || (*c >= 0x3400 && *c <= 0x4DBF) ||
+                          (*c >= 0xF900 && *c <= 0xFAFF) || (*c >= 0xAC00 && *c <= 0xD7A3));
+                if (ideograph) {
+                    cells.push_back(cellAt(bytes, pairOffset(lead, trail)));
+                }
+            }
+        }
+    }
+    return cells;
+}
+
+int medianOf(std::vector<int> values) {
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2),
+                     values.end());
+    return values[values.size() / 2];
+}
+
+// Set side by side, two ideographs or Hangul syllables keep at least one dark column between
+// them: fewer than 1 % of all pairs of them have ink in the first one's last column and in the
+// second one's first column.
+TEST(GlyphFiles, NeighbouringIdeographsKeepADarkColumnBetweenThem) {
+    for (const DoubleByteFile& file : kDoubleByteFiles) {
+        const std::vector<Cell> cells = ideographCells(file, readProgramFile(file.name));
+        ASSERT_GT(cells.size(), 4000U) << file.name;
+        double left = 0;
+        double right = 0;
+        for (const Cell& cell : cells) {
+            bool first = false;
+            bool last = false;
+            for (int row = 0; row < 16; ++row) {
+                first = first || lit(cell, row, 0);
+                last = last || lit(cell, row, 15);
+            }
+            left += first ? 1 : 0;
+            right += last ? 1 : 0;
+        }
+        const double n = static_cast<double>(cells.size());
+        EXPECT_LT(left * right / (n * n), 0.01)
+            << file.name << ": " << left << " reach column 0, " << right << " column 15, of " << n;
+    }
+}
+
+// The three typefaces of a script stand on one baseline: the medians of the ideographs' top
+// and bottom ink rows differ by at most one row between the sets.
+TEST(GlyphFiles, TheSetsOfAScriptShareTheirInkRows) {
+    for (std::size_t script = 0; script < 4; ++script) {
+        std::vector<int> tops;
+        std::vector<int> bottoms;
+        for (std::size_t set = 0; set < 3; ++set) {
+            const DoubleByteFile& file = kDoubleByteFiles[script * 3 + set];
+            std::vector<int> top;
+            std::vector<int> bottom;
+            for (const Cell& cell : ideographCells(file, readProgramFile(file.name))) {
+                int first = 16;
+                int last = -1;
+                for (int row = 0; row < 16; ++row) {
+                    for (int column = 0; column < 16; ++column) {
+                        if (lit(cell, row, column)) {
+                            first = std::min(first, row);
+                            last = std::max(last, row);
+                        }
+                    }
+                }
+                if (last >= 0) {
+                    top.push_back(first);
+                    bottom.push_back(last);
+                }
+            }
+            tops.push_back(medianOf(top));
+            bottoms.push_back(medianOf(bottom));
+        }
+        const auto [lowTop, highTop] = std::minmax_element(tops.begin(), tops.end());
+        const auto [lowBottom, highBottom] = std::minmax_element(bottoms.begin(), bottoms.end());
+        EXPECT_LE(*highTop - *lowTop, 1) << kDoubleByteFiles[script * 3].name << ": tops "
+                                         << tops[0] << " " << tops[1] << " " << tops[2];
+        EXPECT_LE(*highBottom - *lowBottom, 1)
+            << kDoubleByteFiles[script * 3].name << ": bottoms " << bottoms[0] << " " << bottoms[1]
+            << " " << bottoms[2];
+    }
+}
+
 TEST(GlyphFiles, PicturesInFileOrder) {
     const Bytes pictures = readProgramFile("system16/_system/12 PICTURE.bin");
     ASSERT_EQ(pictures.size(), 768u);
@@ -300,6 +392,14 @@ TEST(GlyphFiles, HalfWidthKatakana) {
     std::vector<Cell> seen;
     for (int byte = 0x80; byte <= 0xFF; ++byte) {
         const Cell cell = cellAt(file, static_cast<std::size_t>(byte - 0x80) * 32);
+        // A badge that shows a half-width entry 8 columns wide shows the whole glyph, and the
+        // last of the 8 stays dark before the next character.
+        for (int row = 0; row < 16; ++row) {
+            for (int column = 7; column < 16; ++column) {
+                EXPECT_FALSE(lit(cell, row, column))
+                    << byte << " row " << row << " column " << column;
+            }
+        }
         if (byte >= 0xA1 && byte <= 0xDF) {
             EXPECT_FALSE(blank(cell)) << byte;
             for (const Cell& other : seen) {

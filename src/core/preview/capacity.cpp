@@ -1,0 +1,90 @@
+#include "preview/capacity.h"
+
+#include "encoder/device_image.h"
+#include "encoder/message_size.h"
+#include "encoder/text_units.h"
+#include "project/run_sequence.h"
+
+namespace varnel {
+
+namespace {
+
+// How many text bytes a unit takes; a double-byte unit or a code at the very end of the text
+// takes its one byte.
+int unitTextBytes(const TextUnit& unit) {
+    switch (unit.kind) {
+        case TextUnit::Kind::kAscii:
+        case TextUnit::Kind::kDropped:
+        case TextUnit::Kind::kHalfWidth:
+            return 1;
+        default:
+            return 2;
+    }
+}
+
+MessageCapacity measureText(std::string_view text, Language language) {
+    MessageCapacity m;
+    int at = 0;
+    forEachTextUnit(text, language, [&](const TextUnit& unit) {
+        const bool stops = unit.kind == TextUnit::Kind::kDropped ||
+                           (unit.kind == TextUnit::Kind::kAscii && unit.byte == 0);
+        if (stops && m.stopsAt < 0) {
+            m.stopsAt = at;
+        }
+        m.entryBytes += unit.entryBytes();
+        m.cells += unit.cells();
+        at += unitTextBytes(unit);
+    });
+    m.tooLong = m.entryBytes > kMaxEntryBytes || text.size() > 255;
+    return m;
+}
+
+}  // namespace
+
+const MessageCapacity* CapacityReport::find(int slot) const {
+    for (const MessageCapacity& m : messages) {
+        if (m.slot == slot) {
+            return &m;
+        }
+    }
+    return nullptr;
+}
+
+MessageCapacity measureSlot(const BadgeProject& project, int slot, Language language) {
+    MessageCapacity m;
+    if (slot >= 1 && slot <= kTextSlotCount) {
+        m = measureText(project.text(slot), language);
+    } else if (slot == 7 || slot == 8) {
+        const MessageSize size = measureImageMessage(project, slot);
+        m.entryBytes = size.entryBytes;
+        m.cells = size.cells;
+        m.tooLong = size.entryBytes > kMaxEntryBytes || size.lengthByte > 255;
+    }
+    m.slot = slot;
+    return m;
+}
+
+CapacityReport measureCapacity(const BadgeProject& project, Language language) {
+    CapacityReport report;
+    report.sequence = sendSequence(project);
+    int overflowSlot = 0;
+    for (char ch : report.sequence) {
+        const MessageCapacity m = measureSlot(project, ch - '0', language);
+        report.cells += m.cells;
+        if (m.tooLong && report.refusal.empty()) {
+            report.refusal = messageTooLongText(m.slot);
+            report.refusedSlot = m.slot;
+        }
+        if (overflowSlot == 0 && report.cells > DeviceImage::kCellCapacity) {
+            overflowSlot = m.slot;
+        }
+        report.messages.push_back(m);
+    }
+    if (report.refusal.empty() && overflowSlot != 0) {
+        report.refusal = kDoesNotFitText;
+        report.refusedSlot = overflowSlot;
+    }
+    return report;
+}
+
+}  // namespace varnel

@@ -1,0 +1,50 @@
+#include "preview/preview_settings.h"
+
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "common/byte_file.h"
+#include "files/parameter_file.h"
+#include "preview/scroll_pace.h"
+
+namespace varnel {
+
+namespace {
+
+constexpr std::string_view kKey = "BadgeWidth=";
+constexpr std::size_t kMostBytes = 64;  // a longer file is not one of ours
+
+}  // namespace
+
+std::filesystem::path previewSettingsPath(const std::filesystem::path& programFolder) {
+    return ParameterFile(programFolder).path().parent_path() / kPreviewSettingsFileName;
+}
+
+int readBadgeWidth(const std::filesystem::path& file) {
+    const std::optional<ByteVector> bytes = readWholeFile(file, kMostBytes);
+    if (!bytes) {
+        return scroll::kDefaultBadgeWidth;
+    }
+    const std::string text(bytes->begin(), bytes->end());
+    if (text.compare(0, kKey.size(), kKey) != 0) {
+        return scroll::kDefaultBadgeWidth;
+    }
+    int width = 0;
+    const char* first = text.data() + kKey.size();
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(first, last, width);
+    const std::string_view rest(end, static_cast<std::size_t>(last - end));
+    const bool clean = error == std::errc() && (rest.empty() || rest == "\n" || rest == "\r\n");
+    return clean && scroll::isBadgeWidth(width) ? width : scroll::kDefaultBadgeWidth;
+}
+
+bool saveBadgeWidth(const std::filesystem::path& file, int width) {
+    if (!scroll::isBadgeWidth(width)) {
+        return false;
+    }
+    const std::string text = std::string(kKey) + std::to_string(width) + "\n";
+    return writeFileAtomically(file, ByteVector(text.begin(), text.end()));
+}
+
+}  // namespace varnel

@@ -1,0 +1,252 @@
+// The capacity meter and the "Preview" window as a user drives them.
+
+#include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <filesystem>
+#include <memory>
+
+#include "common/recording_prompt.h"
+#include "files/document_file.h"
+#include "preview_row.h"
+#include "preview_window.h"
+#include "support/find_control.h"
+#include "varnel_windows.h"
+
+class PreviewWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir folder_;
+    std::unique_ptr<VarnelWindows> windows_;
+    varnel::RecordingPrompt prompt_;
+    const QByteArray setupBytes_{"  badge40      \x10\0\0\0\0END", 23};
+
+    TForm1& form() { return windows_->form1; }
+    template <typename T>
+    T* find(const char* name) {
+        return varnel::testing::findControl<T>(&form(), name);
+    }
+    QLabel* meter(const char* name) { return find<QLabel>(name); }
+    PreviewWindow* preview() { return find<PreviewWindow>("FormPreview"); }
+    PreviewRow* row(int n) {
+        return preview()->findChild<PreviewRow*>(QStringLiteral("PreviewRow%1").arg(n));
+    }
+    int rowCount() {
+        int n = 0;
+        while (row(n + 1) != nullptr) {
+            ++n;
+        }
+        return n;
+    }
+    void tick() { QTest::qWait(130); }
+
+    void openAsDocument(const varnel::BadgeProject& project) {
+        const std::string path = folder_.filePath(QStringLiteral("open.bge")).toStdString();
+        QVERIFY(varnel::saveDocFile(path, project));
+        if (form().project().modified) {
+            prompt_.answers = {false};
+        }
+        form().MyOpenDocFile(path);
+    }
+    void typeInto(const char* editName, const QString& text) {
+        QLineEdit* edit = find<QLineEdit>(editName);
+        QApplication::setActiveWindow(&form());
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+    void openPreview() {
+        find<QToolButton>("ToolButton11")->click();
+        QVERIFY(preview()->isVisible());
+    }
+
+  private slots:
+    void initTestCase() {
+        // English (a parameter file, so no start is a first start), and the program's real
+        // glyph and text files.
+        QFile setup(folder_.filePath(QStringLiteral("setup.ini")));
+        QVERIFY(setup.open(QIODevice::WriteOnly));
+        setup.write(setupBytes_);
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(VARNEL_PROGRAM_DIR) / "system16",
+            folder_.filePath(QStringLiteral("system16")).toStdString());
+    }
+
+    void init() {
+        prompt_ = varnel::RecordingPrompt();
+        windows_ = std::make_unique<VarnelWindows>(folder_.path().toStdString(), &prompt_);
+        form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    }
+    void cleanup() { windows_.reset(); }
+
+    void theCommandsComeAfterTheLastToolButtonInThePictureMenuAndOnF5() {
+        const QList<QAction*> tools = find<QToolBar>("ToolBar1")->actions();
+        QWidget* last = find<QToolBar>("ToolBar1")->widgetForAction(tools.last());
+        QCOMPARE(last->objectName(), QStringLiteral("ToolButton11"));
+        QCOMPARE(static_cast<QToolButton*>(last)->toolTip(), QStringLiteral("Preview"));
+        QCOMPARE(find<QToolBar>("ToolBar1")->widgetForAction(tools[tools.size() - 3])->objectName(),
+                 QStringLiteral("ToolButton2"));
+        QAction* item = find<QAction>("Preview1");
+        QCOMPARE(item->shortcut(), QKeySequence(Qt::Key_F5));
+        QVERIFY(find<QMenu>("Edit1")->actions().contains(item));
+        QApplication::setActiveWindow(&form());
+        find<QLineEdit>("Edit3")->setFocus();
+        item->trigger();
+        QVERIFY(preview()->isVisible());
+        QCOMPARE(preview()->windowTitle(), QStringLiteral("Preview"));
+        // The editor keeps the caret: typing goes on into message 1.
+        QVERIFY(find<QLineEdit>("Edit3")->hasFocus());
+    }
+
+    void theMeterTakesFreeSpaceAndCoversNoControl() {
+        QWidget* meterBox = find<QWidget>("CapacityMeter");
+        QVERIFY(meterBox->isVisible());
+        const QRect place = meterBox->geometry();
+        QVERIFY(QRect(0, 0, TForm1::kWidth, 400).contains(place));
+        for (QWidget* other : meterBox->parentWidget()->findChildren<QWidget*>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            if (other != meterBox && other->isVisible()) {
+                QVERIFY2(!other->geometry().intersects(place), qPrintable(other->objectName()));
+            }
+        }
+        QCOMPARE(meter("MeterCells")->text(), QStringLiteral("Cells 0 / 912"));
+        QCOMPARE(meter("MeterHeader")->text(), QStringLiteral("Message 1: 0 / 251"));
+    }
+
+    void typingChangesTheMeterAndThePreviewWithin100Ms() {
+        openPreview();
+        QCOMPARE(rowCount(), 0);
+        QLineEdit* edit = find<QLineEdit>("Edit3");
+        QApplication::setActiveWindow(&form());
+        edit->setFocus();
+        for (int n = 1; n <= 3; ++n) {
+            QElapsedTimer clock;
+            clock.start();
+            QTest::keyClick(edit, 'W');
+            while (meter("MeterHeader")->text() != QStringLiteral("Message 1: %1 / 251").arg(n) &&
+                   clock.elapsed() < 100) {
+                QTest::qWait(5);
+            }
+            QCOMPARE(meter("MeterHeader")->text(), QStringLiteral("Message 1: %1 / 251").arg(n));
+            while ((row(1) == nullptr || row(1)->strip().width() != 6 * n) &&
+                   clock.elapsed() < 100) {
+                QTest::qWait(5);
+            }
+            QVERIFY(row(1) != nullptr);
+            QCOMPARE(row(1)->strip().width(), 6 * n);
+            QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+        }
+        // A picture code from the tool bar, a speed and a second message: each within a tick.
+        find<QToolButton>("BtnHeart")->click();
+        tick();
+        QCOMPARE(row(1)->strip().width(), 3 * 6 + 32);
+        QCOMPARE(meter("MeterCells")->text(), QStringLiteral("Cells 2 / 912"));
+        find<QToolButton>("SpeedButton1")->click();
+        tick();
+        QCOMPARE(row(1)->findChild<QLabel*>(QStringLiteral("MessageSettings"))->text(),
+                 QStringLiteral("1  B"));
+        typeInto("Edit5", QStringLiteral("ab"));
+        QCOMPARE(meter("MeterHeader")->text(), QStringLiteral("Message 3: 2 / 251"));
+        QCOMPARE(rowCount(), 2);
+        QCOMPARE(row(2)->findChild<QLabel*>(QStringLiteral("MessageNumber"))->text(),
+                 QStringLiteral("3"));
+        // The whole strip below shows the selected message.
+        QCOMPARE(preview()->selectedRow(), 0);
+        QTest::mouseClick(row(2), Qt::LeftButton);
+        QCOMPARE(preview()->selectedRow(), 1);
+        QCOMPARE(find<QLabel>("WholeCaption")->text(),
+                 QStringLiteral("Message 3 whole: 12 columns, 2 header bytes"));
+    }
+
+    void aProjectThatDoesNotFitTurnsTheMeterRedNamingTheMessage() {
+        varnel::BadgeProject tooLong;
+        tooLong.text(2) = "fine";
+        tooLong.text(6) = std::string(255, 'x');  // a document may bring 255 bytes
+        openAsDocument(tooLong);
+        tick();
+        QCOMPARE(meter("MeterWarning")->text(), QStringLiteral("Message 6 is too long"));
+        QVERIFY(meter("MeterWarning")->styleSheet().contains(QStringLiteral("#c00000")));
+        QCOMPARE(meter("MeterWarning")->toolTip(),
+                 QStringLiteral("Message 6 is too long for the badge."));
+
+        varnel::BadgeProject tooMany;
+        for (int slot = 1; slot <= 4; ++slot) {
+            for (int i = 0; i < 125; ++i) {
+                tooMany.text(slot) += "~n";  // two cells each
+            }
+        }
+        openAsDocument(tooMany);
+        tick();
+        QCOMPARE(meter("MeterCells")->text(), QStringLiteral("Cells 1000 / 912"));
+        QVERIFY(meter("MeterCells")->styleSheet().contains(QStringLiteral("#c00000")));
+        QCOMPARE(meter("MeterWarning")->text(), QStringLiteral("Message 4 does not fit"));
+        QCOMPARE(meter("MeterWarning")->toolTip(),
+                 QStringLiteral("The messages do not fit into the badge memory."));
+        for (const std::string& box : prompt_.messages) {  // nobody pressed Send
+            QVERIFY2(box.find("fit") == std::string::npos, box.c_str());
+        }
+
+        openPreview();
+        QCOMPARE(rowCount(), 3);
+        QVERIFY(preview()
+                    ->findChild<QLabel*>(QStringLiteral("PreviewProblems"))
+                    ->text()
+                    .contains(QStringLiteral("not shown: message 4")));
+
+        // Fixed again: the meter is plain again within a tick.
+        tooMany.text(4) = "short";
+        openAsDocument(tooMany);
+        tick();
+        QCOMPARE(meter("MeterWarning")->text(), QString());
+        QCOMPARE(meter("MeterCells")->styleSheet(), QString());
+    }
+
+    void aByteTheEditionCannotShowIsNamedWhereTheBadgeStops() {
+        varnel::BadgeProject cafe;
+        cafe.text(1) = "caf\xE9";
+        openAsDocument(cafe);
+        tick();
+        QCOMPARE(meter("MeterWarning")->text(),
+                 QStringLiteral("Message 1 stops at \u201C\u00E9\u201D"));
+        openPreview();
+        QCOMPARE(row(1)->strip().width(), 18);
+        QCOMPARE(find<QLabel>("WholeNote")->text(),
+                 QStringLiteral("The badge shows nothing of message 1 from \u201C\u00E9\u201D on: "
+                                "English XP cannot show it."));
+    }
+
+    void theBadgeWidthIsKeptAcrossRunsBesideSetupIni() {
+        openPreview();
+        QCOMPARE(preview()->badgeWidth(), 48);
+        auto* box = preview()->findChild<QComboBox*>(QStringLiteral("BadgeWidthBox"));
+        box->setCurrentIndex(box->findData(96));
+        emit box->activated(box->currentIndex());
+        QCOMPARE(preview()->badgeWidth(), 96);
+        QFile kept(folder_.filePath(QStringLiteral("preview.ini")));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("BadgeWidth=96\n"));
+        QFile setup(folder_.filePath(QStringLiteral("setup.ini")));
+        QVERIFY(setup.open(QIODevice::ReadOnly));
+        QCOMPARE(setup.readAll(), setupBytes_);
+
+        cleanup();
+        init();
+        openPreview();
+        QCOMPARE(preview()->badgeWidth(), 96);
+        QCOMPARE(preview()->findChild<QComboBox*>(QStringLiteral("BadgeWidthBox"))->currentText(),
+                 QStringLiteral("96 columns"));
+        QFile::remove(folder_.filePath(QStringLiteral("preview.ini")));
+    }
+};
+
+QTEST_MAIN(PreviewWindowTest)
+#include "preview_window_test.moc"
