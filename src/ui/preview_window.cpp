@@ -40,9 +40,9 @@ void showNote(QLabel* label, const QString& text) {
 
 PreviewWindow::PreviewWindow(std::filesystem::path programFolder, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      settingsFile_(varnel::previewSettingsPath(programFolder)),
+      settings_(varnel::SettingsFolder::forProgram(programFolder)),
       painter_(kLedPitch),
-      badgeWidth_(varnel::readBadgeWidth(settingsFile_)) {
+      badgeWidth_(varnel::readBadgeWidth(settings_)) {
     setObjectName(QStringLiteral("FormPreview"));
     setWindowTitle(QStringLiteral("Preview"));
     auto* layout = new QVBoxLayout(this);
@@ -189,7 +189,7 @@ void PreviewWindow::setBadgeWidth(int columns) {
     }
     if (columns != badgeWidth_) {
         badgeWidth_ = columns;
-        varnel::saveBadgeWidth(settingsFile_, columns);
+        varnel::saveBadgeWidth(settings_, columns);
     }
     widthBox_->setCurrentIndex(widthBox_->findData(columns));
     for (PreviewRow* row : rows_) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/language.h"
+#include "files/settings_folder.h"
 #include "preview/led_painter.h"
 #include "preview/project_preview.h"
 #include "project/badge_project.h"
@@ -43,7 +44,7 @@ class PreviewWindow : public QWidget {
     void animate();
     void showSelected();
 
-    std::filesystem::path settingsFile_;
+    varnel::SettingsFolder settings_;
     varnel::LedPainter painter_;
     int badgeWidth_;
     int selected_ = -1;

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "common/byte_file.h"
-#include "files/parameter_file.h"
 #include "preview/scroll_pace.h"
 
 namespace varnel {
@@ -17,8 +16,12 @@ constexpr std::size_t kMostBytes = 64;  // a longer file is not one of ours
 
 }  // namespace
 
-std::filesystem::path previewSettingsPath(const std::filesystem::path& programFolder) {
-    return ParameterFile(programFolder).path().parent_path() / kPreviewSettingsFileName;
+int readBadgeWidth(const SettingsFolder& settings) {
+    return readBadgeWidth(settings.readPath(kPreviewSettingsFileName));
+}
+
+bool saveBadgeWidth(const SettingsFolder& settings, int width) {
+    return saveBadgeWidth(settings.writePath(kPreviewSettingsFileName), width);
 }
 
 int readBadgeWidth(const std::filesystem::path& file) {

@@ -2,14 +2,18 @@
 
 #include <filesystem>
 
+#include "files/settings_folder.h"
+
 namespace varnel {
 
 // The preview's badge width is kept across runs in a small text file of its own, one line
-// "BadgeWidth=N", in the folder that holds the parameter file; "setup.ini" keeps its layout.
+// "BadgeWidth=N", in the settings folder beside the parameter file; "setup.ini" keeps its
+// layout.
 inline constexpr const char* kPreviewSettingsFileName = "preview.ini";
 
-// Where that file lies for a program folder.  Every reader and writer asks here.
-std::filesystem::path previewSettingsPath(const std::filesystem::path& programFolder);
+// The badge width stored in the settings folder (the default when there is none).
+int readBadgeWidth(const SettingsFolder& settings);
+bool saveBadgeWidth(const SettingsFolder& settings, int width);
 
 // The stored badge width; the default when the file is missing or holds no offered width.
 int readBadgeWidth(const std::filesystem::path& file);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "files/parameter_file.h"
 #include "preview/scroll_pace.h"
 #include "support/temp_folder.h"
@@ -13,19 +15,30 @@ using testing::TempFolder;
 
 TEST(PreviewSettingsTest, TheWidthLivesInAFileOfItsOwnBesideTheParameterFile) {
     TempFolder folder;
-    const std::filesystem::path file = previewSettingsPath(folder.path());
-    EXPECT_EQ(file.parent_path(), ParameterFile(folder.path()).path().parent_path());
-    EXPECT_NE(file.filename(), kParameterFileName);
+    const SettingsFolder settings = SettingsFolder::portable(folder.path());
+    const std::filesystem::path file = folder / kPreviewSettingsFileName;
 
-    EXPECT_EQ(readBadgeWidth(file), 48);  // missing: the default
+    EXPECT_EQ(readBadgeWidth(settings), 48);  // missing: the default
     for (int width : scroll::kBadgeWidths) {
-        ASSERT_TRUE(saveBadgeWidth(file, width));
-        EXPECT_EQ(readBadgeWidth(file), width);
+        ASSERT_TRUE(saveBadgeWidth(settings, width));
+        EXPECT_EQ(readBadgeWidth(settings), width);
     }
     EXPECT_EQ(testing::fileText(file), "BadgeWidth=96\n");
-    EXPECT_FALSE(saveBadgeWidth(file, 50));
-    EXPECT_EQ(readBadgeWidth(file), 96);
+    EXPECT_FALSE(saveBadgeWidth(settings, 50));
+    EXPECT_EQ(readBadgeWidth(settings), 96);
     EXPECT_FALSE(std::filesystem::exists(folder / kParameterFileName));
+}
+
+TEST(PreviewSettingsTest, AnInstalledProgramKeepsTheWidthInTheUsersFolder) {
+    TempFolder program;
+    TempFolder user;
+    std::ofstream(program / kPreviewSettingsFileName) << "BadgeWidth=64\n";
+    const SettingsFolder settings = SettingsFolder::perUser(program.path(), user.path());
+    EXPECT_EQ(readBadgeWidth(settings), 64);  // the program folder's file serves as default
+    ASSERT_TRUE(saveBadgeWidth(settings, 32));
+    EXPECT_EQ(readBadgeWidth(settings), 32);
+    EXPECT_EQ(testing::fileText(user / kPreviewSettingsFileName), "BadgeWidth=32\n");
+    EXPECT_EQ(testing::fileText(program / kPreviewSettingsFileName), "BadgeWidth=64\n");
 }
 
 TEST(PreviewSettingsTest, AnythingButAnOfferedWidthReadsAsTheDefault) {
