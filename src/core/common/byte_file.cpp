@@ -1,6 +1,7 @@
 #include "common/byte_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,65 @@ std::optional<ByteVector> readWholeFile(const std::filesystem::path& path, std::
     return bytes;
 }
 
+namespace {
+
+// The temporary files of a save are named ".NAME.varnel-XXXXXX" beside the target, and their
+// writer holds a lock on them until it has renamed or removed them.  One that nobody holds was
+// left by a save that was killed or lost its power: it goes before the next save of that target.
+std::string temporaryPrefix(const std::string& name) {
+    return "." + name + ".varnel-";
+}
+
+void removeLeftTemporaries(const std::filesystem::path& folder, const std::string& name) {
+    const std::string prefix = temporaryPrefix(name);
+    constexpr std::size_t kRandomPart = 6;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry.size() != prefix.size() + kRandomPart || entry.rfind(prefix, 0) != 0) {
+            continue;
+        }
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+            S_ISREG(opened.st_mode) && ::lstat(it->path().c_str(), &named) == 0 &&
+            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
+            ::unlink(it->path().c_str());
+        }
+        ::close(fd);
+    }
+}
+
+// Creates the temporary file of a save and locks it; -1 when that fails.
+int createLockedTemporary(std::string& pattern) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string base = pattern;
+        const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0) {
+            return -1;
+        }
+        // Between creating and locking, a save that cleans up may have taken the file for a
+        // left one: it is ours only while the name still leads to it.
+        struct stat opened {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
+            ::lstat(pattern.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
+            named.st_dev == opened.st_dev) {
+            return fd;
+        }
+        ::close(fd);
+        pattern = base;
+    }
+    return -1;
+}
+
+}  // namespace
+
 bool writeFileAtomically(const std::filesystem::path& given, const ByteVector& bytes) {
     // A name that is a symbolic link stands for the file it points to: replace that file and
     // keep the link.
@@ -49,8 +109,9 @@ bool writeFileAtomically(const std::filesystem::path& given, const ByteVector& b
     if (folder.empty()) {
         folder = ".";
     }
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(pattern.data());
+    removeLeftTemporaries(folder, path.filename().string());
+    std::string pattern = (folder / (temporaryPrefix(path.filename().string()) + "XXXXXX")).string();
+    int fd = createLockedTemporary(pattern);
     if (fd < 0) {
         return false;
     }
@@ -67,9 +128,8 @@ bool writeFileAtomically(const std::filesystem::path& given, const ByteVector& b
     if (ok && ::fsync(fd) != 0) {
         ok = false;
     }
-    if (::close(fd) != 0) {
-        ok = false;
-    }
+    // The lock stays until the file is renamed or removed, so no other save takes it for one
+    // that was left behind.
     if (ok) {
         // A file that is replaced keeps its permissions; a new one gets the usual ones rather
         // than mkstemp's 0600.
@@ -85,6 +145,9 @@ bool writeFileAtomically(const std::filesystem::path& given, const ByteVector& b
     }
     if (!ok) {
         std::remove(pattern.c_str());
+    }
+    if (::close(fd) != 0) {
+        ok = false;
     }
     return ok;
 }
