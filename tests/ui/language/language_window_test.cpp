@@ -283,6 +283,34 @@ class LanguageWindowTest : public QObject {
         QVERIFY(form().statusPanel(0).contains(QStringLiteral("한")));
     }
 
+    void aKanjiTheBadgeCannotShowIsRefusedInTheUiLanguage() {
+        startIn(varnel::Language::Japanese);
+        type(edit("Edit3"), QStringLiteral("日本"));
+        // An IBM extension kanji: its bytes FB 40 would reach the badge as a half-width cell
+        // and an "@".
+        type(edit("Edit3"), QStringLiteral("涖"));
+        QCOMPARE(slotBytes(1), str(bytes({0x93, 0xFA, 0x96, 0x7B})));
+        QCOMPARE(edit("Edit3")->text(), QStringLiteral("日本"));
+        QCOMPARE(form().statusPanel(0), QStringLiteral("「涖」はバッジに表示できません。"));
+
+        // The 250-byte limit speaks the UI language too; under Russian a Cyrillic letter is
+        // refused, since its byte would end the message.
+        pickLanguage(varnel::Language::Russian);
+        type(edit("Edit4"), QStringLiteral("Ж"));
+        QCOMPARE(slotBytes(2), std::string());
+        QCOMPARE(form().statusPanel(0), QStringLiteral("Бейдж не может показать «Ж»."));
+        type(edit("Edit4"), QString(251, QLatin1Char('x')));
+        QCOMPARE(slotBytes(2).size(), 250u);
+        QCOMPARE(form().statusPanel(0), QStringLiteral("Сообщение не длиннее 250 байт."));
+        // A message wider than its panel shows whole in the panel's tool tip.
+        auto* panel = find<QLabel>("StatusPanel0", &form());
+        type(edit("Edit5"), QStringLiteral("日"));
+        QCOMPARE(form().statusPanel(0),
+                 QStringLiteral("«日» нельзя ввести в этой версии Windows."));
+        QVERIFY(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->width());
+        QCOMPARE(panel->toolTip().isEmpty(), panel->text() == form().statusPanel(0));
+    }
+
     void byteLimitCountsBytes() {
         startIn(varnel::Language::Chinese);
         type(edit("Edit4"), QString(125, QChar(0x4E2D)));  // 中: two bytes each
