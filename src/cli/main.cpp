@@ -14,7 +14,7 @@ int usage(std::ostream& out) {
     for (const auto& [name, verb] : varnel::cli::verbRegistry()) {
         out << "  " << verb.usage << "\n";
     }
-    out << varnel::cli::kPartialUsage << "\n";
+    out << "\n" << varnel::cli::kPartialUsage << "\n\n";
     varnel::cli::printExitStatuses(out);
     return varnel::cli::kStatusNotDone;
 }

@@ -1,6 +1,14 @@
-// The encoding pass over a fuzzed project: the first byte picks the Windows edition (bits 0-2)
-// and whether the glyph files are missing (bit 3); the rest is read as a document.  The pass
-// runs even over projects that the size check refuses, so its own bounds are tried too.
+// The encoding pass over a fuzzed project.  The input is a compact project, so that the fuzzer
+// reaches wide pictures without writing every pixel:
+//   byte 0     bits 0-2 the Windows edition (6 and 7: none chosen), bit 3 no glyph files
+//   byte 1     the enable mask
+//   byte 2     the length n of the run sequence, then its n bytes
+//   8 bytes    speed (low nibble) and action (high nibble) of slots 1 to 8
+//   6 texts    a length byte each, then the text's bytes
+//   2 pictures for slot 7, then 8: present (byte), width (2 bytes, little-endian), height
+//              (byte), a seed from which the pixels are drawn
+// What the input lacks stays as a new project has it.  The pass runs even over projects that
+// the size check refuses, so its own bounds are tried too.
 //
 // The image lives on the heap with nothing beside it: a write past its end meets the
 // sanitizer.  Inside it, nothing may be written outside the headers of the messages sent and
@@ -14,7 +22,7 @@
 #include "common/recording_prompt.h"
 #include "encoder/encoding_pass.h"
 #include "encoder/message_size.h"
-#include "files/document_file.h"
+#include "files/document_file.h"  // the largest picture a document holds
 #include "fuzz_check.h"
 #include "project/run_sequence.h"
 
@@ -43,6 +51,59 @@ class PatternGlyphFiles : public GlyphFileAccess {
   private:
     bool present_;
 };
+
+// Reads the compact project; every field is cut where the input ends.
+class ProjectReader {
+  public:
+    ProjectReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+    std::string bytes(std::size_t n) {
+        const std::size_t take = std::min(n, size_ - at_);
+        std::string out(reinterpret_cast<const char*>(data_ + at_), take);
+        at_ += take;
+        return out;
+    }
+    bool done() const { return at_ >= size_; }
+
+  private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+void readProject(ProjectReader& in, BadgeProject& project) {
+    project.enableMask = in.byte();
+    project.runSequence = in.bytes(in.byte());
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        const std::uint8_t both = in.byte();
+        project.speed(slot) = both & 0x0F;
+        project.action(slot) = static_cast<std::uint8_t>(both >> 4);
+    }
+    for (int slot = 1; slot <= kTextSlotCount; ++slot) {
+        project.text(slot) = in.bytes(in.byte());
+    }
+    for (int slot = 7; slot <= 8; ++slot) {
+        if (in.done() || (in.byte() & 1) == 0) {
+            continue;
+        }
+        const int low = in.byte();
+        const int high = in.byte();
+        const int width = std::min(low | high << 8, kMaxStoredPictureWidth);
+        const int height = std::min<int>(in.byte(), kMaxStoredPictureHeight);
+        std::uint32_t seed = in.byte();
+        SlotPicture picture(width, height);
+        for (int x = 0; x < width; ++x) {
+            for (int y = 0; y < height; ++y) {
+                seed = seed * 1103515245u + 12345u;
+                if ((seed >> 16) % 3 == 0) {
+                    picture.set(x, y, SlotPicture::kLit);
+                }
+            }
+        }
+        project.setPicture(slot, std::move(picture));
+    }
+}
 
 bool allZero(const DeviceImage& image, std::size_t from, std::size_t to) {
     return std::all_of(image.data() + from, image.data() + to,
@@ -81,12 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Language language = languageOrFallback(data[0] & 0x07);
     PatternGlyphFiles files((data[0] & 0x08) == 0);
+    const std::vector<std::uint8_t> input = fuzz::inputBytes(data + 1, size - 1);
+    ProjectReader in(input.data(), input.size());
     BadgeProject project;
+    readProject(in, project);
     RecordingPrompt prompt;
-    if (readDocument(fuzz::inputBytes(data + 1, size - 1), project, prompt) ==
-        DocumentLoad::NotRead) {
-        return 0;
-    }
 
     const std::string sequence = sendSequence(project);
     FUZZ_CHECK(sequence.size() <= static_cast<std::size_t>(DeviceImage::kMaxMessages));

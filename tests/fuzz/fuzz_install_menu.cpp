@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A short entry ended at a control byte or at the end of the file.
         if (line.size() < launcher::kMaxEntryBytes) {
             FUZZ_CHECK(at == input.size() || input[at] < 32);
-            at += at < input.size() ? 1 : 0;
+            if (at < input.size()) {
+                ++at;
+            }
         }
     }
     if (lines.size() < launcher::kInstallEntryCount) {

@@ -99,17 +99,29 @@ def main():
     for name, data in documents():
         write("document", name, data)
 
+    # The encoder's compact project: see fuzz_encoder.cpp.
+    def project(flags, texts=(b"",) * 6, run=b"12345678", mask=0xFF, pictures=None,
+                speeds=(0x14,) * 8):
+        out = bytes([flags, mask]) + counted(run) + bytes(speeds)
+        for t in texts:
+            out += counted(t)
+        for slot in (7, 8):
+            p = (pictures or {}).get(slot)
+            out += b"\0" if p is None else b"\1" + struct.pack("<HBB", p[0], p[1], p[2])
+        return out
+
     for i, suffix in enumerate(SUFFIXES + ["fallback"]):
         texts = language_texts(suffix) if suffix in CODE_PAGES else language_texts("cn")
-        write("encoder", "texts-" + suffix, bytes([i]) + document(texts=texts, run=b"123456"))
-    small = picture(40, 16, lambda x, y: (x + y) % 3 == 0)
-    write("encoder", "pictures-jp", bytes([0]) + document(
-        texts=(b"~H~S~P",) + (b"",) * 5, pictures={7: small, 8: picture(2001, 16)}))
-    write("encoder", "full-badge-jp", bytes([0]) + document(
-        texts=tuple(b"\x88\x9f" * 125 for _ in range(6)), run=b"87654321",
-        pictures={7: picture(640, 16), 8: picture(640, 16)}))
-    write("encoder", "half-width-jp", bytes([0]) + document(texts=(b"\xb1" * 200,) + (b"",) * 5))
-    write("encoder", "no-glyph-files", bytes([0x08]) + document(texts=(b"\x88\x9f~H",) + (b"",) * 5))
+        write("encoder", "texts-" + suffix, project(i, texts=texts, run=b"123456",
+                                                    speeds=(0x00, 0x11, 0x22, 0x33, 0x44, 0x97, 0, 0)))
+    write("encoder", "pictures-jp", project(0, texts=(b"~H~S~P",) + (b"",) * 5,
+                                            pictures={7: (40, 16, 1), 8: (2001, 16, 2)}))
+    write("encoder", "full-badge-jp", project(0, texts=tuple(b"\x88\x9f" * 125 for _ in range(6)),
+                                              run=b"87654321", pictures={7: (1296, 16, 3), 8: (1296, 16, 4)}))
+    write("encoder", "half-width-jp", project(0, texts=(b"\xb1" * 200,) + (b"",) * 5))
+    write("encoder", "no-glyph-files", project(0x08, texts=(b"\x88\x9f~H",) + (b"",) * 5))
+    write("encoder", "korean-blank-cells", project(1, texts=(b"\x8c\x63\xc7\xd1\x81",) + (b"",) * 5))
+    write("encoder", "odd-run", project(2, texts=(b"a",) * 6, run=b"9a3388", mask=0x5A))
 
     languages = {"jp": 0x08, "kr": 0x04, "cn": 0x02, "tr": 0x01, "en": 0x10, "ru": 0x20}
     for suffix, byte in languages.items():

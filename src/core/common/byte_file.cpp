@@ -110,7 +110,8 @@ bool writeFileAtomically(const std::filesystem::path& given, const ByteVector& b
         folder = ".";
     }
     removeLeftTemporaries(folder, path.filename().string());
-    std::string pattern = (folder / (temporaryPrefix(path.filename().string()) + "XXXXXX")).string();
+    std::string pattern =
+        (folder / (temporaryPrefix(path.filename().string()) + "XXXXXX")).string();
     int fd = createLockedTemporary(pattern);
     if (fd < 0) {
         return false;

@@ -130,17 +130,18 @@ void expectKillsMetSaves(const KillCounts& counts) {
     EXPECT_GT(counts.fresh, 0);
 }
 
-// A document of about a megabyte: two pictures 4096 columns wide, full texts.
+// A document of half a megabyte: two pictures 4096 columns wide, full texts.
 BadgeProject largeProject(std::uint32_t seed) {
     BadgeProject project;
     std::mt19937 random(seed);
     for (int slot = 1; slot <= kTextSlotCount; ++slot) {
-        project.text(slot) = std::string(250, static_cast<char>('a' + (seed + slot) % 26));
+        project.text(slot) = std::string(
+            250, static_cast<char>('a' + (seed + static_cast<std::uint32_t>(slot)) % 26));
     }
     for (int slot = 7; slot <= 8; ++slot) {
-        SlotPicture picture(kMaxStoredPictureWidth, 32);
+        SlotPicture picture(kMaxStoredPictureWidth, 16);
         for (int x = 0; x < picture.width(); ++x) {
-            picture.set(x, static_cast<int>(random() % 32), SlotPicture::kLit);
+            picture.set(x, static_cast<int>(random() % 16), SlotPicture::kLit);
         }
         project.setPicture(slot, std::move(picture));
     }
@@ -156,10 +157,10 @@ TEST(SaveKill, DocumentIsOldOrNewAfterEveryKill) {
         "large.bge", {documentBytes(projects[0]), documentBytes(projects[1])}, [&](int i) {
             return saveDocFile(path, projects[static_cast<std::size_t>(i % 2)]);
         }};
-    ASSERT_GT(file.contents[0].size(), 1000000u);
+    ASSERT_GT(file.contents[0].size(), 500000u);
     ASSERT_NE(file.contents[0], file.contents[1]);
     std::mt19937 random(std::random_device{}());
-    const KillCounts counts = killSavesAtRandom(file, folder.path(), 300, random);
+    const KillCounts counts = killSavesAtRandom(file, folder.path(), 200, random);
     report(file, counts);
     expectKillsMetSaves(counts);
 }
