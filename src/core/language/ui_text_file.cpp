@@ -123,9 +123,9 @@ std::span<const FontHintSource> fontHintSources() {
 std::string_view builtInUiMessage(UiMessage message) {
     switch (message) {
         case UiMessage::TextLimit:
-            return "A message holds at most 250 bytes.";
+            return "At most 250 bytes in a message.";
         case UiMessage::NotInCodePage:
-            return "\"%1\" cannot be typed in this Windows version.";
+            return "\"%1\" is not in this code page.";
         case UiMessage::NotShownByBadge:
             return "The badge cannot show \"%1\".";
     }
