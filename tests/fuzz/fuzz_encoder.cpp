@@ -6,7 +6,7 @@
 //   8 bytes    speed (low nibble) and action (high nibble) of slots 1 to 8
 //   6 texts    a length byte each, then the text's bytes
 //   2 pictures for slot 7, then 8: present (byte), width (2 bytes, little-endian), height
-//              (byte), a seed from which the pixels are drawn
+//              (byte, at most 20 taken), a seed from which the pixels are drawn
 // What the input lacks stays as a new project has it.  The pass runs even over projects that
 // the size check refuses, so its own bounds are tried too.
 //
@@ -90,7 +90,9 @@ void readProject(ProjectReader& in, BadgeProject& project) {
         const int low = in.byte();
         const int high = in.byte();
         const int width = std::min(low | high << 8, kMaxStoredPictureWidth);
-        const int height = std::min<int>(in.byte(), kMaxStoredPictureHeight);
+        // The encoder looks at rows 0 to 15 only; a few more rows show that it stops there.
+        constexpr int kRowsTried = 20;
+        const int height = std::min<int>(in.byte(), kRowsTried);
         std::uint32_t seed = in.byte();
         SlotPicture picture(width, height);
         for (int x = 0; x < width; ++x) {

@@ -77,13 +77,16 @@ int createLockedTemporary(std::string& pattern) {
         if (fd < 0) {
             return -1;
         }
+        if (::flock(fd, LOCK_EX) != 0) {
+            // A file system without locks: nobody can take the file for a left one either.
+            return fd;
+        }
         // Between creating and locking, a save that cleans up may have taken the file for a
         // left one: it is ours only while the name still leads to it.
         struct stat opened {};
         struct stat named {};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
-            ::lstat(pattern.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
-            named.st_dev == opened.st_dev) {
+        if (::fstat(fd, &opened) == 0 && ::lstat(pattern.c_str(), &named) == 0 &&
+            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
             return fd;
         }
         ::close(fd);
