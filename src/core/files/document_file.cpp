@@ -41,9 +41,16 @@ std::optional<std::string> readCounted(ByteReader& in) {
 void appendPicture(ByteVector& out, const SlotPicture& picture) {
     appendI32(out, picture.width());
     appendI32(out, picture.height());
+    // A picture is most of a large document: its pixels go in as one block.
+    std::size_t at = out.size();
+    out.resize(at + 4 * static_cast<std::size_t>(std::max(picture.width(), 0)) *
+                        static_cast<std::size_t>(std::max(picture.height(), 0)));
     for (int x = 0; x < picture.width(); ++x) {
         for (int y = 0; y < picture.height(); ++y) {
-            appendI32(out, static_cast<std::int32_t>(picture.at(x, y)));
+            const std::uint32_t colour = picture.at(x, y);
+            for (int i = 0; i < 4; ++i) {
+                out[at++] = static_cast<std::uint8_t>(colour >> (8 * i));
+            }
         }
     }
 }

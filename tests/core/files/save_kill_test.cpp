@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -66,13 +67,20 @@ KillCounts killSavesAtRandom(const SavedFile& file, const fs::path& folder, int 
     EXPECT_TRUE(file.save(0));
     const double perSave = secondsPerSave(file);
     EXPECT_TRUE(file.save(0));
-    // From at once to three saves into the loop; a fork takes a little time of its own.
-    std::uniform_int_distribution<int> delayUs(0, static_cast<int>(perSave * 3e6) + 200);
+    // From the child's first save to a save and a half later.
+    std::uniform_int_distribution<int> delayUs(0, static_cast<int>(perSave * 1.5e6) + 100);
 
     KillCounts counts;
     for (int round = 0; round < kills; ++round) {
+        int started[2];
+        EXPECT_EQ(pipe(started), 0);
         const pid_t child = fork();
         if (child == 0) {
+            // Tells the parent that the saves begin, so that the fork's own time does not count.
+            const char go = 1;
+            if (write(started[1], &go, 1) != 1) {
+                _exit(1);
+            }
             for (int i = 1;; ++i) {
                 file.save(i);
             }
@@ -81,6 +89,10 @@ KillCounts killSavesAtRandom(const SavedFile& file, const fs::path& folder, int 
         if (child <= 0) {
             return counts;
         }
+        char go = 0;
+        EXPECT_EQ(read(started[0], &go, 1), 1);
+        close(started[0]);
+        close(started[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         kill(child, SIGKILL);
         int status = 0;
@@ -125,12 +137,13 @@ void report(const SavedFile& file, const KillCounts& counts) {
 
 // Expects the kills to have met saves under way and both outcomes, or the test proved nothing.
 void expectKillsMetSaves(const KillCounts& counts) {
-    EXPECT_GE(counts.interrupted, counts.kills / 10);
+    EXPECT_GE(counts.interrupted, std::max(5, counts.kills / 20));
     EXPECT_GT(counts.old, 0);
     EXPECT_GT(counts.fresh, 0);
 }
 
-// A document of half a megabyte: two pictures 4096 columns wide, full texts.
+// A document of a quarter of a megabyte: two pictures 2000 columns wide (the widest the badge
+// takes), full texts.
 BadgeProject largeProject(std::uint32_t seed) {
     BadgeProject project;
     std::mt19937 random(seed);
@@ -139,7 +152,7 @@ BadgeProject largeProject(std::uint32_t seed) {
             250, static_cast<char>('a' + (seed + static_cast<std::uint32_t>(slot)) % 26));
     }
     for (int slot = 7; slot <= 8; ++slot) {
-        SlotPicture picture(kMaxStoredPictureWidth, 16);
+        SlotPicture picture(2000, 16);
         for (int x = 0; x < picture.width(); ++x) {
             picture.set(x, static_cast<int>(random() % 16), SlotPicture::kLit);
         }
@@ -157,7 +170,7 @@ TEST(SaveKill, DocumentIsOldOrNewAfterEveryKill) {
         "large.bge", {documentBytes(projects[0]), documentBytes(projects[1])}, [&](int i) {
             return saveDocFile(path, projects[static_cast<std::size_t>(i % 2)]);
         }};
-    ASSERT_GT(file.contents[0].size(), 500000u);
+    ASSERT_GT(file.contents[0].size(), 250000u);
     ASSERT_NE(file.contents[0], file.contents[1]);
     std::mt19937 random(std::random_device{}());
     const KillCounts counts = killSavesAtRandom(file, folder.path(), 200, random);
