@@ -28,12 +28,24 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// Kills per file: five hundred in all; half as many where the sanitizers slow every fork and
+// save down several times, so that the whole still ends within a minute.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDocumentKills = 100;
+constexpr int kSettingsKills = 100;
+#else
+constexpr int kDocumentKills = 200;
+constexpr int kSettingsKills = 150;
+#endif
+
 // One kind of file saved over itself.  save(i) writes contents[i % 2] through the program's own
 // save function.
 struct SavedFile {
     std::string name;
     std::vector<ByteVector> contents;
     std::function<bool(int)> save;
+    // Brings what save() keeps in memory in line with the file, after a child wrote it.
+    std::function<void()> reload = [] {};
 };
 
 struct KillCounts {
@@ -67,21 +79,24 @@ KillCounts killSavesAtRandom(const SavedFile& file, const fs::path& folder, int 
     EXPECT_TRUE(file.save(0));
     const double perSave = secondsPerSave(file);
     EXPECT_TRUE(file.save(0));
-    // From the child's first save to a save and a half later.
+    // From the end of the child's first save to a save and a half later.
     std::uniform_int_distribution<int> delayUs(0, static_cast<int>(perSave * 1.5e6) + 100);
 
     KillCounts counts;
     for (int round = 0; round < kills; ++round) {
+        file.reload();
         int started[2];
         EXPECT_EQ(pipe(started), 0);
         const pid_t child = fork();
         if (child == 0) {
-            // Tells the parent that the saves begin, so that the fork's own time does not count.
+            // One save first, then the parent starts its clock: neither the fork nor the first
+            // touches of the child's memory count.
+            file.save(1);
             const char go = 1;
             if (write(started[1], &go, 1) != 1) {
                 _exit(1);
             }
-            for (int i = 1;; ++i) {
+            for (int i = 2;; ++i) {
                 file.save(i);
             }
         }
@@ -117,6 +132,7 @@ KillCounts killSavesAtRandom(const SavedFile& file, const fs::path& folder, int 
         // The next save goes through and leaves the file alone in its folder.  It writes the
         // other content, so that it really writes.
         const int next = held == file.contents[0] ? 1 : 0;
+        file.reload();
         EXPECT_TRUE(file.save(next)) << "a save after kill " << round << " failed";
         EXPECT_EQ(testing::fileBytes(target), file.contents[static_cast<std::size_t>(next)]);
         EXPECT_EQ(folderEntries(folder), std::vector<fs::path>{file.name})
@@ -173,7 +189,7 @@ TEST(SaveKill, DocumentIsOldOrNewAfterEveryKill) {
     ASSERT_GT(file.contents[0].size(), 250000u);
     ASSERT_NE(file.contents[0], file.contents[1]);
     std::mt19937 random(std::random_device{}());
-    const KillCounts counts = killSavesAtRandom(file, folder.path(), 200, random);
+    const KillCounts counts = killSavesAtRandom(file, folder.path(), kDocumentKills, random);
     report(file, counts);
     expectKillsMetSaves(counts);
 }
@@ -188,7 +204,7 @@ TEST(SaveKill, ParameterFileIsOldOrNewAfterEveryKill) {
                                          : parameters.save(Language::Russian, 10);
                    }};
     std::mt19937 random(std::random_device{}());
-    const KillCounts counts = killSavesAtRandom(file, folder.path(), 150, random);
+    const KillCounts counts = killSavesAtRandom(file, folder.path(), kSettingsKills, random);
     report(file, counts);
     expectKillsMetSaves(counts);
 }
@@ -198,24 +214,20 @@ TEST(SaveKill, RecentFilesAreOldOrNewAfterEveryKill) {
     const std::string first = "/home/user/" + std::string(200, 'a') + ".bge";
     const std::string second = "/home/user/" + std::string(200, 'b') + ".bge";
     // Saving the other entry of the two swaps them: the list alternates between two states.
-    auto saveSwapping = [&folder, first, second](int i) {
-        RecentFiles recent(folder.path());
-        recent.read();
-        const std::string& wanted = i % 2 == 0 ? first : second;
-        return recent.entry(0) == wanted || recent.save(wanted);
-    };
+    RecentFiles recent(folder.path());
     SavedFile file{
         kRecentFilesName,
         {recentFilesBytes({first, second, "", ""}), recentFilesBytes({second, first, "", ""})},
-        nullptr};
-    RecentFiles start(folder.path());
-    start.save(second);
-    start.save(first);
-    ASSERT_EQ(testing::fileBytes(start.path()), file.contents[0]);
-    // The child alternates by itself; the parent's save after a kill brings the wanted state.
-    file.save = [saveSwapping](int i) { return saveSwapping(i); };
+        [&](int i) {
+            const std::string& wanted = i % 2 == 0 ? first : second;
+            return recent.entry(0) == wanted || recent.save(wanted);
+        },
+        [&] { recent.read(); }};
+    recent.save(second);
+    recent.save(first);
+    ASSERT_EQ(testing::fileBytes(recent.path()), file.contents[0]);
     std::mt19937 random(std::random_device{}());
-    const KillCounts counts = killSavesAtRandom(file, folder.path(), 150, random);
+    const KillCounts counts = killSavesAtRandom(file, folder.path(), kSettingsKills, random);
     report(file, counts);
     expectKillsMetSaves(counts);
 }
