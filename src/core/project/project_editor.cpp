@@ -69,9 +69,13 @@ std::string fittingStart(const CodePageCodec& codec, std::u16string_view text, s
     return kept;
 }
 
+// The first character of what an edit shows; a byte that forms no character shows as U+FFFD.
 char32_t firstCodePoint(std::u16string_view text) {
     if (text.empty()) {
         return 0;
+    }
+    if (isTrailSurrogate(text[0])) {
+        return 0xFFFD;
     }
     if (text.size() > 1 && isLeadSurrogate(text[0]) && isTrailSurrogate(text[1])) {
         return 0x10000 + ((static_cast<char32_t>(text[0]) - 0xD800) << 10) +

@@ -135,6 +135,11 @@ TEST(ProjectEditor, TextsGrowTo250BytesAndWhatWouldPassIsCutAtACharacter) {
 TEST(ProjectEditor, ACharacterTheBadgeCannotShowIsNamed) {
     ProjectEditor editor = editorWith(Language::Japanese, 1, "");
     EXPECT_EQ(editor.editText(1, u"日涖").character, U'涖');
+    // A pasted byte that forms no character is named as the replacement character.
+    const ProjectEditor::TextEdit pasted = editor.editText(1, u"\xDC81");
+    EXPECT_EQ(pasted.outcome, Outcome::NotShown);
+    EXPECT_EQ(pasted.character, U'\xFFFD');
+    EXPECT_EQ(editor.project().text(1), "");
     // What a document brought stays; only what goes in is looked at.
     editor = editorWith(Language::Russian, 1, "\xCF\xF0");
     const ProjectEditor::TextEdit typed = editor.editText(1, u"Пр!");
