@@ -25,6 +25,7 @@ std::optional<std::string> CliArgs::takeOne(const std::string& name) {
     if (!v) {
         return std::nullopt;
     }
+    refuseRepeat(name);
     return v->front();
 }
 
@@ -34,7 +35,34 @@ bool CliArgs::takeFlag(const std::string& name) {
         return false;
     }
     args_.erase(it);
+    refuseRepeat(name);
     return true;
+}
+
+bool CliArgs::once(std::vector<std::string>& seen, const std::string& what) {
+    if (std::find(seen.begin(), seen.end(), what) != seen.end()) {
+        if (error_.empty()) {
+            error_ = what + " given twice";
+        }
+        return false;
+    }
+    seen.push_back(what);
+    return true;
+}
+
+void CliArgs::refuseRepeat(const std::string& name) {
+    auto again = std::find(args_.begin(), args_.end(), name);
+    if (again == args_.end()) {
+        return;
+    }
+    if (error_.empty()) {
+        error_ = name + " given twice";
+    }
+    // Taken away, so that it is not told again as an unknown option.
+    while (again != args_.end()) {
+        args_.erase(again);
+        again = std::find(args_.begin(), args_.end(), name);
+    }
 }
 
 std::vector<std::string> CliArgs::positional() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_status.h"
 #include "cli_verbs.h"
 
 namespace {
@@ -13,7 +14,9 @@ int usage(std::ostream& out) {
     for (const auto& [name, verb] : varnel::cli::verbRegistry()) {
         out << "  " << verb.usage << "\n";
     }
-    return 2;
+    out << "\n" << varnel::cli::kPartialUsage << "\n\n";
+    varnel::cli::printExitStatuses(out);
+    return varnel::cli::kStatusNotDone;
 }
 
 }  // namespace

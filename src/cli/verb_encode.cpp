@@ -7,6 +7,7 @@
 
 #include "cli_args.h"
 #include "cli_common.h"
+#include "cli_status.h"
 #include "cli_verbs.h"
 #include "common/byte_file.h"
 #include "common/program_folder.h"
@@ -19,11 +20,12 @@
 namespace varnel::cli {
 namespace {
 
-constexpr const char* kUsage = "encode DOC.bge --lang jp|kr|cn|tr|en|ru --out IMAGE.bin|- [--json]";
+constexpr const char* kUsage =
+    "encode DOC.bge --lang jp|kr|cn|tr|en|ru --out IMAGE.bin|- [--json] [--partial]";
 
 int fail(const std::string& what) {
     std::cerr << "varnel-cli encode: " << what << "\n";
-    return 2;
+    return kStatusNotDone;
 }
 
 int runEncode(const std::vector<std::string>& argv) {
@@ -31,6 +33,7 @@ int runEncode(const std::vector<std::string>& argv) {
     std::optional<std::string> lang = args.takeOne("--lang");
     std::optional<std::string> out = args.takeOne("--out");
     bool json = args.takeFlag("--json");
+    const bool partial = args.takeFlag(kPartialOption);
     std::vector<std::string> rest = args.positional();
     if (!args.error().empty()) {
         return fail(args.error());
@@ -43,23 +46,23 @@ int runEncode(const std::vector<std::string>& argv) {
         return fail("unknown language '" + *lang + "' (jp, kr, cn, tr, en or ru)");
     }
 
-    StderrPrompt prompt("encode");
-    BadgeProject project;
-    if (loadDocFile(rest[0], project, prompt) == DocumentLoad::NotRead) {
-        return 1;
+    const std::optional<BadgeProject> project = readDocumentArgument("encode", rest[0], partial);
+    if (!project) {
+        return kStatusFailed;
     }
+    StderrPrompt prompt("encode");
 
     BadgeEncoder encoder(runningProgramFolder(), prompt);
-    EncodedBadge encoded = encoder.encode(project, *language);
+    EncodedBadge encoded = encoder.encode(*project, *language);
     if (!encoded.refusal.empty()) {
         std::cerr << encoded.refusal << "\n";
-        return 2;
+        return kStatusNotDone;
     }
     const std::uint8_t* image = encoder.image().data();
     const WriteResult written = writeOutput(*out, ByteVector(image, image + DeviceImage::kSize));
     if (!written.ok()) {
         std::cerr << "varnel-cli encode: " << written.error << "\n";
-        return 1;
+        return kStatusFailed;
     }
     // With the image on standard output, the summary goes to the error stream.
     std::ostream& summary = *out == kStandardOutputName ? std::cerr : std::cout;
@@ -70,7 +73,7 @@ int runEncode(const std::vector<std::string>& argv) {
         summary << "messages " << (encoded.sequence.empty() ? "none" : encoded.sequence) << ", "
                 << encoded.cells << " cells, written to " << *out << "\n";
     }
-    return 0;
+    return kStatusDone;
 }
 
 const VerbRegistration registration("encode", {kUsage, runEncode});

@@ -9,12 +9,14 @@
 
 #include "cli_args.h"
 #include "cli_common.h"
+#include "cli_status.h"
 #include "cli_verbs.h"
 #include "codec/code_page_codec.h"
 #include "codec/utf8.h"
 #include "files/document_file.h"
 #include "imageio/picture_file.h"
 #include "language/language_id.h"
+#include "project/badge_characters.h"
 #include "project/badge_project.h"
 
 namespace varnel::cli {
@@ -26,7 +28,7 @@ constexpr const char* kUsage =
 
 int fail(const std::string& what) {
     std::cerr << "varnel-cli make: " << what << "\n";
-    return 2;
+    return kStatusNotDone;
 }
 
 std::optional<long> parseNumber(const std::string& s, long low, long high) {
@@ -48,6 +50,16 @@ std::optional<long> parseNumber(const std::string& s, long low, long high) {
 std::string codePointOf(const std::string& character) {
     std::size_t at = 0;
     return character.empty() ? std::string() : utf8::codePointName(utf8::next(character, at));
+}
+
+// The character that begins at byte `at` of a text in the code page.
+std::string_view characterAt(const CodePageCodec& codec, std::string_view text, std::size_t at) {
+    for (std::size_t start : codec.characterStarts(text.substr(at))) {
+        if (start > 0) {
+            return text.substr(at, start);
+        }
+    }
+    return text.substr(at);
 }
 
 // The picture of slot 7 or 8 from an image file (decoded by the image library, with the colour
@@ -75,10 +87,14 @@ int runMake(const std::vector<std::string>& argv) {
     const CodePageCodec& codec = CodePageCodec::forLanguage(language);
 
     BadgeProject project;
+    std::vector<std::string> given;
     while (auto v = args.take("--text", 2)) {
         auto slot = parseNumber((*v)[0], 1, kTextSlotCount);
         if (!slot) {
             return fail("--text: the slot must be 1 to 6, not '" + (*v)[0] + "'");
+        }
+        if (!args.once(given, "--text " + std::to_string(*slot))) {
+            return fail(args.error());
         }
         std::string bad;
         auto bytes = codec.fromUtf8((*v)[1], &bad);
@@ -86,6 +102,14 @@ int runMake(const std::vector<std::string>& argv) {
             return fail("--text " + (*v)[0] + ": the character '" + bad + "' (" + codePointOf(bad) +
                         ") cannot be written in code page " + std::to_string(codec.codePage()) +
                         " (" + std::string(info.suffix) + ")");
+        }
+        if (const std::optional<std::size_t> at = firstCharacterNotShown(*bytes, language)) {
+            const std::string character =
+                codec.toUtf8(characterAt(codec, std::string_view(*bytes), *at));
+            return fail("--text " + (*v)[0] + ": the badge cannot show the character '" +
+                        character + "' (" + codePointOf(character) + ") under " +
+                        std::string(info.suffix) + " (code page " +
+                        std::to_string(codec.codePage()) + ")");
         }
         if (bytes->size() > kMaxTypedTextBytes) {
             return fail("--text " + (*v)[0] + ": " + std::to_string(bytes->size()) +
@@ -98,8 +122,13 @@ int runMake(const std::vector<std::string>& argv) {
         if (!slot) {
             return fail("--picture: the slot must be 7 or 8, not '" + (*v)[0] + "'");
         }
+        if (!args.once(given, "--picture " + std::to_string(*slot))) {
+            return fail(args.error());
+        }
         if (auto error = loadPicture(project, static_cast<int>(*slot), (*v)[1])) {
-            return fail("--picture " + (*v)[0] + ": " + *error);
+            // An input that could not be read, as a document that could not.
+            std::cerr << "varnel-cli make: --picture " << (*v)[0] << ": " << *error << "\n";
+            return kStatusFailed;
         }
     }
     for (const char* option : {"--speed", "--action"}) {
@@ -109,6 +138,9 @@ int runMake(const std::vector<std::string>& argv) {
             if (!slot || !value) {
                 return fail(std::string(option) + " takes a slot 1 to 8 and a value 0 to 4, not '" +
                             (*v)[0] + " " + (*v)[1] + "'");
+            }
+            if (!args.once(given, std::string(option) + " " + std::to_string(*slot))) {
+                return fail(args.error());
             }
             auto& field = std::string(option) == "--speed" ? project.speeds : project.actions;
             field[static_cast<std::size_t>(*slot - 1)] = static_cast<std::uint8_t>(*value);
@@ -137,9 +169,9 @@ int runMake(const std::vector<std::string>& argv) {
     const WriteResult written = writeOutput(rest[0], documentBytes(project));
     if (!written.ok()) {
         std::cerr << "varnel-cli make: " << written.error << "\n";
-        return 1;
+        return kStatusFailed;
     }
-    return 0;
+    return kStatusDone;
 }
 
 const VerbRegistration registration("make", {kUsage, runMake});

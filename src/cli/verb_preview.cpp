@@ -9,11 +9,11 @@
 
 #include "cli_args.h"
 #include "cli_common.h"
+#include "cli_status.h"
 #include "cli_verbs.h"
 #include "common/byte_file.h"
 #include "common/program_folder.h"
 #include "encoder/glyph_font_set.h"
-#include "files/document_file.h"
 #include "preview/led_painter.h"
 #include "preview/preview_sheet.h"
 #include "preview/project_preview.h"
@@ -26,11 +26,12 @@ namespace varnel::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "preview DOC.bge --lang jp|kr|cn|tr|en|ru (--out FILE.png [--width 32|44|48|64|96] | --text)";
+    "preview DOC.bge --lang jp|kr|cn|tr|en|ru (--out FILE.png|- [--width 32|44|48|64|96] | "
+    "--text) [--partial]";
 
 int fail(const std::string& what) {
     std::cerr << "varnel-cli preview: " << what << "\n";
-    return 2;
+    return kStatusNotDone;
 }
 
 // The line under a message's caption when the badge does not show the message to its end.
@@ -59,6 +60,7 @@ int runPreview(const std::vector<std::string>& argv) {
     const std::optional<std::string> out = args.takeOne("--out");
     const std::optional<std::string> widthText = args.takeOne("--width");
     const bool text = args.takeFlag("--text");
+    const bool partial = args.takeFlag(kPartialOption);
     const std::vector<std::string> rest = args.positional();
     if (!args.error().empty()) {
         return fail(args.error());
@@ -79,18 +81,17 @@ int runPreview(const std::vector<std::string>& argv) {
         }
     }
 
-    StderrPrompt prompt("preview");
-    BadgeProject project;
-    if (loadDocFile(rest[0], project, prompt) == DocumentLoad::NotRead) {
-        return 1;
+    const std::optional<BadgeProject> project = readDocumentArgument("preview", rest[0], partial);
+    if (!project) {
+        return kStatusFailed;
     }
 
     const std::filesystem::path folder = runningProgramFolder();
     PreviewBuilder builder(folder);
-    const ProjectPreview preview = builder.build(project, *language);
+    const ProjectPreview preview = builder.build(*project, *language);
     if (!preview.capacity.fits()) {
         std::cerr << preview.capacity.refusal << "\n";
-        return 2;
+        return kStatusNotDone;
     }
     for (const std::string& problem : preview.glyphProblems) {
         std::cerr << "varnel-cli preview: cannot read the glyph file " << problem << "\n";
@@ -106,7 +107,7 @@ int runPreview(const std::vector<std::string>& argv) {
         for (const MessageStrip& strip : preview.strips) {
             std::cout << stripText(strip);
         }
-        return 0;
+        return kStatusDone;
     }
 
     const ByteVector font =
@@ -119,13 +120,20 @@ int runPreview(const std::vector<std::string>& argv) {
     }
     const std::optional<ByteVector> png =
         pngBytes(previewSheet(preview.strips, notes, width, ResidentFont(font)));
-    if (!png || !writeFileAtomically(*out, *png)) {
-        std::cerr << "varnel-cli preview: cannot write " << *out << "\n";
-        return 1;
+    if (!png) {
+        std::cerr << "varnel-cli preview: cannot draw the picture\n";
+        return kStatusFailed;
     }
-    std::cout << preview.strips.size() << " messages, " << preview.cells << " cells, drawn to "
-              << *out << "\n";
-    return 0;
+    const WriteResult written = writeOutput(*out, *png);
+    if (!written.ok()) {
+        std::cerr << "varnel-cli preview: " << written.error << "\n";
+        return kStatusFailed;
+    }
+    // The summary goes where it does not mix with a picture written to standard output.
+    (*out == kStandardOutputName ? std::cerr : std::cout)
+        << preview.strips.size() << " messages, " << preview.cells << " cells, drawn to " << *out
+        << "\n";
+    return kStatusDone;
 }
 
 const VerbRegistration registration("preview", {kUsage, runPreview});

@@ -9,6 +9,7 @@
 
 #include "cli_args.h"
 #include "cli_common.h"
+#include "cli_status.h"
 #include "cli_verbs.h"
 #include "common/program_folder.h"
 #include "encoder/badge_encoder.h"
@@ -24,9 +25,9 @@ namespace varnel::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "send DOC.bge --lang jp|kr|cn|tr|en|ru --port AUTO|COM<n>|DEVICE [--yes]\n"
-    "      exit 0 sent, 1 no port opened / no badge found / write failed,\n"
-    "      2 document not sent (refused, unreadable, or the size question answered Cancel;\n"
+    "send DOC.bge --lang jp|kr|cn|tr|en|ru --port AUTO|COM<n>|DEVICE [--yes] [--partial]\n"
+    "      exit 0 sent, 1 document not read as written / no port opened / no badge found /\n"
+    "      write failed, 2 document not sent (refused, or the size question answered Cancel;\n"
     "      --yes answers it OK)";
 constexpr const char* kPrefix = "varnel-cli send: ";
 
@@ -65,6 +66,7 @@ int runSend(const std::vector<std::string>& argv) {
     std::optional<std::string> lang = args.takeOne("--lang");
     std::optional<std::string> portText = args.takeOne("--port");
     const bool yes = args.takeFlag("--yes");
+    const bool partial = args.takeFlag(kPartialOption);
     std::vector<std::string> rest = args.positional();
     if (!args.error().empty() || rest.size() != 1 || !lang || !portText) {
         std::cerr << kPrefix << (args.error().empty() ? "" : args.error() + "\n")
@@ -85,10 +87,11 @@ int runSend(const std::vector<std::string>& argv) {
 
     StreamLinkUser user(std::cerr, kPrefix, isatty(STDERR_FILENO) == 1,
                         [yes](const std::string&) { return answerFromTerminal(yes); });
-    BadgeProject project;
-    if (loadDocFile(rest[0], project, user) == DocumentLoad::NotRead) {
-        return 2;
+    const std::optional<BadgeProject> read = readDocumentArgument("send", rest[0], partial);
+    if (!read) {
+        return kStatusFailed;
     }
+    const BadgeProject& project = *read;
 
     const std::filesystem::path folder = runningProgramFolder();
     BadgeEncoder encoder(folder, user);

@@ -8,6 +8,7 @@
 
 #include "cli_args.h"
 #include "cli_common.h"
+#include "cli_status.h"
 #include "cli_verbs.h"
 #include "codec/code_page_codec.h"
 #include "common/user_prompt.h"
@@ -18,7 +19,7 @@
 namespace varnel::cli {
 namespace {
 
-constexpr const char* kUsage = "show DOC.bge [--lang jp|kr|cn|tr|en|ru] [--json]";
+constexpr const char* kUsage = "show DOC.bge [--lang jp|kr|cn|tr|en|ru] [--json] [--partial]";
 
 std::string jsonString(const std::string& utf8) {
     std::string out = "\"";
@@ -116,30 +117,29 @@ int runShow(const std::vector<std::string>& argv) {
         auto id = parseLanguage(*l);
         if (!id) {
             std::cerr << "varnel-cli show: unknown language '" << *l << "' (jp kr cn tr en ru)\n";
-            return 2;
+            return kStatusNotDone;
         }
         language = *id;
     }
     bool json = args.takeFlag("--json");
+    const bool partial = args.takeFlag(kPartialOption);
     auto rest = args.positional();
     if (!args.error().empty() || rest.size() != 1) {
         std::cerr << "varnel-cli show: "
                   << (args.error().empty() ? "one document is needed" : args.error())
                   << "\nusage: varnel-cli " << kUsage << "\n";
-        return 2;
+        return kStatusNotDone;
     }
-    BadgeProject project;
-    StderrPrompt prompt("show");
-    DocumentLoad result = loadDocFile(rest[0], project, prompt);
-    if (result == DocumentLoad::NotRead) {
-        return 1;
+    const std::optional<BadgeProject> project = readDocumentArgument("show", rest[0], partial);
+    if (!project) {
+        return kStatusFailed;
     }
     if (json) {
-        printJson(project, language, std::cout);
+        printJson(*project, language, std::cout);
     } else {
-        printText(project, language, std::cout);
+        printText(*project, language, std::cout);
     }
-    return result == DocumentLoad::Complete ? 0 : 1;
+    return kStatusDone;
 }
 
 const VerbRegistration registration("show", {kUsage, runShow});

@@ -19,6 +19,7 @@
 #include "common/port_names.h"
 #include "common/program_folder.h"
 #include "language/language_id.h"
+#include "language/ui_text_file.h"
 #include "preview_link.h"
 #include "qt_user_prompt.h"
 #include "resources/button_art.h"
@@ -316,7 +317,25 @@ void TForm1::buildStatusBar() {
 }
 
 void TForm1::setStatusPanel(int panel, const QString& text) {
-    statusPanels_.at(static_cast<std::size_t>(panel))->setText(text);
+    QLabel* label = statusPanels_.at(static_cast<std::size_t>(panel));
+    // The panel's frame and padding take a few pixels of its fixed width.
+    constexpr int kPanelInsets = 10;
+    const int room = label->maximumWidth() - kPanelInsets;
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, room);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+    label->setProperty("fullText", text);
+}
+
+QString TForm1::statusMessage(varnel::UiMessage message, const QString& arg) const {
+    const auto index =
+        static_cast<std::size_t>(message) - static_cast<std::size_t>(varnel::UiMessage::TextLimit);
+    QString text = statusMessages_.at(index);
+    if (text.isEmpty()) {
+        const std::string_view builtIn = varnel::builtInUiMessage(message);
+        text = QString::fromUtf8(builtIn.data(), static_cast<qsizetype>(builtIn.size()));
+    }
+    return arg.isNull() ? text : text.replace(QStringLiteral("%1"), arg);
 }
 
 QLineEdit* TForm1::messageEdit(int slot) const {
@@ -388,7 +407,7 @@ void TForm1::reportUnreadablePictures() {
 }
 
 QString TForm1::statusPanel(int panel) const {
-    return statusPanels_.at(static_cast<std::size_t>(panel))->text();
+    return statusPanels_.at(static_cast<std::size_t>(panel))->property("fullText").toString();
 }
 
 void TForm1::setDocumentDialogs(

@@ -37,6 +37,10 @@ class TForm3;
 class TForm4;
 class TForm5;
 
+namespace varnel {
+enum class UiMessage;
+}
+
 // The message editor: the controls that show the one badge project and the commands that act on
 // it.  The project and its rules live in a ProjectEditor; the handlers keep the names of the
 // commands they run and forward to the core.  Each feature's handlers live in a file of their
@@ -202,7 +206,11 @@ class TForm1 : public QMainWindow {
     void showWholeProject();
     void showSlotPicture(int slot);
     void tickEnableBoxes();
+    // Shows a text in a status panel; a text wider than the panel is cut with "..." there and
+    // shows whole in the panel's tool tip.
     void setStatusPanel(int panel, const QString& text);
+    // One of the editor's own status-bar messages in the UI language, "%1" replaced by arg.
+    QString statusMessage(varnel::UiMessage message, const QString& arg = QString()) const;
 
     // --- documents (tform1_documents.cpp) -----------------------------------------------------
     DocumentsState& documents();
@@ -243,6 +251,8 @@ class TForm1 : public QMainWindow {
     bool historyRefreshRequested_ = false;
     unsigned int pickedCharacterCode_ = 0;
     QString titlePrefix_;
+    // The editor's own status-bar messages of the UI language (lines 60 to 62 of its texts).
+    std::array<QString, 3> statusMessages_;
     std::set<std::string> unreadablePictures_;
     std::vector<std::string> pictureReports_;
 

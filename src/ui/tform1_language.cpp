@@ -185,6 +185,14 @@ void TForm1::ReplacePanel(int mode) {
     const CodePageCodec& codec = captionCodec(programFolder_, language);
     auto line = [&](int i) { return decoded(codec, texts[static_cast<std::size_t>(i)]); };
 
+    for (varnel::UiMessage message :
+         {varnel::UiMessage::TextLimit, varnel::UiMessage::NotInCodePage,
+          varnel::UiMessage::NotShownByBadge}) {
+        statusMessages_.at(static_cast<std::size_t>(message) -
+                           static_cast<std::size_t>(varnel::UiMessage::TextLimit)) =
+            read ? decoded(codec, varnel::uiMessage(texts, message)) : QString();
+    }
+
     for (const varnel::UiTextLine& entry : varnel::appliedUiTextLines()) {
         const QString name = latin(entry.control);
         switch (entry.place) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "language/ui_text_file.h"
 #include "project/slot_rules.h"
 #include "project/symbol_codes.h"
 #include "tform1.h"
@@ -69,12 +70,15 @@ void TForm1::suitempEditChange(int slot) {
             break;
         case Outcome::Cut:
         case Outcome::Refused:
-            setStatusPanel(0, QStringLiteral("A message holds at most 250 bytes."));
+            setStatusPanel(0, statusMessage(varnel::UiMessage::TextLimit));
             break;
-        case Outcome::NotTyped: {
+        case Outcome::NotTyped:
+        case Outcome::NotShown: {
             const auto character = static_cast<char32_t>(result.character);
-            setStatusPanel(0, QStringLiteral("\"%1\" cannot be typed in this Windows version.")
-                                  .arg(QString::fromUcs4(&character, 1)));
+            setStatusPanel(0, statusMessage(result.outcome == Outcome::NotTyped
+                                                ? varnel::UiMessage::NotInCodePage
+                                                : varnel::UiMessage::NotShownByBadge,
+                                            QString::fromUcs4(&character, 1)));
             break;
         }
     }

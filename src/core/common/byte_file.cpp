@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -43,6 +44,64 @@ std::optional<ByteVector> readWholeFile(const std::filesystem::path& path, std::
 namespace {
 
 namespace fs = std::filesystem;
+
+// The temporary files of a save are named ".NAME.varnel-XXXXXX" beside the target, and their
+// writer holds a lock on them until it has renamed or removed them.  One that nobody holds was
+// left by a save that was killed or lost its power: it goes before the next save of that target.
+std::string temporaryPrefix(const std::string& name) {
+    return "." + name + ".varnel-";
+}
+
+void removeLeftTemporaries(const std::filesystem::path& folder, const std::string& name) {
+    const std::string prefix = temporaryPrefix(name);
+    constexpr std::size_t kRandomPart = 6;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry.size() != prefix.size() + kRandomPart || entry.rfind(prefix, 0) != 0) {
+            continue;
+        }
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+            S_ISREG(opened.st_mode) && ::lstat(it->path().c_str(), &named) == 0 &&
+            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
+            ::unlink(it->path().c_str());
+        }
+        ::close(fd);
+    }
+}
+
+// Creates the temporary file of a save and locks it; -1 when that fails.
+int createLockedTemporary(std::string& pattern) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string base = pattern;
+        const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0) {
+            return -1;
+        }
+        if (::flock(fd, LOCK_EX) != 0) {
+            // A file system without locks: nobody can take the file for a left one either.
+            return fd;
+        }
+        // Between creating and locking, a save that cleans up may have taken the file for a
+        // left one: it is ours only while the name still leads to it.
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && ::lstat(pattern.c_str(), &named) == 0 &&
+            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
+            return fd;
+        }
+        ::close(fd);
+        pattern = base;
+    }
+    return -1;
+}
 
 // Links followed before a path counts as a loop, as the kernel counts them.
 constexpr int kMaxLinkHops = 40;
@@ -248,8 +307,10 @@ void syncFolder(const fs::path& folder) {
 WriteResult replaceAtomically(const std::string& shown, const fs::path& target,
                               const ByteVector& bytes, const struct stat* old) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const std::string name = target.filename().string();
+    removeLeftTemporaries(folder, name);
+    std::string temporary = (folder / (temporaryPrefix(name) + "XXXXXX")).string();
+    const int fd = createLockedTemporary(temporary);
     if (fd < 0) {
         return old != nullptr ? writeInPlace(shown, target, bytes) : failure(shown, errno);
     }
@@ -267,18 +328,20 @@ WriteResult replaceAtomically(const std::string& shown, const fs::path& target,
             ::fchmod(fd, newFileMode());
         }
     }
-    if (::close(fd) != 0 && error == 0) {
-        error = errno;
-    }
     if (error != 0) {
         ::unlink(temporary.c_str());
+        ::close(fd);
         return failure(shown, error);
     }
+    // The lock stays until the file is renamed or removed, so no other save takes it for one
+    // that was left behind.  What it holds is on the disk already (fsync above).
     if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         error = errno;
         ::unlink(temporary.c_str());
+        ::close(fd);
         return old != nullptr ? writeInPlace(shown, target, bytes) : failure(shown, error);
     }
+    ::close(fd);
     syncFolder(folder);
     return {};
 }

@@ -1,6 +1,12 @@
 #include "files/document_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "common/byte_file.h"
@@ -35,9 +41,16 @@ std::optional<std::string> readCounted(ByteReader& in) {
 void appendPicture(ByteVector& out, const SlotPicture& picture) {
     appendI32(out, picture.width());
     appendI32(out, picture.height());
+    // A picture is most of a large document: its pixels go in as one block.
+    std::size_t at = out.size();
+    out.resize(at + 4 * static_cast<std::size_t>(std::max(picture.width(), 0)) *
+                        static_cast<std::size_t>(std::max(picture.height(), 0)));
     for (int x = 0; x < picture.width(); ++x) {
         for (int y = 0; y < picture.height(); ++y) {
-            appendI32(out, static_cast<std::int32_t>(picture.at(x, y)));
+            const std::uint32_t colour = picture.at(x, y);
+            for (int i = 0; i < 4; ++i) {
+                out[at++] = static_cast<std::uint8_t>(colour >> (8 * i));
+            }
         }
     }
 }
@@ -67,6 +80,56 @@ PictureRead readPicture(ByteReader& in, SlotPicture& picture) {
     }
     picture = std::move(read);
     return PictureRead::Done;
+}
+
+std::string systemReason(const std::filesystem::path& path, int error) {
+    return path.string() + ": " + std::strerror(error);
+}
+
+// The bytes of a document file, or why there are none: " File No Found !" after the path only
+// when nothing is there, otherwise the system's reason.  Reads no further than a document can
+// reach, and never waits on a pipe or a device.
+std::optional<ByteVector> readDocumentBytes(const std::filesystem::path& path,
+                                            std::string& reason) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        reason = errno == ENOENT || errno == ENOTDIR ? path.string() + kFileNotFoundSuffix
+                                                     : systemReason(path, errno);
+        return std::nullopt;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        reason = systemReason(path, EISDIR);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = path.string() + ": not a file";
+        return std::nullopt;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        reason = systemReason(path, errno);
+        return std::nullopt;
+    }
+    ByteVector bytes;
+    std::uint8_t chunk[65536];
+    while (bytes.size() < kLargestDocument) {
+        const std::size_t want = std::min(sizeof chunk, kLargestDocument - bytes.size());
+        const ssize_t got = ::read(fd, chunk, want);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            reason = systemReason(path, errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    ::close(fd);
+    return bytes;
 }
 
 }  // namespace
@@ -168,14 +231,10 @@ DocumentLoad readDocument(const ByteVector& bytes, BadgeProject& project, UserPr
 
 DocumentLoad loadDocFile(const std::filesystem::path& path, BadgeProject& project,
                          UserPrompt& prompt) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        prompt.message(path.string() + kFileNotFoundSuffix);
-        return DocumentLoad::NotRead;
-    }
-    auto bytes = readWholeFile(path, kLargestDocument);
+    std::string reason;
+    std::optional<ByteVector> bytes = readDocumentBytes(path, reason);
     if (!bytes) {
-        prompt.message(kFileReadError);
+        prompt.message(reason);
         return DocumentLoad::NotRead;
     }
     return readDocument(*bytes, project, prompt);

@@ -40,7 +40,9 @@ ByteVector documentBytes(const BadgeProject& project);
 WriteResult saveDocFile(const std::filesystem::path& path, const BadgeProject& project);
 
 // Reads a document into the project, field by field, and shows what went wrong.  The document
-// name and the modified flag are left to the caller.
+// name and the modified flag are left to the caller.  " File No Found !" (after the path) only
+// tells of a file that is not there; a file that is there but cannot be read (no permission, a
+// folder, a device) is told with the system's reason, after the path.
 DocumentLoad loadDocFile(const std::filesystem::path& path, BadgeProject& project,
                          UserPrompt& prompt);
 

@@ -59,13 +59,17 @@ std::filesystem::path ParameterFile::writePath() const {
 
 StoredParameters ParameterFile::read(UserPrompt& prompt) {
     firstRun_ = false;
-    StoredParameters found;
     auto bytes = readWholeFile(readPath(), kParameterFileSize);
     if (!bytes) {
         firstRun_ = true;
-        return found;
+        return {};
     }
-    ByteReader in(*bytes);
+    return parseParameters(*bytes, prompt);
+}
+
+StoredParameters parseParameters(const ByteVector& bytes, UserPrompt& prompt) {
+    StoredParameters found;
+    ByteReader in(bytes);
     in.seek(kLanguageOffset);
     auto language = in.u8();
     auto port = in.i32();

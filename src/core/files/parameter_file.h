@@ -28,6 +28,10 @@ struct StoredParameters {
     std::optional<Language> language;
 };
 
+// The reader behind ParameterFile::read, on the file's bytes: the port from bytes 16 to 19 (kept
+// in range), the language only when byte 20 is 'E'; " End of File not found! " otherwise.
+StoredParameters parseParameters(const ByteVector& bytes, UserPrompt& prompt);
+
 class ParameterFile {
   public:
     explicit ParameterFile(const std::filesystem::path& programFolder);

@@ -44,9 +44,15 @@ bool RecentFiles::read() {
     if (!bytes) {
         return false;
     }
-    ByteReader in(*bytes);
+    entries_ = parseRecentFiles(*bytes);
+    return true;
+}
+
+RecentEntries parseRecentFiles(const ByteVector& bytes) {
+    RecentEntries entries;
+    ByteReader in(bytes);
     bool cut = false;
-    for (auto& entry : entries_) {
+    for (auto& entry : entries) {
         entry.clear();
         if (cut) {
             continue;
@@ -59,7 +65,7 @@ bool RecentFiles::read() {
         }
         entry = *text;
     }
-    return true;
+    return entries;
 }
 
 bool RecentFiles::save(const std::string& documentPath) {

@@ -21,6 +21,10 @@ ByteVector recentFilesBytes(const RecentEntries& entries);
 // The menu caption of an entry: its file name without the folder.
 std::string recentEntryCaption(const std::string& path);
 
+// The reader behind RecentFiles::read, on the file's bytes: an entry cut short by the end of the
+// bytes and the entries after it are empty.
+RecentEntries parseRecentFiles(const ByteVector& bytes);
+
 class RecentFiles {
   public:
     explicit RecentFiles(const std::filesystem::path& programFolder);

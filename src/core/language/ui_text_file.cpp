@@ -120,6 +120,23 @@ std::span<const FontHintSource> fontHintSources() {
     return kFontHints;
 }
 
+std::string_view builtInUiMessage(UiMessage message) {
+    switch (message) {
+        case UiMessage::TextLimit:
+            return "At most 250 bytes in a message.";
+        case UiMessage::NotInCodePage:
+            return "\"%1\" is not in this code page.";
+        case UiMessage::NotShownByBadge:
+            return "The badge cannot show \"%1\".";
+    }
+    return {};
+}
+
+std::string uiMessage(const UiTexts& texts, UiMessage message) {
+    const std::string& line = texts[static_cast<std::size_t>(message)];
+    return line.empty() ? std::string(builtInUiMessage(message)) : line;
+}
+
 std::optional<UiTexts> readUiTextFile(const std::filesystem::path& programFolder,
                                       Language language) {
     std::optional<ByteVector> bytes =

@@ -52,6 +52,20 @@ bool isAppliedUiTextLine(int line);
 // The captions the window shows when a language's UI-text file is missing.
 UiTexts builtInUiTexts();
 
+// Lines after 58 are no captions; the editor takes its own status-bar messages from some of
+// them.  "%1" in a message stands for a character.
+enum class UiMessage {
+    TextLimit = 60,        // a message text reached its 250 bytes
+    NotInCodePage = 61,    // a character the Windows version's code page cannot hold
+    NotShownByBadge = 62,  // a character the badge would not show as typed
+};
+
+// A message in the language of the texts; the built-in English one when the file leaves its
+// line empty.
+std::string uiMessage(const UiTexts& texts, UiMessage message);
+// The built-in English message.
+std::string_view builtInUiMessage(UiMessage message);
+
 // The tool buttons whose hints become the captions of the Font menu's items.
 struct FontHintSource {
     std::string_view toolButton;

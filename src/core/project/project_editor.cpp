@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "codec/code_page_codec.h"
+#include "project/badge_characters.h"
 #include "project/insert_code.h"
 #include "project/run_sequence.h"
 #include "project/slot_rules.h"
@@ -68,6 +69,21 @@ std::string fittingStart(const CodePageCodec& codec, std::u16string_view text, s
     return kept;
 }
 
+// The first character of what an edit shows; a byte that forms no character shows as U+FFFD.
+char32_t firstCodePoint(std::u16string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    if (isTrailSurrogate(text[0])) {
+        return 0xFFFD;
+    }
+    if (text.size() > 1 && isLeadSurrogate(text[0]) && isTrailSurrogate(text[1])) {
+        return 0x10000 + ((static_cast<char32_t>(text[0]) - 0xD800) << 10) +
+               (static_cast<char32_t>(text[1]) - 0xDC00);
+    }
+    return text[0];
+}
+
 }  // namespace
 
 ProjectEditor::ProjectEditor(Language language) : language_(language) {}
@@ -122,6 +138,13 @@ ProjectEditor::TextEdit ProjectEditor::editText(int slot, std::u16string_view ed
         return result;
     }
     const std::string& tail = *tailBytes;
+    if (const std::optional<std::size_t> at = firstCharacterNotShown(*insertedBytes, language_)) {
+        result.outcome = TextEdit::Outcome::NotShown;
+        const std::u16string shown =
+            codec.decodeLossless(std::string_view(*insertedBytes).substr(*at));
+        result.character = firstCodePoint(shown);
+        return result;
+    }
 
     const std::size_t limit = std::max(kMaxTypedTextBytes, text.size());
     std::string kept = *insertedBytes;

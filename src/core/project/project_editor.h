@@ -51,16 +51,18 @@ class ProjectEditor {
             Cut,       // what went in was cut to fit the limit at a character boundary
             Refused,   // nothing could go in: the text is as before
             NotTyped,  // a character the code page cannot hold: the text is as before
+            NotShown,  // a character the badge would not show as typed: the text is as before
         };
         Outcome outcome = Outcome::Taken;
         std::u16string shown;    // what the edit must show now
         std::size_t caret = 0;   // where its caret goes, in UTF-16 units of `shown`
-        char32_t character = 0;  // NotTyped: the character
+        char32_t character = 0;  // NotTyped, NotShown: the character
     };
 
     // The user typed, pasted, cut or deleted in the edit of a slot; `edited` is all the edit
     // holds now.  A text may grow to 250 bytes; a longer one (only a document brings it) may
     // only shrink.  What would pass the limit is cut at a character boundary of the code page.
+    // What goes in must be characters the badge shows as typed (project/badge_characters.h).
     TextEdit editText(int slot, std::u16string_view edited);
 
     // Inserts a symbol code (taken up to its first zero byte) into a slot's text at the caret,

@@ -32,7 +32,7 @@ class MakeShowTest : public ::testing::Test {
 
 TEST_F(MakeShowTest, MakeThenShowGivesEveryFieldBack) {
     std::string doc = file("greeting.bge");
-    CliRun made = cli({"make",   doc, "--lang",     "ru",      "--text", "1",  "Привет",
+    CliRun made = cli({"make",   doc, "--lang",     "kr",      "--text", "1",  "안녕",
                        "--text", "6", "say \"hi\"", "--speed", "3",      "0",  "--action",
                        "8",      "4", "--enable",   "0x7F",    "--run",  "9a3"});
     ASSERT_EQ(made.status, 0) << made.err;
@@ -41,27 +41,27 @@ TEST_F(MakeShowTest, MakeThenShowGivesEveryFieldBack) {
     BadgeProject p;
     RecordingPrompt prompt;
     ASSERT_EQ(loadDocFile(doc, p, prompt), DocumentLoad::Complete);
-    EXPECT_EQ(p.text(1), "\xcf\xf0\xe8\xe2\xe5\xf2");  // cp1251
+    EXPECT_EQ(p.text(1), "\xbe\xc8\xb3\xe7");  // cp949
     EXPECT_EQ(p.text(6), "say \"hi\"");
     EXPECT_EQ(p.speed(3), 0);
     EXPECT_EQ(p.action(8), 4);
     EXPECT_EQ(p.enableMask, 0x7F);
     EXPECT_EQ(p.runSequence, "9a3");
 
-    CliRun shown = cli({"show", doc, "--lang", "ru", "--json"});
+    CliRun shown = cli({"show", doc, "--lang", "kr", "--json"});
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_NE(shown.out.find("\"speeds\": [4, 4, 0, 4, 4, 4, 4, 4]"), std::string::npos);
     EXPECT_NE(shown.out.find("\"actions\": [1, 1, 1, 1, 1, 1, 1, 4]"), std::string::npos);
     EXPECT_NE(shown.out.find("\"enableMask\": 127"), std::string::npos);
     EXPECT_NE(shown.out.find("\"runSequence\": \"9a3\""), std::string::npos);
-    EXPECT_NE(shown.out.find("\"texts\": [\"Привет\", \"\", \"\", \"\", \"\", \"say \\\"hi\\\"\"]"),
+    EXPECT_NE(shown.out.find("\"texts\": [\"안녕\", \"\", \"\", \"\", \"\", \"say \\\"hi\\\"\"]"),
               std::string::npos)
         << shown.out;
     EXPECT_NE(shown.out.find("\"pictures\": {\"7\": null, \"8\": null}"), std::string::npos);
 
-    CliRun plain = cli({"show", doc, "--lang", "ru"});
+    CliRun plain = cli({"show", doc, "--lang", "kr"});
     ASSERT_EQ(plain.status, 0);
-    EXPECT_NE(plain.out.find("text 1 (6 bytes): Привет\n"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("text 1 (4 bytes): 안녕\n"), std::string::npos) << plain.out;
     EXPECT_NE(plain.out.find("enable: 0x7F (on: 1 2 3 4 5 6 7)\n"), std::string::npos);
 }
 
@@ -107,7 +107,7 @@ TEST_F(MakeShowTest, PicturesFollowTheLoadColourRule) {
 
     std::ofstream(file("notapicture.png")) << "plain text";
     CliRun broken = cli({"make", file("bad.bge"), "--picture", "7", file("notapicture.png")});
-    EXPECT_EQ(broken.status, 2);
+    EXPECT_EQ(broken.status, 1);  // an input that cannot be read, as a document
     EXPECT_NE(broken.err.find("notapicture.png"), std::string::npos) << broken.err;
     EXPECT_FALSE(fs::exists(file("bad.bge")));
 }
@@ -137,6 +137,35 @@ TEST_F(MakeShowTest, CharacterOutsideTheCodePageIsNamed) {
 
     // The same character is fine where the code page has it.
     EXPECT_EQ(cli({"make", file("x.bge"), "--lang", "jp", "--text", "2", "ab日c"}).status, 0);
+}
+
+TEST_F(MakeShowTest, CharactersTheBadgeCannotShowAreRefused) {
+    struct Case {
+        const char* language;
+        const char* text;
+        const char* named;  // how the error names the character
+    };
+    const Case refused[] = {
+        {"jp", "日本涖", "'涖' (U+6D96)"},  // IBM extension: FB 40
+        {"kr", "한똠", "'똠' (U+B620)"},    // extension syllable: 8C 63
+        {"cn", "中€", "'€' (U+20AC)"},      // 80, read as the start of a pair
+        {"en", "café", "'é' (U+00E9)"},
+        {"ru", "Привет", "'П' (U+041F)"},  // the message would end at its first letter
+    };
+    for (const Case& c : refused) {
+        CliRun r = cli({"make", file("x.bge"), "--lang", c.language, "--text", "3", c.text});
+        EXPECT_EQ(r.status, 2) << c.language;
+        EXPECT_NE(
+            r.err.find("--text 3: the badge cannot show the character " + std::string(c.named)),
+            std::string::npos)
+            << r.err;
+        EXPECT_FALSE(fs::exists(file("x.bge")));
+    }
+    for (const char* language : {"jp", "kr", "cn", "tr"}) {
+        EXPECT_EQ(cli({"make", file("x.bge"), "--lang", language, "--text", "3", "中 ~H"}).status,
+                  0)
+            << language;
+    }
 }
 
 TEST_F(MakeShowTest, BadArgumentsAreRefused) {
@@ -172,7 +201,7 @@ TEST_F(MakeShowTest, ShowReportsDamagedDocuments) {
     CliRun cut = cli({"show", file("cut.bge")});
     EXPECT_EQ(cut.status, 1);
     EXPECT_NE(cut.err.find("End of File not found!"), std::string::npos);
-    EXPECT_NE(cut.out.find("text 1 (4 bytes): kept"), std::string::npos);
+    EXPECT_EQ(cut.out, "") << "a document not read as written is not shown";
 }
 
 }  // namespace

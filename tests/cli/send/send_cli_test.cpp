@@ -208,7 +208,7 @@ TEST_F(CliSend, DocumentsThatCannotBeSent) {
     EXPECT_EQ(refused.status, 2) << refused.err;
     CliRun missing =
         cli({"send", (scratch / "none.bge").string(), "--lang", "jp", "--port", "COM3"});
-    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.status, 1);
     CliRun badLanguage =
         cli({"send", document(smallProject()).string(), "--lang", "xx", "--port", "COM3"});
     EXPECT_EQ(badLanguage.status, 2);

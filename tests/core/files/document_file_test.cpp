@@ -1,6 +1,7 @@
 #include "files/document_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <random>
@@ -288,10 +289,16 @@ TEST(DocumentFile, MissingFileNamesThePath) {
     EXPECT_EQ(prompt.messages, std::vector<std::string>{path.string() + " File No Found !"});
     expectSameContent(p, fullProject());
 
-    // A folder is there but is no document.
+    // Something is there but cannot be read as a file: the system's reason, not "No Found".
     prompt.messages.clear();
     EXPECT_EQ(loadDocFile(dir.path(), p, prompt), DocumentLoad::NotRead);
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{" File Read Error! "});
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{dir.path().string() + ": Is a directory"});
+    ASSERT_EQ(::mkfifo((dir / "pipe.bge").c_str(), 0600), 0);
+    prompt.messages.clear();
+    EXPECT_EQ(loadDocFile(dir / "pipe.bge", p, prompt), DocumentLoad::NotRead);
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{(dir / "pipe.bge").string() + ": not a file"});
+    expectSameContent(p, fullProject());
 }
 
 TEST(DocumentFile, SavingOverALongerDocumentLeavesNoTail) {

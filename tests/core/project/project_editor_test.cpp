@@ -110,6 +110,15 @@ TEST(ProjectEditor, TextsGrowTo250BytesAndWhatWouldPassIsCutAtACharacter) {
          "ab", 1},
         {"a paste with one such character", Language::Japanese, "", u"日本한", Outcome::NotTyped,
          "", 0},
+        {"an IBM extension kanji the badge cannot show", Language::Japanese, "ab", u"a涖b",
+         Outcome::NotShown, "ab", 1},
+        {"a paste with one such kanji", Language::Japanese, "", u"日本涖", Outcome::NotShown, "",
+         0},
+        {"a Korean extension syllable", Language::Korean, "", u"똠", Outcome::NotShown, "", 0},
+        {"the euro sign under Chinese", Language::Chinese, "x", u"x€", Outcome::NotShown, "x", 1},
+        {"a Cyrillic letter under Russian", Language::Russian, "ab", u"abЖ", Outcome::NotShown,
+         "ab", 2},
+        {"an accented letter under English", Language::English, "", u"é", Outcome::NotShown, "", 0},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,6 +130,21 @@ TEST(ProjectEditor, TextsGrowTo250BytesAndWhatWouldPassIsCutAtACharacter) {
         EXPECT_EQ(result.caret, c.caret);
         EXPECT_EQ(editor.modified(), c.after != c.before);
     }
+}
+
+TEST(ProjectEditor, ACharacterTheBadgeCannotShowIsNamed) {
+    ProjectEditor editor = editorWith(Language::Japanese, 1, "");
+    EXPECT_EQ(editor.editText(1, u"日涖").character, U'涖');
+    // A pasted byte that forms no character is named as the replacement character.
+    const ProjectEditor::TextEdit pasted = editor.editText(1, u"\xDC81");
+    EXPECT_EQ(pasted.outcome, Outcome::NotShown);
+    EXPECT_EQ(pasted.character, U'\xFFFD');
+    EXPECT_EQ(editor.project().text(1), "");
+    // What a document brought stays; only what goes in is looked at.
+    editor = editorWith(Language::Russian, 1, "\xCF\xF0");
+    const ProjectEditor::TextEdit typed = editor.editText(1, u"Пр!");
+    EXPECT_EQ(typed.outcome, Outcome::Taken);
+    EXPECT_EQ(editor.project().text(1), "\xCF\xF0!");
 }
 
 TEST(ProjectEditor, TextsKeepBytesThatFormNoCharacter) {

@@ -283,6 +283,49 @@ class LanguageWindowTest : public QObject {
         QVERIFY(form().statusPanel(0).contains(QStringLiteral("한")));
     }
 
+    void aKanjiTheBadgeCannotShowIsRefusedInTheUiLanguage() {
+        startIn(varnel::Language::Japanese);
+        type(edit("Edit3"), QStringLiteral("日本"));
+        // An IBM extension kanji: its bytes FB 40 would reach the badge as a half-width cell
+        // and an "@".
+        type(edit("Edit3"), QStringLiteral("涖"));
+        QCOMPARE(slotBytes(1), str(bytes({0x93, 0xFA, 0x96, 0x7B})));
+        QCOMPARE(edit("Edit3")->text(), QStringLiteral("日本"));
+        QCOMPARE(form().statusPanel(0), QStringLiteral("「涖」はバッジで表示不可"));
+
+        // The other messages speak the UI language too; under Russian a Cyrillic letter is
+        // refused, since its byte would end the message.
+        pickLanguage(varnel::Language::Russian);
+        type(edit("Edit4"), QStringLiteral("Ж"));
+        QCOMPARE(slotBytes(2), std::string());
+        QCOMPARE(form().statusPanel(0), QStringLiteral("Бейдж не покажет «Ж»"));
+        type(edit("Edit4"), QString(251, QLatin1Char('x')));
+        QCOMPARE(slotBytes(2).size(), 250u);
+        QCOMPARE(form().statusPanel(0), QStringLiteral("Не длиннее 250 байт"));
+        type(edit("Edit5"), QStringLiteral("日"));
+        QCOMPARE(form().statusPanel(0), QStringLiteral("«日» нет в этой версии"));
+        auto* panel = find<QLabel>("StatusPanel0", &form());
+        QCOMPARE(panel->text(), form().statusPanel(0));
+    }
+
+    void aStatusMessageWiderThanItsPanelShowsWholeInItsToolTip() {
+        writeFile(configPath(QStringLiteral("men.dat")),
+                  QByteArray("Badge\r\n").repeated(60) +
+                      "Far too long to fit in the panel: %1 %1 %1\r\n");
+        startIn(varnel::Language::English);
+        type(edit("Edit3"), QString(251, QLatin1Char('x')));
+        auto* panel = find<QLabel>("StatusPanel0", &form());
+        const QString whole = QStringLiteral("Far too long to fit in the panel: %1 %1 %1");
+        QCOMPARE(form().statusPanel(0), whole);
+        QVERIFY(panel->text().endsWith(QChar(0x2026)));
+        QVERIFY(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->width());
+        QCOMPARE(panel->toolTip(), whole);
+        // One that fits has no tool tip.
+        type(edit("Edit4"), QStringLiteral("é"));
+        QCOMPARE(panel->text(), form().statusPanel(0));
+        QCOMPARE(panel->toolTip(), QString());
+    }
+
     void byteLimitCountsBytes() {
         startIn(varnel::Language::Chinese);
         type(edit("Edit4"), QString(125, QChar(0x4E2D)));  // 中: two bytes each

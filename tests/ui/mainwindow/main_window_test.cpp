@@ -298,7 +298,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(form().project().text(2), std::string(245, 'x') + "01234");
         QCOMPARE(e->text(), QString(245, QLatin1Char('x')) + QStringLiteral("01234"));
         QCOMPARE(e->cursorPosition(), 250);
-        QCOMPARE(form().statusPanel(0), QStringLiteral("A message holds at most 250 bytes."));
+        QCOMPARE(form().statusPanel(0), QStringLiteral("At most 250 bytes in a message."));
     }
 
     void enterAndSpacePressTheFocusedButton() {

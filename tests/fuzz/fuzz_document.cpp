@@ -1,0 +1,56 @@
+// The .bge reader.  A document that reads whole writes back the same bytes (the header and the
+// "ND" after the end mark aside, which the reader does not look at); a document that does not
+// read is told once and leaves the project as it was.
+
+#include <algorithm>
+
+#include "common/recording_prompt.h"
+#include "files/document_file.h"
+#include "fuzz_check.h"
+
+using namespace varnel;
+
+namespace {
+
+bool sameContent(const BadgeProject& a, const BadgeProject& b) {
+    return a.texts == b.texts && a.pictures == b.pictures && a.pictureFlags == b.pictureFlags &&
+           a.speeds == b.speeds && a.actions == b.actions && a.enableMask == b.enableMask &&
+           a.runSequence == b.runSequence;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const ByteVector input = fuzz::inputBytes(data, size);
+    BadgeProject project;
+    RecordingPrompt prompt;
+    const DocumentLoad result = readDocument(input, project, prompt);
+
+    if (result == DocumentLoad::Complete) {
+        FUZZ_CHECK(prompt.messages.empty());
+        const ByteVector written = documentBytes(project);
+        // Everything between the header and the end mark comes back byte for byte.
+        constexpr std::size_t kHeader = 15;
+        FUZZ_CHECK(written.size() <= input.size() + 2);
+        FUZZ_CHECK(written[written.size() - 3] == input[written.size() - 3]);
+        FUZZ_CHECK(
+            std::equal(written.begin() + kHeader, written.end() - 3, input.begin() + kHeader));
+        BadgeProject again;
+        RecordingPrompt quiet;
+        FUZZ_CHECK(readDocument(written, again, quiet) == DocumentLoad::Complete);
+        FUZZ_CHECK(sameContent(again, project));
+    } else {
+        FUZZ_CHECK(prompt.messages.size() == 1);
+    }
+    if (result == DocumentLoad::NotRead) {
+        FUZZ_CHECK(sameContent(project, BadgeProject()));
+    }
+    // Whatever was taken over is something the writer can write and the reader read again.
+    for (int slot = 7; slot <= 8; ++slot) {
+        if (project.holdsPicture(slot)) {
+            FUZZ_CHECK(project.picture(slot).width() <= kMaxStoredPictureWidth);
+            FUZZ_CHECK(project.picture(slot).height() <= kMaxStoredPictureHeight);
+        }
+    }
+    return 0;
+}
