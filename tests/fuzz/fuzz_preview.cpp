@@ -1,5 +1,6 @@
 // The preview's decoder over a fuzzed badge memory image.  The input is:
-//   byte 0     how many messages the send sequence holds (low 4 bits, 0 to 15)
+//   byte 0     how many slot characters the sequence holds (low 4 bits, 0 to 15); the badge
+//              has eight headers, so characters past the eighth name no message
 //   then       the image from address 0x0600 on (the eight message headers, then the cells);
 //              what the input lacks stays zero
 // The decoder reads each header from byte 4 up to its first zero byte or byte 255 and draws
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string(messages > 8 ? messages - 8 : 0, '9');
 
     const std::vector<MessageStrip> strips = decodeMessages(*image, sequence, font);
-    FUZZ_CHECK(strips.size() == sequence.size());
+    FUZZ_CHECK(strips.size() == std::min<std::size_t>(sequence.size(), 8));
     for (const MessageStrip& strip : strips) {
         FUZZ_CHECK(strip.columns.size() == strip.flashing.size());
         FUZZ_CHECK(strip.entryBytes >= 0 && strip.entryBytes <= 251);
