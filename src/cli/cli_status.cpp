@@ -23,6 +23,9 @@ constexpr StatusLine kStatuses[] = {
      "     twice, a value missing or out of range), the document was refused (it does not fit\n"
      "     the badge, or holds a character the badge cannot show), or the size question was\n"
      "     answered Cancel"},
+    {kStatusStopped,
+     "stopped with Ctrl+C during a transfer (send, upload-font): the packet being written went\n"
+     "     out whole and the port was closed"},
 };
 
 }  // namespace
@@ -30,7 +33,7 @@ constexpr StatusLine kStatuses[] = {
 void printExitStatuses(std::ostream& out) {
     out << "exit status:\n";
     for (const StatusLine& line : kStatuses) {
-        out << "  " << line.status << "  " << line.meaning << "\n";
+        out << "  " << line.status << (line.status < 10 ? "  " : " ") << line.meaning << "\n";
     }
 }
 

@@ -17,6 +17,9 @@ enum ExitStatus : int {
     // Nothing was done: the command line is wrong, the document was refused, or the size
     // question was answered Cancel.
     kStatusNotDone = 2,
+    // A transfer stopped with Ctrl+C (128 + SIGINT, as a shell reports a program it interrupted);
+    // another stop signal gives 128 + its number.
+    kStatusStopped = 130,
 };
 
 // The table of statuses that "varnel-cli help" shows.

@@ -9,6 +9,7 @@
 
 #include "cli_args.h"
 #include "cli_common.h"
+#include "cli_interrupt.h"
 #include "cli_status.h"
 #include "cli_verbs.h"
 #include "common/program_folder.h"
@@ -28,7 +29,7 @@ constexpr const char* kUsage =
     "send DOC.bge --lang jp|kr|cn|tr|en|ru --port AUTO|COM<n>|DEVICE [--yes] [--partial]\n"
     "      exit 0 sent, 1 document not read as written / no port opened / no badge found /\n"
     "      write failed, 2 document not sent (refused, or the size question answered Cancel;\n"
-    "      --yes answers it OK)";
+    "      --yes answers it OK), 130 stopped with Ctrl+C";
 constexpr const char* kPrefix = "varnel-cli send: ";
 
 // The size question: --yes answers OK; a person at a terminal is asked; otherwise Cancel.
@@ -44,21 +45,6 @@ bool answerFromTerminal(bool yes) {
     std::string reply;
     std::getline(std::cin, reply);
     return reply == "y" || reply == "Y" || reply == "yes" || reply == "ok" || reply == "OK";
-}
-
-int exitStatusOf(const LinkResult& result, std::ostream& err, const char* prefix) {
-    for (const PortRefusal& refused : result.refused) {
-        err << prefix << "COM " << refused.port << " skipped: " << refused.error.explanation
-            << "\n";
-    }
-    switch (result.outcome) {
-        case LinkOutcome::Completed:
-            return 0;
-        case LinkOutcome::Cancelled:
-            return 2;  // the document was not sent
-        default:
-            return 1;
-    }
 }
 
 int runSend(const std::vector<std::string>& argv) {
@@ -101,15 +87,20 @@ int runSend(const std::vector<std::string>& argv) {
         return 2;
     }
 
+    Cancellation cancel;
+    const InterruptToCancel interrupt(cancel);
     PortMap map(folder);
     const std::optional<int> chosen = applyPortArgument(port, map);
-    TermiosSerialPorts ports(std::move(map));
-    SystemSleeper sleeper;
+    TermiosOptions options;
+    options.cancel = &cancel;
+    TermiosSerialPorts ports(std::move(map), systemCalls(), options);
+    SystemSleeper sleeper(cancel);
     SendJob job{encoded.sequence,
                 std::span<const std::uint8_t, badge_memory::kSize>(encoder.image().data(),
                                                                    badge_memory::kSize),
                 encoded.cells, chosen};
-    return exitStatusOf(sendToBadge(job, ports, sleeper, user), std::cerr, kPrefix);
+    const LinkResult result = sendToBadge(job, ports, sleeper, user, cancel);
+    return transferStatus(result, interrupt.signal(), kPrefix);
 }
 
 const VerbRegistration registration("send", {kUsage, runSend});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_args.h"
+#include "cli_interrupt.h"
 #include "cli_verbs.h"
 #include "common/program_folder.h"
 #include "encoder/badge_encoder.h"
@@ -24,7 +25,8 @@ namespace {
 
 constexpr const char* kUsage =
     "upload-font --port AUTO|COM<n>|DEVICE\n"
-    "      exit 0 sent, 1 no port opened / no badge found / write failed";
+    "      exit 0 sent, 1 no port opened / no badge found / write failed, 130 stopped with\n"
+    "      Ctrl+C";
 constexpr const char* kPrefix = "varnel-cli upload-font: ";
 
 int runUploadFont(const std::vector<std::string>& argv) {
@@ -52,16 +54,16 @@ int runUploadFont(const std::vector<std::string>& argv) {
         return glyphs.readResidentFontBlock(block);
     };
 
+    Cancellation cancel;
+    const InterruptToCancel interrupt(cancel);
     PortMap map(folder);
     const std::optional<int> chosen = applyPortArgument(port, map);
-    TermiosSerialPorts ports(std::move(map));
-    SystemSleeper sleeper;
-    LinkResult result = uploadInitialScreen(chosen, readBlock, ports, sleeper, user);
-    for (const PortRefusal& refused : result.refused) {
-        std::cerr << kPrefix << "COM " << refused.port << " skipped: " << refused.error.explanation
-                  << "\n";
-    }
-    return result.outcome == LinkOutcome::Completed ? 0 : 1;
+    TermiosOptions options;
+    options.cancel = &cancel;
+    TermiosSerialPorts ports(std::move(map), systemCalls(), options);
+    SystemSleeper sleeper(cancel);
+    const LinkResult result = uploadInitialScreen(chosen, readBlock, ports, sleeper, user, cancel);
+    return transferStatus(result, interrupt.signal(), kPrefix);
 }
 
 const VerbRegistration registration("upload-font", {kUsage, runUploadFont});

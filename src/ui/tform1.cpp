@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -101,7 +102,10 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // A transfer still running ends first: it reports to this window.
+    endTransferForGood();
+}
 
 void TForm1::setDialogs(TForm2* about, TForm3* warning, TForm4* charSet, TForm5* languageSelector) {
     about_ = about;
@@ -245,6 +249,19 @@ void TForm1::buildLowerBands(QWidget* central) {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
+
+    // Stops a running transfer; shown only while one runs, under the right end of the
+    // progress bar.  Escape does the same.
+    stopButton_ = makeButton(central, "StopButton", QStringLiteral("Stop"),
+                             kWidth - 6 - 17 - 8 - 90, sendTop + 56, 90, 22);
+    stopButton_->setToolTip(QStringLiteral("Stop the transfer (Esc)"));
+    stopButton_->hide();
+    connect(stopButton_, &QPushButton::clicked, this, [this] { stopTransfer(); });
+    escapeShortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escapeShortcut_->setObjectName(QStringLiteral("StopShortcut"));
+    escapeShortcut_->setContext(Qt::WindowShortcut);
+    escapeShortcut_->setEnabled(false);
+    connect(escapeShortcut_, &QShortcut::activated, this, [this] { stopTransfer(); });
 
     // The height toggle: a small picture that takes clicks and, for the keyboard, Space.
     suiImagePanel1 = new QToolButton(central);
@@ -474,6 +491,12 @@ void TForm1::showEvent(QShowEvent* e) {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
+    if (transferRunning()) {
+        // The transfer stops after the packet being written; the window closes when it has.
+        closeWhenTransferEnds();
+        e->ignore();
+        return;
+    }
     if (confirmCloseWithUnsavedChanges()) {
         e->accept();
     } else {

@@ -17,6 +17,10 @@
 #include "common/language.h"
 #include "common/user_prompt.h"
 #include "files/settings_folder.h"
+#include "link/cancellation.h"
+#include "link/link_result.h"
+#include "link/link_user.h"
+#include "link/serial_port.h"
 #include "project/project_editor.h"
 
 class QAction;
@@ -28,6 +32,7 @@ class QLineEdit;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
+class QShortcut;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -162,6 +167,16 @@ class TForm1 : public QMainWindow {
     void suitempSendClick();
     void Send1Click();
     void suiButton5Click();
+    // Whether a Send or an upload is running; while one does, the controls that could change
+    // the project or start another are disabled.
+    bool transferRunning() const;
+    // Stops a running transfer after the packet being written (Escape, the Stop button).
+    void stopTransfer();
+    // Scripted use: the serial ports a transfer opens (nothing: the system's terminals).  The
+    // factory runs on the transfer's thread.
+    using SerialPortsFactory =
+        std::function<std::unique_ptr<varnel::SerialPorts>(const varnel::Cancellation& cancel)>;
+    void setSerialPortsFactory(SerialPortsFactory factory);
 
     // --- language, display font, character map (tform1_language.cpp) -----------------------
     void ReplacePanel(int mode);
@@ -224,6 +239,14 @@ class TForm1 : public QMainWindow {
 
     // --- sending (tform1_send.cpp) ------------------------------------------------------------
     SendingState& sending();
+    std::unique_ptr<varnel::SerialPorts> openSerialPorts(const varnel::Cancellation& cancel);
+    void startTransfer(
+        std::function<varnel::LinkResult(varnel::LinkUser&, const varnel::Cancellation&)> job);
+    void transferEnded(const varnel::LinkResult& result);
+    void lockForTransfer(bool locked);
+    void closeWhenTransferEnds();
+    void endTransferForGood();
+    void setEnabledByName(const QString& name, bool enabled);
     // Tool tips of the ComBox items naming the device each port number stands for now.
     void refreshPortHints();
 
@@ -251,8 +274,8 @@ class TForm1 : public QMainWindow {
     bool historyRefreshRequested_ = false;
     unsigned int pickedCharacterCode_ = 0;
     QString titlePrefix_;
-    // The editor's own status-bar messages of the UI language (lines 60 to 62 of its texts).
-    std::array<QString, 3> statusMessages_;
+    // The editor's own status-bar messages of the UI language (lines 60 to 64 of its texts).
+    std::array<QString, 5> statusMessages_;
     std::set<std::string> unreadablePictures_;
     std::vector<std::string> pictureReports_;
 
@@ -302,4 +325,7 @@ class TForm1 : public QMainWindow {
     QLineEdit* suiEdit3 = nullptr;
     QToolButton* suiImagePanel1 = nullptr;
     PreviewLink* previewLink_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    QShortcut* escapeShortcut_ = nullptr;
+    SerialPortsFactory serialPortsFactory_;
 };

@@ -185,13 +185,12 @@ void TForm1::ReplacePanel(int mode) {
     const CodePageCodec& codec = captionCodec(programFolder_, language);
     auto line = [&](int i) { return decoded(codec, texts[static_cast<std::size_t>(i)]); };
 
-    for (varnel::UiMessage message :
-         {varnel::UiMessage::TextLimit, varnel::UiMessage::NotInCodePage,
-          varnel::UiMessage::NotShownByBadge}) {
+    for (varnel::UiMessage message : varnel::kUiMessages) {
         statusMessages_.at(static_cast<std::size_t>(message) -
                            static_cast<std::size_t>(varnel::UiMessage::TextLimit)) =
             read ? decoded(codec, varnel::uiMessage(texts, message)) : QString();
     }
+    stopButton_->setText(statusMessage(varnel::UiMessage::StopTransfer));
 
     for (const varnel::UiTextLine& entry : varnel::appliedUiTextLines()) {
         const QString name = latin(entry.control);

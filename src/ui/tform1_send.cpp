@@ -1,23 +1,34 @@
 // Send and the initial-screen upload.
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QToolButton>
 #include <algorithm>
 
+#include "common/port_names.h"
 #include "encoder/badge_encoder.h"
 #include "encoder/glyph_font_set.h"
+#include "language/ui_text_file.h"
 #include "link/badge_send.h"
 #include "link/initial_screen_upload.h"
 #include "link/link_user.h"
 #include "link/port_map.h"
 #include "link/port_scan.h"
 #include "link/termios_serial_ports.h"
+#include "project/symbol_codes.h"
 #include "tform1.h"
 #include "tform3.h"
+#include "transfer_runner.h"
 
 // Brings the port tool tips up to date just before the user looks at them.
 class TForm1::PortHintFilter : public QObject {
@@ -41,27 +52,8 @@ class TForm1::PortHintFilter : public QObject {
     TForm1* form_;
 };
 
-struct TForm1::SendingState {
-    explicit SendingState(TForm1& form) : encoder(form.programFolder_, *form.prompt_) {}
-
-    varnel::BadgeEncoder encoder;
-    bool hintsWatched = false;
-};
-
-void TForm1::SendingStateDeleter::operator()(SendingState* state) const {
-    delete state;
-}
-
-TForm1::SendingState& TForm1::sending() {
-    if (!sending_) {
-        sending_.reset(new SendingState(*this));
-    }
-    return *sending_;
-}
-
-// The window's side of a transfer.  The handler runs to its end without returning to the event
-// loop, so whatever changes is painted at once (repaint), and nothing else is processed: the
-// user's input waits until the transfer is over.
+// The window's side of a transfer, on the window thread: the transfer itself runs on a thread
+// of its own (TransferRunner), which hands everything it shows to this user.
 class TForm1::WindowLinkUser : public varnel::LinkUser {
   public:
     explicit WindowLinkUser(TForm1& form) : form_(form) {}
@@ -78,10 +70,8 @@ class TForm1::WindowLinkUser : public varnel::LinkUser {
     void setStatusPanel(int panel, const std::string& text) override {
         form_.setStatusPanel(panel,
                              QString::fromLatin1(text.data(), static_cast<int>(text.size())));
-        form_.statusPanels_.at(static_cast<std::size_t>(panel))->repaint();
     }
     void setProgressMaximum(int maximum) override { form_.ProgressBar1->setMaximum(maximum); }
-    // QProgressBar repaints itself when a step changes what it shows.
     void setProgressPosition(int position) override { form_.ProgressBar1->setValue(position); }
     void showNoBadgeWarning() override {
         if (form_.warning_ != nullptr) {
@@ -91,30 +81,172 @@ class TForm1::WindowLinkUser : public varnel::LinkUser {
     void setSendPicture(varnel::SendPicture picture) override {
         form_.Send->setIcon(
             form_.buttonPicture(picture == varnel::SendPicture::Green ? "s6g.dat" : "s6r.dat"));
-        form_.Send->repaint();
     }
-    void repaint() override { form_.repaint(); }
+    void repaint() override { form_.update(); }
 
   private:
     TForm1& form_;
 };
 
+struct TForm1::SendingState {
+    explicit SendingState(TForm1& form)
+        : encoder(form.programFolder_, *form.prompt_), user(form), runner(user, &form) {}
+
+    varnel::BadgeEncoder encoder;
+    WindowLinkUser user;
+    TransferRunner runner;
+    bool hintsWatched = false;
+    bool closeWhenDone = false;
+    QPointer<QWidget> focusBefore;
+};
+
+void TForm1::SendingStateDeleter::operator()(SendingState* state) const {
+    delete state;
+}
+
+TForm1::SendingState& TForm1::sending() {
+    if (!sending_) {
+        sending_.reset(new SendingState(*this));
+    }
+    return *sending_;
+}
+
+void TForm1::setSerialPortsFactory(SerialPortsFactory factory) {
+    serialPortsFactory_ = std::move(factory);
+}
+
+std::unique_ptr<varnel::SerialPorts> TForm1::openSerialPorts(const varnel::Cancellation& cancel) {
+    if (serialPortsFactory_) {
+        return serialPortsFactory_(cancel);
+    }
+    varnel::TermiosOptions options;
+    options.cancel = &cancel;
+    return std::make_unique<varnel::TermiosSerialPorts>(varnel::PortMap(programFolder_),
+                                                        varnel::systemCalls(), options);
+}
+
+bool TForm1::transferRunning() const {
+    return sending_ && sending_->runner.running();
+}
+
+void TForm1::stopTransfer() {
+    if (sending_) {
+        sending_->runner.stop();
+    }
+}
+
+void TForm1::closeWhenTransferEnds() {
+    sending().closeWhenDone = true;
+    stopTransfer();
+}
+
+void TForm1::endTransferForGood() {
+    if (sending_) {
+        sending_->runner.finish();
+    }
+}
+
+void TForm1::startTransfer(TransferRunner::Job job) {
+    SendingState& state = sending();
+    state.focusBefore = QApplication::focusWidget();
+    lockForTransfer(true);
+    state.runner.start(std::move(job),
+                       [this](const varnel::LinkResult& result) { transferEnded(result); });
+}
+
+void TForm1::transferEnded(const varnel::LinkResult& result) {
+    SendingState& state = sending();
+    lockForTransfer(false);
+    if (state.focusBefore) {
+        state.focusBefore->setFocus();
+    }
+    if (result.outcome == varnel::LinkOutcome::Stopped) {
+        setStatusPanel(0, statusMessage(varnel::UiMessage::TransferCancelled));
+    }
+    if (result.outcome == varnel::LinkOutcome::NoBadgeFound && !result.refused.empty()) {
+        // The badge may well be on a port the scan could not use: say which and why.
+        std::string skipped = "Ports that could not be tried:";
+        for (const varnel::PortRefusal& refused : result.refused) {
+            skipped += "\n" + varnel::portCaption(refused.port) + ": " + refused.error.explanation;
+        }
+        prompt_->message(skipped);
+    }
+    refreshPortHints();
+    if (state.closeWhenDone) {
+        state.closeWhenDone = false;
+        close();
+    }
+}
+
+void TForm1::setEnabledByName(const QString& name, bool enabled) {
+    for (QObject* o : findChildren<QObject*>(name)) {
+        if (auto* widget = qobject_cast<QWidget*>(o)) {
+            widget->setEnabled(enabled);
+        } else if (auto* action = qobject_cast<QAction*>(o)) {
+            action->setEnabled(enabled);
+        }
+    }
+}
+
+void TForm1::lockForTransfer(bool locked) {
+    // Whatever could change the project or start a second transfer waits; the rest of the
+    // window (saving, the preview, the image editor, the height toggle, About) goes on.
+    static const char* const kLockedNames[] = {
+        "BtnNew",     "BtnOpen", "ToolButton7", "New1",    "Open1",     "Send1",      "I01",
+        "I11",        "I21",     "I31",         "Button2", "Button3",   "suiButton2", "suiButton3",
+        "EditRunSeq", "ComBox",  "LangBox",     "Send",    "suiButton5"};
+    for (const char* name : kLockedNames) {
+        setEnabledByName(QString::fromLatin1(name), !locked);
+    }
+    for (auto table : {varnel::pictureSymbolCodes(), varnel::switchSymbolCodes()}) {
+        for (const varnel::SymbolCode& code : table) {
+            for (std::string_view name : {code.toolButton, code.menuItem}) {
+                if (!name.empty()) {
+                    setEnabledByName(
+                        QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
+                        !locked);
+                }
+            }
+        }
+    }
+    for (int slot = 1; slot <= 8; ++slot) {
+        if (slot <= 6) {
+            messageEdit(slot)->setEnabled(!locked);
+        }
+        speedButton(slot)->setEnabled(!locked);
+        actionButton(slot)->setEnabled(!locked);
+        enableCheckBox(slot)->setEnabled(!locked);
+    }
+    stopButton_->setVisible(locked);
+    escapeShortcut_->setEnabled(locked);
+}
+
 void TForm1::suitempSendClick() {
+    if (transferRunning()) {
+        return;
+    }
     varnel::BadgeEncoder& encoder = sending().encoder;
     const varnel::EncodedBadge encoded = encoder.encode(project(), currentLanguage());
     if (!encoded.refusal.empty()) {
         prompt_->message(encoded.refusal);
         return;
     }
-    varnel::TermiosSerialPorts ports{varnel::PortMap(programFolder_)};
-    varnel::SystemSleeper sleeper;
-    WindowLinkUser user(*this);
-    const varnel::SendJob job{encoded.sequence,
-                              std::span<const std::uint8_t, varnel::badge_memory::kSize>(
-                                  encoder.image().data(), varnel::badge_memory::kSize),
-                              encoded.cells, varnel::portFromComBoxIndex(ComBox->currentIndex())};
-    varnel::sendToBadge(job, ports, sleeper, user);
-    refreshPortHints();
+    // The transfer works on its own copy of the image: the window may encode again meanwhile.
+    auto image = std::make_shared<std::vector<std::uint8_t>>(
+        encoder.image().data(), encoder.image().data() + varnel::badge_memory::kSize);
+    const std::string sequence = encoded.sequence;
+    const int cells = encoded.cells;
+    const std::optional<int> port = varnel::portFromComBoxIndex(ComBox->currentIndex());
+    startTransfer([this, image, sequence, cells, port](varnel::LinkUser& user,
+                                                       const varnel::Cancellation& cancel) {
+        std::unique_ptr<varnel::SerialPorts> ports = openSerialPorts(cancel);
+        varnel::SystemSleeper sleeper(cancel);
+        const varnel::SendJob job{sequence,
+                                  std::span<const std::uint8_t, varnel::badge_memory::kSize>(
+                                      image->data(), varnel::badge_memory::kSize),
+                                  cells, port};
+        return varnel::sendToBadge(job, *ports, sleeper, user, cancel);
+    });
 }
 
 void TForm1::Send1Click() {
@@ -122,16 +254,22 @@ void TForm1::Send1Click() {
 }
 
 void TForm1::suiButton5Click() {
-    varnel::BadgeEncoder& glyphs = sending().encoder;
-    varnel::FontBlockReader readBlock = [&glyphs](int block) {
-        return glyphs.readResidentFontBlock(block);
-    };
-    varnel::TermiosSerialPorts ports{varnel::PortMap(programFolder_)};
-    varnel::SystemSleeper sleeper;
-    WindowLinkUser user(*this);
-    varnel::uploadInitialScreen(varnel::portFromComBoxIndex(ComBox->currentIndex()), readBlock,
-                                ports, sleeper, user);
-    refreshPortHints();
+    if (transferRunning()) {
+        return;
+    }
+    const std::optional<int> port = varnel::portFromComBoxIndex(ComBox->currentIndex());
+    startTransfer([this, port](varnel::LinkUser& user, const varnel::Cancellation& cancel) {
+        // The font file is read on the window thread, where a file that is missing or short is
+        // told in a message box, once per block as always.
+        TransferRunner& runner = sending_->runner;
+        varnel::FontBlockReader readBlock = [this, &runner](int block) {
+            return runner.askWindow<std::array<std::uint8_t, 64>>(
+                [this, block] { return sending_->encoder.readResidentFontBlock(block); }, {});
+        };
+        std::unique_ptr<varnel::SerialPorts> ports = openSerialPorts(cancel);
+        varnel::SystemSleeper sleeper(cancel);
+        return varnel::uploadInitialScreen(port, readBlock, *ports, sleeper, user, cancel);
+    });
 }
 
 void TForm1::refreshPortHints() {

@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!endsInCr) {
         FUZZ_CHECK(parseUiTexts(written) == lines);
     }
-    for (UiMessage message :
-         {UiMessage::TextLimit, UiMessage::NotInCodePage, UiMessage::NotShownByBadge}) {
+    for (UiMessage message : kUiMessages) {
         FUZZ_CHECK(!uiMessage(lines, message).empty());
     }
     return 0;

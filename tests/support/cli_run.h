@@ -40,6 +40,10 @@ struct CliOptions {
     std::vector<std::pair<std::string, std::string>> env;
     // After this long the program is killed and the run counts as failed.
     int timeoutMs = 120000;
+    // Sends this signal once, this long after the start (as a user's Ctrl+C would); none when
+    // negative.
+    int signalAfterMs = -1;
+    int signal = SIGINT;
 };
 
 namespace cli_run_detail {
@@ -109,7 +113,13 @@ inline CliRun runProgram(const std::filesystem::path& exe, const std::vector<std
     }
     int raw = 0;
     bool ended = false;
+    bool signalled = false;
     for (;;) {
+        if (!signalled && options.signalAfterMs >= 0 &&
+            Clock::now() >= start + std::chrono::milliseconds(options.signalAfterMs)) {
+            kill(pid, options.signal);
+            signalled = true;
+        }
         const pid_t waited = waitpid(pid, &raw, WNOHANG);
         if (waited == pid) {
             ended = true;

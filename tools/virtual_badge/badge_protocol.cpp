@@ -74,7 +74,7 @@ void BadgeProtocol::finishPacket() {
     p.checksumOk = p.checksum == p.expectedChecksum;
     p.addressOk = p.address % 64 == 0 && p.address + 64 <= kMemorySize;
     if (previousEndMs_) {
-        p.msSincePrevious = recordStartMs_ - *previousEndMs_;
+        p.msSincePrevious = recordStartMs_ - byteMs_ - *previousEndMs_;
     }
     if (p.addressOk && p.checksumOk) {
         std::copy(record_.begin() + 4, record_.begin() + 68, memory_.begin() + p.address);
@@ -88,10 +88,17 @@ void BadgeProtocol::finishEnd() {
     EndSeen e;
     e.mask = record_[2];
     if (previousEndMs_) {
-        e.msSincePrevious = recordStartMs_ - *previousEndMs_;
+        e.msSincePrevious = recordStartMs_ - byteMs_ - *previousEndMs_;
     }
     session_.end = e;
     record_.clear();
+}
+
+void BadgeProtocol::lineEnded() {
+    if (!record_.empty()) {
+        ++session_.truncatedRecords;
+        record_.clear();
+    }
 }
 
 Session BadgeProtocol::takeSession() {

@@ -45,8 +45,12 @@ struct Session {
 // bytes: it only checks what arrives against the rules of the line.
 class BadgeProtocol {
   public:
-    // reply: what the badge answers to the probe 'T' (none: it stays silent).
-    explicit BadgeProtocol(std::optional<std::uint8_t> reply) : reply_(reply) {}
+    // reply: what the badge answers to the probe 'T' (none: it stays silent).  byteMs: how long
+    // one byte takes on the line when the times fed are those at which each byte was complete
+    // (its stop bit received); the pauses then count from the end of one record to the start of
+    // the next byte's frame, as the line shows them.  Zero when the times are arrival times.
+    explicit BadgeProtocol(std::optional<std::uint8_t> reply, double byteMs = 0)
+        : reply_(reply), byteMs_(byteMs) {}
 
     struct Step {
         std::optional<std::uint8_t> answer;  // to be written back at once
@@ -59,6 +63,8 @@ class BadgeProtocol {
     const Session& session() const { return session_; }
     // Hands over the session and starts a new one; the memory stays.
     Session takeSession();
+    // The line is going away: a record still unfinished counts as cut short.
+    void lineEnded();
 
     const std::array<std::uint8_t, kMemorySize>& memory() const { return memory_; }
 
@@ -70,6 +76,7 @@ class BadgeProtocol {
     void finishEnd();
 
     std::optional<std::uint8_t> reply_;
+    double byteMs_ = 0;
     Session session_;
     std::array<std::uint8_t, kMemorySize> memory_{};
     std::vector<std::uint8_t> record_;

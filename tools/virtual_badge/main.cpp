@@ -7,14 +7,17 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -31,14 +34,17 @@ using varnel::badge::Session;
 
 const char* kUsage =
     "usage: varnel-badge --link PATH [--once] [--dump IMAGE.bin] [--report FILE.json]\n"
-    "                    [--reply BYTE | --silent]\n"
+    "                    [--reply BYTE | --silent] [--baud RATE]\n"
     "       varnel-badge --version\n"
     "  Creates a pseudo-terminal that behaves as a badge and makes PATH a symbolic link to it.\n"
     "  --once      exit after the first end record (status 0 when every check passed, 3 if not)\n"
     "  --dump      write the 32768-byte badge memory there after each transfer and at exit\n"
     "  --report    write a JSON report of every packet (address, checksum, pause) there\n"
     "  --reply     answer the probe 'T' with this byte (a character, decimal or 0xNN)\n"
-    "  --silent    do not answer the probe\n";
+    "  --silent    do not answer the probe\n"
+    "  --baud      take bytes no faster than a line at this rate would bring them (ten bits a\n"
+    "              byte), answer when the probe has fully arrived, and report each pause as\n"
+    "              the line shows it: from the last stop bit to the next start bit\n";
 
 struct Options {
     std::string link;
@@ -46,6 +52,7 @@ struct Options {
     std::string dump;
     std::string report;
     std::optional<std::uint8_t> reply = static_cast<std::uint8_t>('T');
+    int baud = 0;  // 0: bytes are taken as they arrive
 };
 
 int signalPipe[2] = {-1, -1};
@@ -81,7 +88,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             }
             return std::string(argv[++i]);
         };
-        if (arg == "--link" || arg == "--dump" || arg == "--report" || arg == "--reply") {
+        if (arg == "--link" || arg == "--dump" || arg == "--report" || arg == "--reply" ||
+            arg == "--baud") {
             std::optional<std::string> v = value();
             if (!v) {
                 return std::nullopt;
@@ -92,6 +100,17 @@ std::optional<Options> parseOptions(int argc, char** argv) {
                 o.dump = *v;
             } else if (arg == "--report") {
                 o.report = *v;
+            } else if (arg == "--baud") {
+                char* end = nullptr;
+                const long rate = std::strtol(v->c_str(), &end, 10);
+                if (end == v->c_str() || *end != '\0' || rate < 300 || rate > 4000000) {
+                    std::fprintf(stderr,
+                                 "varnel-badge: --baud takes a rate from 300 to 4000000, "
+                                 "not '%s'\n",
+                                 v->c_str());
+                    return std::nullopt;
+                }
+                o.baud = static_cast<int>(rate);
             } else {
                 o.reply = parseByte(*v);
                 replyGiven = true;
@@ -155,6 +174,19 @@ double nowMs() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Sleeps until a moment of nowMs()'s clock.
+void sleepUntilMs(double atMs) {
+    using namespace std::chrono;
+    const auto at = steady_clock::time_point(
+        duration_cast<steady_clock::duration>(duration<double, std::milli>(atMs)));
+    const auto ns = duration_cast<nanoseconds>(at.time_since_epoch()).count();
+    timespec deadline{};
+    deadline.tv_sec = static_cast<time_t>(ns / 1000000000);
+    deadline.tv_nsec = static_cast<long>(ns % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+}
+
 // Points path at target, replacing only a link that an earlier badge left behind.
 bool placeLink(const std::string& path, const std::string& target) {
     struct stat st {};
@@ -184,7 +216,22 @@ void removeLink(const std::string& path, const std::string& target) {
 
 class Badge {
   public:
-    explicit Badge(const Options& options) : options_(options), protocol_(options.reply) {}
+    explicit Badge(const Options& options)
+        : options_(options),
+          byteMs_(options.baud > 0 ? 10 * 1000.0 / options.baud : 0),
+          protocol_(options.reply, byteMs_) {}
+
+    // How many bytes a line at the set rate can have brought by nowMs; unlimited without one.
+    std::size_t bytesDue(double atMs, std::size_t room) const {
+        if (byteMs_ <= 0) {
+            return room;
+        }
+        const double since = atMs - lineFreeMs_;
+        const double due = since <= 0 ? 1 : since / byteMs_ + 1;
+        return std::min(room, static_cast<std::size_t>(due));
+    }
+    // When the line has brought every byte taken so far.
+    double lineFreeMs() const { return lineFreeMs_; }
 
     void saveOutputs(bool withUnfinished) {
         if (!options_.dump.empty()) {
@@ -201,12 +248,22 @@ class Badge {
         }
     }
 
-    // Takes what arrived; true when a transfer has ended.
+    // Takes what arrived at atMs; true when a transfer has ended.  On a line with a rate, each
+    // byte is complete one byte time after the one before it at the earliest, and an answer
+    // goes out when the byte it answers is complete.
     bool take(const std::uint8_t* bytes, std::size_t count, double atMs, int master) {
         bool ended = false;
         for (std::size_t i = 0; i < count; ++i) {
-            BadgeProtocol::Step step = protocol_.feed(bytes[i], atMs);
+            double at = atMs;
+            if (byteMs_ > 0) {
+                at = std::max(atMs, lineFreeMs_ + byteMs_);
+                lineFreeMs_ = at;
+            }
+            BadgeProtocol::Step step = protocol_.feed(bytes[i], at);
             if (step.answer) {
+                if (at > nowMs()) {
+                    sleepUntilMs(at);
+                }
                 const std::uint8_t answer = *step.answer;
                 [[maybe_unused]] ssize_t n = write(master, &answer, 1);
             }
@@ -221,9 +278,12 @@ class Badge {
     }
 
     bool lastOk() const { return lastOk_; }
+    void lineEnded() { protocol_.lineEnded(); }
 
   private:
     const Options& options_;
+    double byteMs_;
+    double lineFreeMs_ = 0;
     BadgeProtocol protocol_;
     std::vector<Session> finished_;
     bool lastOk_ = true;
@@ -237,6 +297,9 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+
+    // Wake-ups on time: the default timer slack would blur the times a line with a rate gives.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     char slaveName[256] = {};
@@ -289,13 +352,18 @@ int main(int argc, char** argv) {
         }
         if (ready > 0 && (waiting[0].revents & POLLIN) != 0) {
             std::uint8_t buffer[4096];
-            const ssize_t n = read(master, buffer, sizeof buffer);
+            // What the line has not brought yet stays in the terminal's queue.
+            const double due = nowMs();
+            const ssize_t n = read(master, buffer, badge.bytesDue(due, sizeof buffer));
             const double at = nowMs();
             if (n > 0) {
                 lastActivity = at;
                 if (badge.take(buffer, static_cast<std::size_t>(n), at, master) && options->once) {
                     status = badge.lastOk() ? 0 : 3;
                     break;
+                }
+                if (badge.lineFreeMs() > nowMs()) {
+                    sleepUntilMs(badge.lineFreeMs());
                 }
             }
         } else if (nowMs() - lastActivity > 1000) {
@@ -305,6 +373,7 @@ int main(int argc, char** argv) {
         }
     }
     removeLink(options->link, slaveName);
+    badge.lineEnded();
     badge.saveOutputs(true);
     close(keeper);
     close(master);

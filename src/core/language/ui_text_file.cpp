@@ -128,6 +128,10 @@ std::string_view builtInUiMessage(UiMessage message) {
             return "\"%1\" is not in this code page.";
         case UiMessage::NotShownByBadge:
             return "The badge cannot show \"%1\".";
+        case UiMessage::TransferCancelled:
+            return "Transfer cancelled.";
+        case UiMessage::StopTransfer:
+            return "Stop";
     }
     return {};
 }

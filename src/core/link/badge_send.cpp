@@ -31,7 +31,8 @@ int bitmapPacketCount(int cells) {
     return std::min((32 * cells + 63) / 64, kBitmapPacketLimit);
 }
 
-LinkResult sendToBadge(const SendJob& job, SerialPorts& ports, Sleeper& sleeper, LinkUser& user) {
+LinkResult sendToBadge(const SendJob& job, SerialPorts& ports, Sleeper& sleeper, LinkUser& user,
+                       const Cancellation& cancel) {
     const int n = std::min(static_cast<int>(job.sequence.size()), kMaxMessages);
     const LinkEndRecord end = LinkEndRecord::forMessageCount(n);
 
@@ -45,36 +46,44 @@ LinkResult sendToBadge(const SendJob& job, SerialPorts& ports, Sleeper& sleeper,
             return {LinkOutcome::PortNotOpened, 0, opened, {}};
         }
     } else {
-        ScanOutcome scan = scanForBadge(ScanKind::Send, ports, user);
+        ScanOutcome scan = scanForBadge(ScanKind::Send, ports, user, cancel);
+        if (scan.stopped) {
+            user.setSendPicture(SendPicture::Red);
+            return {LinkOutcome::Stopped, 0, {}, scan.refused};
+        }
         if (!scan.port) {
             user.showNoBadgeWarning();
             return {LinkOutcome::NoBadgeFound, 0, {}, scan.refused};
         }
         port = *scan.port;
         if (!scan.writeError.ok()) {
-            TransferWriter failing(ports, user, port);
+            TransferWriter failing(ports, user, sleeper, cancel, port);
             failing.adoptError(scan.writeError);
-            LinkResult result = failing.fail();
+            LinkResult result = failing.end();
             result.refused = scan.refused;
             return result;
         }
     }
 
-    TransferWriter writer(ports, user, port);
-    ports.setLine(port, kBadgeLine);
-    if (!writer.write(std::uint8_t{0x00}, false)) {
-        return writer.fail();
+    TransferWriter writer(ports, user, sleeper, cancel, port);
+    if (!writer.setUpLine()) {
+        return writer.failSetUp(link_texts::kSendCannotOpen);
     }
-    sleeper.sleepMs(kLeadInPauseMs);
+    if (!writer.packet(std::uint8_t{0x00}, false, kLeadInPauseMs)) {
+        return writer.end();
+    }
 
     user.setStatusPanel(0, std::string(link_texts::kSendMessage) +
                                (n == 0 ? std::string(link_texts::kEmpty)
                                        : job.sequence.substr(0, static_cast<std::size_t>(n))));
 
     if (job.cells >= kSizeQuestionCells) {
-        if (!user.confirm(link_texts::kSizeQuestion)) {
-            ports.close(port);
-            return {LinkOutcome::Cancelled, port, {}, {}};
+        const bool ok = user.confirm(link_texts::kSizeQuestion);
+        if (writer.stopAsked()) {
+            return writer.stop();
+        }
+        if (!ok) {
+            return writer.declined();
         }
         user.repaint();
     }
@@ -87,22 +96,20 @@ LinkResult sendToBadge(const SendJob& job, SerialPorts& ports, Sleeper& sleeper,
         for (int t = 0; t < kHeaderPacketsPerMessage; ++t) {
             LinkPacket packet = packetAt(
                 job.image, badge_memory::headerOffset(k) + 0x40u * static_cast<unsigned>(t));
-            if (!writer.write(packet.bytes(), true)) {
-                return writer.fail();
+            if (!writer.packet(packet.bytes(), true, kHeaderPacketPauseMs)) {
+                return writer.end();
             }
-            sleeper.sleepMs(kHeaderPacketPauseMs);
         }
     }
     for (int j = 0; j < bitmapPackets; ++j) {
         LinkPacket packet =
             packetAt(job.image, badge_memory::kCellBase + 0x40u * static_cast<unsigned>(j));
-        if (!writer.write(packet.bytes(), true)) {
-            return writer.fail();
+        if (!writer.packet(packet.bytes(), true, kBitmapPacketPauseMs)) {
+            return writer.end();
         }
-        sleeper.sleepMs(kBitmapPacketPauseMs);
     }
-    if (!writer.write(end.bytes(), false)) {
-        return writer.fail();
+    if (writer.stopAsked() || !writer.write(end.bytes(), false)) {
+        return writer.end();
     }
     return writer.finish();
 }

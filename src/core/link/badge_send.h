@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/badge_memory.h"
+#include "link/cancellation.h"
 #include "link/link_result.h"
 #include "link/link_user.h"
 #include "link/serial_port.h"
@@ -32,7 +33,10 @@ struct SendJob {
 int bitmapPacketCount(int cells);
 
 // Writes the message headers and the used bitmap cells to the badge, with the lead-in byte
-// before and the end record after, paced by the sleeper; every outcome goes to the user.
-LinkResult sendToBadge(const SendJob& job, SerialPorts& ports, Sleeper& sleeper, LinkUser& user);
+// before and the end record after, paced by the sleeper: each pause starts when its packet has
+// left the port.  Every outcome goes to the user.  A stop request ends the transfer after the
+// packet being written (or at once during the scan, a pause or the size question).
+LinkResult sendToBadge(const SendJob& job, SerialPorts& ports, Sleeper& sleeper, LinkUser& user,
+                       const Cancellation& cancel = Cancellation::never());
 
 }  // namespace varnel

@@ -9,7 +9,8 @@
 namespace varnel {
 
 LinkResult uploadInitialScreen(std::optional<int> port, const FontBlockReader& readBlock,
-                               SerialPorts& ports, Sleeper& sleeper, LinkUser& user) {
+                               SerialPorts& ports, Sleeper& sleeper, LinkUser& user,
+                               const Cancellation& cancel) {
     int used = 0;
     if (port) {
         used = *port;
@@ -20,7 +21,11 @@ LinkResult uploadInitialScreen(std::optional<int> port, const FontBlockReader& r
             return {LinkOutcome::PortNotOpened, 0, opened, {}};
         }
     } else {
-        ScanOutcome scan = scanForBadge(ScanKind::Upload, ports, user);
+        ScanOutcome scan = scanForBadge(ScanKind::Upload, ports, user, cancel);
+        if (scan.stopped) {
+            user.setSendPicture(SendPicture::Red);
+            return {LinkOutcome::Stopped, 0, {}, scan.refused};
+        }
         if (!scan.port) {
             user.showNoBadgeWarning();
             return {LinkOutcome::NoBadgeFound, 0, {}, scan.refused};
@@ -28,19 +33,23 @@ LinkResult uploadInitialScreen(std::optional<int> port, const FontBlockReader& r
         used = *scan.port;
     }
 
-    TransferWriter writer(ports, user, used);
-    ports.setLine(used, kBadgeLine);
+    TransferWriter writer(ports, user, sleeper, cancel, used);
+    if (!writer.setUpLine()) {
+        return writer.failSetUp(link_texts::kUploadCannotOpen);
+    }
     writer.setProgressMaximum(static_cast<int>(LinkPacket::kSize) * kInitialScreenPackets);
     for (int i = 0; i < kInitialScreenPackets; ++i) {
+        if (writer.stopAsked()) {
+            return writer.stop();
+        }
         const std::array<std::uint8_t, LinkPacket::kDataSize> block = readBlock(i);
         LinkPacket packet(static_cast<std::uint16_t>(0x40 * i), block);
-        if (!writer.write(packet.bytes(), true)) {
-            return writer.fail();
+        if (!writer.packet(packet.bytes(), true, kInitialScreenPauseMs)) {
+            return writer.end();
         }
-        sleeper.sleepMs(kInitialScreenPauseMs);
     }
-    if (!writer.write(LinkEndRecord(0xFF).bytes(), false)) {
-        return writer.fail();
+    if (writer.stopAsked() || !writer.write(LinkEndRecord(0xFF).bytes(), false)) {
+        return writer.end();
     }
     return writer.finish();
 }

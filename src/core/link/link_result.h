@@ -7,14 +7,15 @@
 namespace varnel {
 
 enum class LinkOutcome {
-    Completed,      // every byte was handed to the port and the port closed
-    PortNotOpened,  // the chosen port could not be opened
+    Completed,      // every byte left the port and the port closed without a fault
+    PortNotOpened,  // the chosen port could not be opened or its line could not be set
     NoBadgeFound,   // the automatic scan found no badge
     Cancelled,      // the user declined the size question
-    WriteFailed,    // the system rejected a write; the transfer ended there
+    WriteFailed,    // the system rejected a write, a drain or the close; the transfer ended there
+    Stopped,        // the user stopped the transfer; it ended after the packet being written
 };
 
-// A port that exists but was skipped by the scan because it could not be opened.
+// A port that exists but was skipped by the scan because it could not be opened or set up.
 struct PortRefusal {
     int port = 0;
     SerialError error;

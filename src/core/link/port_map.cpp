@@ -47,8 +47,10 @@ PortMap::PortMap(fs::path programFolder, DeviceLister lister)
 
 void PortMap::pin(int port, std::optional<fs::path> device) {
     if (validPort(port)) {
-        memoryPins_[static_cast<std::size_t>(port - 1)] =
-            PortTarget{std::move(device), PortSource::Memory};
+        PortTarget target;
+        target.device = std::move(device);
+        target.source = PortSource::Memory;
+        memoryPins_[static_cast<std::size_t>(port - 1)] = std::move(target);
     }
 }
 
@@ -61,20 +63,29 @@ std::optional<PortTarget> PortMap::folderPin(int port) const {
     if (ec) {
         return std::nullopt;
     }
+    PortTarget pin;
+    pin.source = PortSource::Folder;
+    pin.pin = pinPath;
     if (fs::is_symlink(status)) {
         fs::path target = fs::read_symlink(pinPath, ec);
         if (ec) {
             return std::nullopt;
         }
-        return PortTarget{target.is_absolute() ? target : folder / target, PortSource::Folder};
+        pin.device = target.is_absolute() ? target : folder / target;
+        pin.pinIsLink = true;
+        return pin;
     }
     if (fs::is_regular_file(status)) {
         const std::string text = trimmedFirstLine(pinPath);
-        if (text.empty()) {
-            return PortTarget{std::nullopt, PortSource::Folder};
+        if (!text.empty()) {
+            fs::path target(text);
+            pin.device = target.is_absolute() ? target : folder / target;
         }
-        fs::path target(text);
-        return PortTarget{target.is_absolute() ? target : folder / target, PortSource::Folder};
+        return pin;
+    }
+    if (fs::is_directory(status)) {
+        pin.pinIsFolder = true;
+        return pin;
     }
     return std::nullopt;
 }
@@ -107,7 +118,9 @@ std::array<PortTarget, kLastPortNumber> PortMap::all() const {
         if (next == targets.size()) {
             break;
         }
-        targets[next++] = PortTarget{device, PortSource::System};
+        PortTarget target;
+        target.device = device;
+        targets[next++] = std::move(target);
     }
     return targets;
 }
@@ -124,10 +137,45 @@ std::string describePort(const PortMap& map, int port) {
     const std::string name = portCaption(port) + ": ";
     const std::string pinName = "ports/COM" + std::to_string(port);
     if (!t.device) {
+        if (t.pinIsFolder) {
+            return name + pinName + " is a folder, not a pin";
+        }
         return name + (t.source == PortSource::Folder ? "switched off by " + pinName
                                                       : std::string("no serial device"));
     }
     return name + t.device->string() + (t.source == PortSource::Folder ? " (" + pinName + ")" : "");
+}
+
+std::string whyNoDevice(const PortMap& map, int port) {
+    const std::string caption = portCaption(port);
+    if (!validPort(port)) {
+        return "There is no port " + caption + ": the ports are COM 1 to COM " +
+               std::to_string(kLastPortNumber) + ".";
+    }
+    const auto targets = map.all();
+    const PortTarget& t = targets[static_cast<std::size_t>(port - 1)];
+    if (t.source == PortSource::Folder && t.pinIsFolder) {
+        return caption + ": its pin " + t.pin.string() +
+               " is a folder; make it a symbolic link to the device or a file naming it.";
+    }
+    if (t.source == PortSource::Folder) {
+        return caption + " is switched off: its pin " + t.pin.string() + " is empty.";
+    }
+    if (t.source == PortSource::Memory) {
+        return caption + " is switched off for this run.";
+    }
+    // The numbers the system's devices took, so the user sees where the devices went.
+    std::string present;
+    int count = 0;
+    for (int n = kFirstPortNumber; n <= kLastPortNumber; ++n) {
+        const PortTarget& other = targets[static_cast<std::size_t>(n - 1)];
+        if (other.device && other.source == PortSource::System) {
+            present +=
+                (count++ == 0 ? "" : ", ") + portCaption(n) + " is " + other.device->string();
+        }
+    }
+    return "No serial device stands for " + caption +
+           (count == 0 ? std::string(": the system has no serial device.") : ": " + present + ".");
 }
 
 }  // namespace varnel

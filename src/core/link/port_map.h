@@ -24,6 +24,9 @@ enum class PortSource {
 struct PortTarget {
     std::optional<std::filesystem::path> device;  // none: nothing stands for the number
     PortSource source = PortSource::System;
+    std::filesystem::path pin;  // the pin in the folder (source Folder)
+    bool pinIsLink = false;     // the pin is a symbolic link (else a file naming the device)
+    bool pinIsFolder = false;   // the pin is a folder: it names nothing
 
     bool pinned() const { return source != PortSource::System; }
 };
@@ -34,7 +37,8 @@ struct PortTarget {
 // when the program folder is not writable, SettingsFolder) fixes a number: "ports/COM<n>" is either
 // a symbolic link to the device, or a text file whose first line is the device's path (a relative
 // path counts from the "ports" folder); an empty file pins the number to nothing, which hides it
-// from the scan.  The numbers that are not pinned take the serial devices present on the system,
+// from the scan; so does a pin that is a folder, which is a mistake the user is told of.  The
+// numbers that are not pinned take the serial devices present on the system,
 // in the order listSerialDevices() gives (USB adapters first), from the lowest number up; a
 // device that a pin already names is not given a second number.
 //
@@ -69,5 +73,9 @@ class PortMap {
 
 // The text a port shows to the user: the device it stands for, or a note that none does.
 std::string describePort(const PortMap& map, int port);
+
+// Why a port number has no device, in one line naming the number and its pin: "COM 4 is
+// switched off: its pin /p/ports/COM4 is empty."
+std::string whyNoDevice(const PortMap& map, int port);
 
 }  // namespace varnel

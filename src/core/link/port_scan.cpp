@@ -16,10 +16,16 @@ bool existsButRefused(const SerialError& error) {
            error.kind == SerialErrorKind::IoError;
 }
 
-// Probes an open port; true when the badge answered.
-bool probe(SerialPorts& ports, int port) {
-    ports.setLine(port, kBadgeLine);
-    ports.setReadTimeouts(port, kProbeTimeoutMs, kProbeTimeoutMs);
+// Sets up and probes an open port; true when the badge answered.  A port that cannot be set up
+// gives its error.
+bool probe(SerialPorts& ports, int port, SerialError& setUp) {
+    setUp = ports.setLine(port, kBadgeLine);
+    if (setUp.ok()) {
+        setUp = ports.setReadTimeouts(port, kProbeTimeoutMs, kProbeTimeoutMs);
+    }
+    if (!setUp.ok()) {
+        return false;
+    }
     if (!ports.writeByte(port, kProbe).ok()) {
         return false;
     }
@@ -38,13 +44,14 @@ std::optional<int> portFromComBoxIndex(int index) {
 
 std::string cannotOpenMessage(const char* text, const SerialError& error) {
     std::string message = text;
-    if (existsButRefused(error) && !error.explanation.empty()) {
+    if (!error.explanation.empty()) {
         message += "\n" + error.explanation;
     }
     return message;
 }
 
-ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user) {
+ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user,
+                         const Cancellation& cancel) {
     ScanOutcome outcome;
     const bool send = kind == ScanKind::Send;
     const int first = send ? kLastPortNumber : 1;
@@ -52,6 +59,10 @@ ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user) {
     const int step = send ? -1 : 1;
     std::string available;
     for (int port = first; port != last + step; port += step) {
+        if (cancel.cancelled()) {
+            outcome.stopped = true;
+            return outcome;
+        }
         SerialError opened = ports.open(port);
         if (!opened.ok()) {
             if (existsButRefused(opened)) {
@@ -64,7 +75,11 @@ ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user) {
             user.setStatusPanel(2, std::string(link_texts::kAvailableCom) + available);
             user.setStatusPanel(1, "");
         }
-        if (!probe(ports, port)) {
+        SerialError setUp;
+        if (!probe(ports, port, setUp)) {
+            if (!setUp.ok()) {
+                outcome.refused.push_back({port, setUp});
+            }
             ports.close(port);
             continue;
         }

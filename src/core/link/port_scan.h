@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "link/cancellation.h"
 #include "link/link_result.h"
 #include "link/link_user.h"
 #include "link/serial_port.h"
@@ -13,8 +14,8 @@ namespace varnel {
 // port; item 0 ("AUTO") and no selection mean the automatic scan (nothing).
 std::optional<int> portFromComBoxIndex(int index);
 
-// The message for a chosen port that did not open: the fixed text, and for a device that exists
-// but may not be opened a second line that says why and what to do.
+// The message for a chosen port that did not open: the fixed text, and a second line that names
+// the port and its device and says why and what to do.
 std::string cannotOpenMessage(const char* text, const SerialError& error);
 
 enum class ScanKind {
@@ -24,12 +25,16 @@ enum class ScanKind {
 
 struct ScanOutcome {
     std::optional<int> port;           // the badge's port, left open
-    std::vector<PortRefusal> refused;  // ports that exist but could not be opened
+    std::vector<PortRefusal> refused;  // ports that exist but could not be opened or set up
     SerialError writeError;            // a write after the badge answered was rejected
+    bool stopped = false;              // the user asked to stop; no port is left open
 };
 
 // Looks for the badge: opens each port, sets the line and the read time-outs, writes 'T' and
-// takes the badge to be there when 'T' comes back within the time-out.
-ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user);
+// takes the badge to be there when 'T' comes back within the time-out.  A port whose line or
+// time-outs cannot be set is passed over and listed as refused.  A stop request is seen between
+// two ports.
+ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user,
+                         const Cancellation& cancel = Cancellation::never());
 
 }  // namespace varnel

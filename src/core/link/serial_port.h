@@ -31,7 +31,8 @@ struct ReadResult {
 
 // Serial ports addressed by number, one call per operation, the port number first.
 // A port is open from a successful open() until close(); operations on a port that is not open
-// fail with IoError.  Opening a port that is already open fails with Busy.
+// fail with IoError.  Opening a port that is already open fails with Busy, and so does opening a
+// device that another program holds.
 class SerialPorts {
   public:
     virtual ~SerialPorts() = default;
@@ -43,7 +44,12 @@ class SerialPorts {
     virtual SerialError setReadTimeouts(int port, int totalMs, int betweenMs) = 0;
     virtual SerialError writeByte(int port, std::uint8_t byte) = 0;
     virtual ReadResult readByte(int port) = 0;
-    virtual void close(int port) = 0;
+    // Waits until every byte written so far has left the port, at the line's rate however much
+    // the system and the adapter buffer.  A line that takes no more bytes fails with IoError.
+    virtual SerialError drain(int port) = 0;
+    // Lets the last bytes leave and releases the port.  Closing a port that is not open does
+    // nothing; a failure means that bytes written may not have left.
+    virtual SerialError close(int port) = 0;
 
     // The device that the port number stands for now, for the user ("" when none).
     virtual std::string deviceName(int port) const = 0;

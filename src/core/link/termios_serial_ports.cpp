@@ -6,20 +6,21 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "common/port_names.h"
+#include "link/port_holders.h"
 
 namespace varnel {
 
 namespace {
 
-constexpr int kWriteStallMs = 2000;
-constexpr int kDrainMs = 2000;
+// How long a port closed after a stop request waits for its last bytes.
+constexpr int kStoppedCloseMs = 100;
 
 bool validPort(int port) {
     return port >= kFirstPortNumber && port <= kLastPortNumber;
@@ -58,6 +59,26 @@ speed_t speedFor(int baud) {
     }
 }
 
+// What a file is, for a user who named it as a serial device.
+std::string fileKind(const struct stat& status) {
+    if (S_ISREG(status.st_mode)) {
+        return "a regular file";
+    }
+    if (S_ISFIFO(status.st_mode)) {
+        return "a FIFO";
+    }
+    if (S_ISSOCK(status.st_mode)) {
+        return "a socket";
+    }
+    if (S_ISBLK(status.st_mode)) {
+        return "a block device";
+    }
+    if (S_ISCHR(status.st_mode)) {
+        return "a character device that is no terminal";
+    }
+    return "not a device";
+}
+
 tcflag_t sizeFor(int dataBits) {
     switch (dataBits) {
         case 5:
@@ -73,13 +94,17 @@ tcflag_t sizeFor(int dataBits) {
 
 }  // namespace
 
-TermiosSerialPorts::TermiosSerialPorts(PortMap map, SystemCalls& calls)
-    : map_(std::move(map)), calls_(calls) {}
+TermiosSerialPorts::TermiosSerialPorts(PortMap map, SystemCalls& calls, TermiosOptions options)
+    : map_(std::move(map)), calls_(calls), options_(std::move(options)) {}
 
 TermiosSerialPorts::~TermiosSerialPorts() {
     for (int port = kFirstPortNumber; port <= kLastPortNumber; ++port) {
         close(port);
     }
+}
+
+const Cancellation& TermiosSerialPorts::cancellation() const {
+    return options_.cancel != nullptr ? *options_.cancel : Cancellation::never();
 }
 
 TermiosSerialPorts::OpenPort* TermiosSerialPorts::openPort(int port) {
@@ -94,9 +119,9 @@ SerialError TermiosSerialPorts::notOpen(int port) const {
                              portCaption(port) + " is not open.");
 }
 
-SerialError TermiosSerialPorts::systemError(SerialErrorKind kind, const std::string& device,
-                                            int error, const std::string& what) const {
-    return SerialError::make(kind, device,
+SerialError TermiosSerialPorts::systemError(const std::string& device, int error,
+                                            const std::string& what) const {
+    return SerialError::make(SerialErrorKind::IoError, device,
                              device + " " + what + " (" + std::strerror(error) + ").");
 }
 
@@ -124,39 +149,96 @@ SerialError TermiosSerialPorts::openError(const std::string& device, int error) 
                                          ": ask the administrator to give your user access to it.");
         }
         case EBUSY:
-        case EWOULDBLOCK:
+        case EWOULDBLOCK: {
+            const std::vector<PortHolder> holders =
+                findPortHolders(device, options_.proc, static_cast<int>(getpid()));
+            if (!holders.empty()) {
+                return SerialError::make(SerialErrorKind::Busy, device,
+                                         holdersExplanation(device, holders));
+            }
             return SerialError::make(
                 SerialErrorKind::Busy, device,
                 device + " is in use by another program: close that program and try again.");
+        }
         default:
-            return systemError(SerialErrorKind::IoError, device, error, "could not be opened");
+            return systemError(device, error, "could not be opened");
     }
+}
+
+// Where a device that is not there was named: by a pin, on the command line, or by the system.
+SerialError TermiosSerialPorts::missingDevice(int port, const PortTarget& target, int error) const {
+    const std::string device = target.device->string();
+    if (target.source == PortSource::Folder) {
+        return SerialError::make(SerialErrorKind::NoSuchPort, device,
+                                 portCaption(port) + ": the pin " + target.pin.string() +
+                                     (target.pinIsLink ? " points to " : " names ") + device +
+                                     ", which is not there (" + std::strerror(error) +
+                                     "); check that the adapter is plugged in.");
+    }
+    if (target.source == PortSource::Memory) {
+        return SerialError::make(SerialErrorKind::NoSuchPort, device,
+                                 device + " is not there (" + std::strerror(error) +
+                                     "); check the path and that the adapter is plugged in.");
+    }
+    return openError(device, error);
+}
+
+SerialError TermiosSerialPorts::notATerminal(int port, const PortTarget& target,
+                                             const struct stat& status) const {
+    const std::string device = target.device->string();
+    const std::string what = S_ISDIR(status.st_mode) ? "a folder" : fileKind(status);
+    if (target.source == PortSource::Folder) {
+        return SerialError::make(SerialErrorKind::NoSuchPort, device,
+                                 portCaption(port) + ": the pin " + target.pin.string() +
+                                     (target.pinIsLink ? " points to " : " names ") + device +
+                                     ", which is " + what + ", not a serial device.");
+    }
+    if (target.source == PortSource::Memory) {
+        return SerialError::make(SerialErrorKind::NoSuchPort, device,
+                                 device + " is " + what + ", not a serial device.");
+    }
+    return SerialError::make(
+        SerialErrorKind::NoSuchPort, device,
+        portCaption(port) + ": " + device + " is " + what + ", not a serial device.");
 }
 
 SerialError TermiosSerialPorts::open(int port) {
     if (!validPort(port)) {
         return SerialError::make(SerialErrorKind::NoSuchPort, portCaption(port),
-                                 "There is no port " + portCaption(port) + ".");
+                                 whyNoDevice(map_, port));
     }
     const PortTarget target = map_.target(port);
     if (!target.device) {
         return SerialError::make(SerialErrorKind::NoSuchPort, portCaption(port),
-                                 "No serial device stands for " + portCaption(port) + ".");
+                                 whyNoDevice(map_, port));
     }
     const std::string device = target.device->string();
     if (openPort(port)) {
         return SerialError::make(SerialErrorKind::Busy, device,
                                  portCaption(port) + " (" + device + ") is open already.");
     }
+    struct stat status {};
+    if (calls_.stat(device.c_str(), &status) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            return missingDevice(port, target, error);
+        }
+        return openError(device, error);
+    }
+    if (!S_ISCHR(status.st_mode)) {
+        return notATerminal(port, target, status);
+    }
     const int fd = calls_.open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return openError(device, errno);
+        const int error = errno;
+        if (error == ENOENT) {
+            return missingDevice(port, target, error);
+        }
+        return openError(device, error);
     }
     if (calls_.isatty(fd) != 1) {
         calls_.close(fd);
-        return SerialError::make(SerialErrorKind::IoError, device,
-                                 device + " is not a serial device; check " + portCaption(port) +
-                                     " in the ports folder.");
+        return notATerminal(port, target, status);
     }
     // Exclusive mode keeps other programs out; the lock also keeps out those that run as root
     // and other instances of this program.
@@ -166,9 +248,19 @@ SerialError TermiosSerialPorts::open(int port) {
         return openError(device, error);
     }
     calls_.ioctl(fd, TIOCEXCL, nullptr);
+    // Neither keeps out a program that had the device open before us (a terminal program, a
+    // second tool, the modem manager probing a new adapter): bytes would go to both.
+    const std::vector<PortHolder> holders =
+        findPortHolders(device, options_.proc, static_cast<int>(getpid()));
+    if (!holders.empty()) {
+        calls_.ioctl(fd, TIOCNXCL, nullptr);
+        calls_.close(fd);
+        return SerialError::make(SerialErrorKind::Busy, device,
+                                 holdersExplanation(device, holders));
+    }
     // Drop answers that came after an earlier user had given up; what was sent stays sent.
     calls_.tcflush(fd, TCIFLUSH);
-    ports_[static_cast<std::size_t>(port)] = OpenPort{fd, device, 0, false};
+    ports_[static_cast<std::size_t>(port)] = OpenPort{fd, device, 0, false, {}, {}};
     return SerialError::none();
 }
 
@@ -179,12 +271,13 @@ SerialError TermiosSerialPorts::setLine(int port, const LineSettings& line) {
     }
     const speed_t speed = speedFor(line.baud);
     if (speed == B0) {
-        return SerialError::make(SerialErrorKind::IoError, p->device,
-                                 std::to_string(line.baud) + " baud is not supported.");
+        return SerialError::make(
+            SerialErrorKind::IoError, p->device,
+            p->device + ": " + std::to_string(line.baud) + " baud is not supported.");
     }
     termios settings{};
     if (calls_.tcgetattr(p->fd, &settings) != 0) {
-        return systemError(SerialErrorKind::IoError, p->device, errno, "rejected its settings");
+        return systemError(p->device, errno, "did not give its line settings");
     }
     cfmakeraw(&settings);
     settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
@@ -204,8 +297,11 @@ SerialError TermiosSerialPorts::setLine(int port, const LineSettings& line) {
     cfsetispeed(&settings, speed);
     cfsetospeed(&settings, speed);
     if (calls_.tcsetattr(p->fd, TCSANOW, &settings) != 0) {
-        return systemError(SerialErrorKind::IoError, p->device, errno, "rejected its settings");
+        return systemError(p->device, errno, "rejected the line settings");
     }
+    const int bits = 1 + line.dataBits + (line.parity == Parity::None ? 0 : 1) + line.stopBits;
+    p->byteTime = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(bits) / line.baud));
     return SerialError::none();
 }
 
@@ -215,7 +311,12 @@ SerialError TermiosSerialPorts::setReadTimeouts(int port, int totalMs, int /*bet
     if (!p) {
         return notOpen(port);
     }
-    p->totalMs = totalMs < 0 ? 0 : totalMs;
+    if (totalMs < 0) {
+        return SerialError::make(
+            SerialErrorKind::IoError, p->device,
+            p->device + ": a read time-out of " + std::to_string(totalMs) + " ms is not possible.");
+    }
+    p->totalMs = totalMs;
     return SerialError::none();
 }
 
@@ -227,6 +328,8 @@ SerialError TermiosSerialPorts::writeByte(int port, std::uint8_t byte) {
     for (;;) {
         const ssize_t written = calls_.write(p->fd, &byte, 1);
         if (written == 1) {
+            const Clock::time_point now = Clock::now();
+            p->lineFreeAt = std::max(p->lineFreeAt, now) + p->byteTime;
             return SerialError::none();
         }
         const int error = written < 0 ? errno : EIO;
@@ -234,23 +337,31 @@ SerialError TermiosSerialPorts::writeByte(int port, std::uint8_t byte) {
             continue;
         }
         if (written < 0 && (error == EAGAIN || error == EWOULDBLOCK)) {
-            // The driver's queue is full: wait until it takes bytes again.
-            pollfd waiting{p->fd, POLLOUT, 0};
-            const int ready = calls_.poll(&waiting, 1, kWriteStallMs);
-            if (ready > 0 && (waiting.revents & POLLOUT) != 0) {
+            // The driver's queue is full: wait until it takes bytes again, or the transfer is
+            // stopped.
+            pollfd waiting[2] = {{p->fd, POLLOUT, 0}, {cancellation().descriptor(), POLLIN, 0}};
+            const int ready = calls_.poll(waiting, waiting[1].fd >= 0 ? 2 : 1, options_.stallMs);
+            if (ready > 0 && (waiting[0].revents & POLLOUT) != 0) {
                 continue;
             }
             if (ready < 0 && errno == EINTR) {
                 continue;
             }
+            if (ready < 0) {
+                p->writeFailed = true;
+                return systemError(p->device, errno, "could not be waited for");
+            }
             p->writeFailed = true;
+            if ((waiting[0].revents & (POLLHUP | POLLERR)) != 0) {
+                return SerialError::make(SerialErrorKind::IoError, p->device,
+                                         p->device + " hung up; check the cable and the badge.");
+            }
             return SerialError::make(
                 SerialErrorKind::IoError, p->device,
                 p->device + " takes no more bytes; check the cable and the badge.");
         }
         p->writeFailed = true;
-        return systemError(SerialErrorKind::IoError, p->device, error,
-                           "rejected a write; check the cable and try again");
+        return systemError(p->device, error, "rejected a write; check the cable and try again");
     }
 }
 
@@ -259,7 +370,6 @@ ReadResult TermiosSerialPorts::readByte(int port) {
     if (!p) {
         return {notOpen(port), std::nullopt};
     }
-    using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(p->totalMs);
     for (;;) {
         // Rounded up, and waited again when poll() comes back early: the time-out is a minimum.
@@ -275,8 +385,7 @@ ReadResult TermiosSerialPorts::readByte(int port) {
             if (errno == EINTR) {
                 continue;
             }
-            return {systemError(SerialErrorKind::IoError, p->device, errno, "cannot be read"),
-                    std::nullopt};
+            return {systemError(p->device, errno, "cannot be read"), std::nullopt};
         }
         if (ready == 0) {
             if (Clock::now() < deadline) {
@@ -300,40 +409,100 @@ ReadResult TermiosSerialPorts::readByte(int port) {
             }
             return {SerialError::none(), std::nullopt};
         }
-        return {systemError(SerialErrorKind::IoError, p->device, got < 0 ? errno : EIO,
-                            "cannot be read"),
-                std::nullopt};
+        return {systemError(p->device, got < 0 ? errno : EIO, "cannot be read"), std::nullopt};
     }
 }
 
-void TermiosSerialPorts::drainOutput(OpenPort& p) {
-    // Let the last bytes leave the driver before the port is closed, but never wait for ever on
-    // a line that does not move.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainMs);
-    while (std::chrono::steady_clock::now() < deadline) {
+SerialError TermiosSerialPorts::waitUntilSent(OpenPort& p, bool stopOnCancel) {
+    const Cancellation& cancel = stopOnCancel ? cancellation() : Cancellation::never();
+    int lastQueued = -1;
+    Clock::time_point lastProgress = Clock::now();
+    for (;;) {
         int queued = 0;
-        if (calls_.ioctl(p.fd, TIOCOUTQ, &queued) != 0 || queued <= 0) {
-            return;
+        if (calls_.ioctl(p.fd, TIOCOUTQ, &queued) != 0) {
+            const int error = errno;
+            if (error == EINTR) {
+                continue;
+            }
+            // A driver that cannot tell its queue leaves the line's rate to go by.
+            if (error != ENOTTY && error != EINVAL) {
+                return systemError(p.device, error, "could not be drained");
+            }
+            queued = 0;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const Clock::time_point now = Clock::now();
+        if (queued <= 0 && now >= p.lineFreeAt) {
+            return SerialError::none();
+        }
+        if (queued > 0) {
+            if (lastQueued < 0 || queued < lastQueued) {
+                lastProgress = now;
+            }
+            lastQueued = queued;
+            if (now - lastProgress >= std::chrono::milliseconds(options_.stallMs)) {
+                return SerialError::make(
+                    SerialErrorKind::IoError, p.device,
+                    p.device + " takes no more bytes; check the cable and the badge.");
+            }
+        }
+        // What is queued leaves at the line's rate; wait for that, but look again within a
+        // millisecond when the rate is unknown, and never past the stall limit.
+        const Clock::duration perByte =
+            p.byteTime > Clock::duration::zero() ? p.byteTime : std::chrono::milliseconds(1);
+        Clock::time_point until = std::max(p.lineFreeAt, now + perByte * std::max(queued, 0));
+        until = std::min(until, lastProgress + std::chrono::milliseconds(options_.stallMs));
+        if (!cancel.waitUntil(until)) {
+            return SerialError::none();  // stopped: the caller ends the transfer
+        }
     }
-    calls_.tcflush(p.fd, TCOFLUSH);
 }
 
-void TermiosSerialPorts::close(int port) {
+SerialError TermiosSerialPorts::drain(int port) {
     OpenPort* p = openPort(port);
     if (!p) {
-        return;
+        return notOpen(port);
     }
+    SerialError e = waitUntilSent(*p, true);
+    if (!e.ok()) {
+        p->writeFailed = true;
+    }
+    return e;
+}
+
+SerialError TermiosSerialPorts::close(int port) {
+    OpenPort* p = openPort(port);
+    if (!p) {
+        return SerialError::none();
+    }
+    SerialError result;
     if (p->writeFailed) {
+        // Bytes behind a failed write would only block the close.
+        calls_.tcflush(p->fd, TCOFLUSH);
+    } else if (cancellation().cancelled()) {
+        // Stopped by the user: the packet written last leaves in its time on the line, and
+        // whatever a stalled line still holds is dropped instead of waited for.
+        Cancellation::never().waitUntil(
+            std::min(p->lineFreeAt, Clock::now() + std::chrono::milliseconds(kStoppedCloseMs)));
         calls_.tcflush(p->fd, TCOFLUSH);
     } else {
-        drainOutput(*p);
+        // The last bytes leave before the port is let go, but a line that does not move is not
+        // waited for beyond the stall limit: its bytes are dropped and the close says so.
+        result = waitUntilSent(*p, false);
+        if (!result.ok()) {
+            calls_.tcflush(p->fd, TCOFLUSH);
+        }
     }
     // Exclusive mode outlives this descriptor when someone else holds the device open.
     calls_.ioctl(p->fd, TIOCNXCL, nullptr);
-    calls_.close(p->fd);
+    const int fd = p->fd;
+    const std::string device = p->device;
     *p = OpenPort{};
+    // After close() fails the descriptor is gone all the same (EINTR included), so it is never
+    // closed twice.
+    if (calls_.close(fd) != 0 && result.ok() && errno != EINTR) {
+        result = systemError(device, errno, "could not be closed; the last bytes may be lost");
+    }
+    return result;
 }
 
 std::string TermiosSerialPorts::deviceName(int port) const {

@@ -3,8 +3,14 @@
 #include <string>
 
 #include "link/link_texts.h"
+#include "link/port_scan.h"
 
 namespace varnel {
+
+bool TransferWriter::setUpLine() {
+    error_ = ports_.setLine(port_, kBadgeLine);
+    return !failed();
+}
 
 void TransferWriter::setProgressMaximum(int maximum) {
     maximum_ = maximum;
@@ -29,8 +35,24 @@ bool TransferWriter::write(std::span<const std::uint8_t> bytes, bool counted) {
     return !failed();
 }
 
+bool TransferWriter::packet(std::span<const std::uint8_t> bytes, bool counted, int pauseMs) {
+    if (stopAsked() || !write(bytes, counted)) {
+        return false;
+    }
+    // The pause belongs on the line: it starts when the last byte has left the port.
+    error_ = ports_.drain(port_);
+    if (failed() || stopAsked()) {
+        return false;
+    }
+    sleeper_.sleepMs(pauseMs);
+    return !stopAsked();
+}
+
 LinkResult TransferWriter::finish() {
-    ports_.close(port_);
+    error_ = ports_.close(port_);
+    if (failed()) {
+        return fail();
+    }
     user_.setProgressPosition(0);
     user_.setSendPicture(SendPicture::Green);
     return {LinkOutcome::Completed, port_, {}, {}};
@@ -46,6 +68,30 @@ LinkResult TransferWriter::fail() {
     }
     user_.message(text);
     return {LinkOutcome::WriteFailed, port_, error_, {}};
+}
+
+LinkResult TransferWriter::failSetUp(const char* cannotOpenText) {
+    ports_.close(port_);
+    user_.message(cannotOpenMessage(cannotOpenText, error_));
+    user_.setSendPicture(SendPicture::Red);
+    return {LinkOutcome::PortNotOpened, port_, error_, {}};
+}
+
+LinkResult TransferWriter::stop() {
+    // The packet being written has gone out whole; the close lets it leave the line.
+    ports_.close(port_);
+    user_.setProgressPosition(0);
+    user_.setSendPicture(SendPicture::Red);
+    return {LinkOutcome::Stopped, port_, {}, {}};
+}
+
+LinkResult TransferWriter::declined() {
+    ports_.close(port_);
+    return {LinkOutcome::Cancelled, port_, {}, {}};
+}
+
+LinkResult TransferWriter::end() {
+    return stopAsked() ? stop() : fail();
 }
 
 }  // namespace varnel

@@ -14,6 +14,7 @@
 #include "link/badge_send.h"
 #include "link/initial_screen_upload.h"
 #include "support/cli_run.h"
+#include "support/holder_process.h"
 #include "support/pacing.h"
 #include "support/temp_folder.h"
 #include "tools/virtual_badge/badge_process.h"
@@ -270,35 +271,97 @@ TEST_F(CliSend, UploadFontFindsTheBadgeOnCom3) {
     EXPECT_TRUE(std::equal(font.begin(), font.begin() + 3072, memory.begin()));
 }
 
-// Eight messages and about 900 cells: the wall time of the whole command against the pauses
-// the line needs.
-TEST_F(CliSend, FullSendTakesLittleMoreThanItsPauses) {
+BadgeProject fullProject() {
     BadgeProject full;
     for (int slot = 1; slot <= 6; ++slot) {
         full.text(slot) = kanji(125);
     }
     full.setPicture(7, stripes(75 * 16));
     full.setPicture(8, stripes(75 * 16));
+    return full;
+}
+
+// Eight messages and 900 cells to a badge that takes bytes at the line's rate: every pause is
+// on the line, as the badge sees it.  (How long the whole send takes is the send benchmark's.)
+TEST_F(CliSend, FullSendKeepsEveryPauseOnALineRateLine) {
+    const BadgeProject full = fullProject();
     const Expected e = encode(full);
     ASSERT_EQ(e.encoded.sequence.size(), 8u);
     ASSERT_EQ(e.encoded.cells, 900);
     const fs::path doc = document(full);
-    auto badge = startBadge({"--once"});
+    auto badge = startBadge({"--once", "--baud", "38400"});
     CliRun run = cli({"send", doc.string(), "--lang", "jp", "--port", "AUTO", "--yes"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(badge->waitForExit(5000), 0);
     expectBadgeHolds(testing::readReport(report).value("sessions").toArray().at(0).toObject(), e,
                      testing::fileBytes(dump));
+}
 
-    const double pausesMs = kLeadInPauseMs + 32 * kHeaderPacketPauseMs + 450 * kBitmapPacketPauseMs;
-    const double ratio = run.seconds * 1000 / pausesMs;
-    std::printf("full send: %.3f s for %.0f ms of pauses, ratio %.4f\n", run.seconds, pausesMs,
-                ratio);
-    RecordProperty("wall_to_pauses_ratio", std::to_string(ratio));
-    // The aim is 1.02 (an optimised build measures about 1.018); the bound leaves room for
-    // sanitizer builds on a busy machine and still catches a sender that waits for the line
-    // after every packet.
-    EXPECT_LT(ratio, 1.15);
+TEST_F(CliSend, PortThatAnotherProgramHoldsIsRefusedNamingIt) {
+    const fs::path doc = document(smallProject());
+    auto badge = startBadge({"--once"});
+    const std::string device = fs::read_symlink(program / "ports/COM3").string();
+    {
+        testing::HolderProcess holder(device, "term-program");
+        const std::string named =
+            "is in use by term-program (pid " + std::to_string(holder.pid()) + ")";
+        CliRun chosen = cli({"send", doc.string(), "--lang", "jp", "--port", "COM3"});
+        EXPECT_EQ(chosen.status, 1) << chosen.err;
+        EXPECT_NE(chosen.err.find("Can't Open the serial port!\nvarnel-cli send: " + device + " " +
+                                  named),
+                  std::string::npos)
+            << chosen.err;
+        // The scan passes the held port by and says why.
+        CliRun scanned = cli({"send", doc.string(), "--lang", "jp", "--port", "AUTO"});
+        EXPECT_EQ(scanned.status, 1) << scanned.err;
+        EXPECT_NE(scanned.err.find("COM 3 skipped: " + device + " " + named), std::string::npos)
+            << scanned.err;
+    }
+    // Let go, the same port takes the document.
+    CliRun free = cli({"send", doc.string(), "--lang", "jp", "--port", "COM3"});
+    EXPECT_EQ(free.status, 0) << free.err;
+    EXPECT_EQ(badge->waitForExit(5000), 0);
+}
+
+// Ctrl+C during a transfer: the packet being written goes out whole, the port is closed, the
+// status is 130.
+TEST_F(CliSend, CtrlCStopsTheTransferAfterThePacketBeingWritten) {
+    const fs::path doc = document(fullProject());
+    for (const std::vector<std::string>& verb :
+         {std::vector<std::string>{"send", doc.string(), "--lang", "jp", "--port", "COM3", "--yes"},
+          std::vector<std::string>{"upload-font", "--port", "COM3"}}) {
+        fs::remove(report);
+        auto badge = startBadge();
+        testing::CliOptions interrupted;
+        interrupted.signalAfterMs = 700;
+        CliRun run = cli(verb, interrupted);
+        EXPECT_EQ(run.status, 130) << verb[0] << "\n" << run.err;
+        EXPECT_NE(run.err.find("stopped; the port is closed\n"), std::string::npos) << run.err;
+        EXPECT_LT(run.seconds, 3.0) << verb[0];
+        badge->stop();
+        const QJsonObject session =
+            testing::readReport(report).value("sessions").toArray().at(0).toObject();
+        EXPECT_GT(session.value("packets").toArray().size(), 0) << verb[0];
+        EXPECT_EQ(session.value("truncatedRecords").toInt(), 0) << verb[0] << ": whole packets";
+        EXPECT_TRUE(session.value("end").isUndefined() || session.value("end").isNull())
+            << verb[0] << ": no end record";
+        EXPECT_TRUE(session.value("unexpectedBytes").toArray().isEmpty()) << verb[0];
+        // The port is free again at once.
+        auto next = startBadge({"--once"});
+    }
+}
+
+TEST_F(CliSend, PathThatIsNoSerialDeviceSaysWhatItIs) {
+    const fs::path doc = document(smallProject());
+    const fs::path file = scratch / "notes.txt";
+    testing::writeFile(file, "x");
+    CliRun run = cli({"send", doc.string(), "--lang", "jp", "--port", file.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Can't Open the serial port!\nvarnel-cli send: " + file.string() +
+                           " is a regular file, not a serial device.\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("ports folder"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "core/link/link_fakes.h"
@@ -70,10 +71,11 @@ TEST_F(SendFixture, EmptySequenceSendsLeadInAndEndRecordOnly) {
     LinkResult r = send("", 0);
     EXPECT_EQ(r.outcome, LinkOutcome::Completed);
     EXPECT_EQ(testing::bytesWritten(log, 3), (std::vector<std::uint8_t>{0x00, 0x02, 0x33, 0x00}));
-    EXPECT_EQ(testing::outline(log),
-              (std::vector<std::string>{"open 3", "line 3 38400 810", "W 3 00", "sleep 100",
-                                        "panel 0 'Send Message:Empty'", "max 0", "W 3 02", "W 3 33",
-                                        "W 3 00", "close 3", "pos 0", "green"}));
+    EXPECT_EQ(
+        testing::outline(log),
+        (std::vector<std::string>{"open 3", "line 3 38400 810", "W 3 00", "drain 3", "sleep 100",
+                                  "panel 0 'Send Message:Empty'", "max 0", "W 3 02", "W 3 33",
+                                  "W 3 00", "close 3", "pos 0", "green"}));
 }
 
 TEST_F(SendFixture, EightMessagesSendThirtyTwoHeaderPacketsAndFullMask) {
@@ -163,9 +165,10 @@ TEST_F(SendFixture, CancelAtTheSizeQuestionClosesAfterTheLeadIn) {
     user.answer = false;
     LinkResult r = send("12", 500);
     EXPECT_EQ(r.outcome, LinkOutcome::Cancelled);
-    EXPECT_EQ(testing::outline(log),
-              (std::vector<std::string>{"open 3", "line 3 38400 810", "W 3 00", "sleep 100",
-                                        "panel 0 'Send Message:12'", "confirm", "close 3"}));
+    EXPECT_EQ(
+        testing::outline(log),
+        (std::vector<std::string>{"open 3", "line 3 38400 810", "W 3 00", "drain 3", "sleep 100",
+                                  "panel 0 'Send Message:12'", "confirm", "close 3"}));
 }
 
 TEST_F(SendFixture, ChosenPortIsWrittenAtOnceWithoutProbe) {
@@ -177,28 +180,88 @@ TEST_F(SendFixture, ChosenPortIsWrittenAtOnceWithoutProbe) {
     EXPECT_EQ(testing::bytesWritten(log, 10).front(), 0x00);
 }
 
-TEST_F(SendFixture, ChosenPortThatDoesNotOpen) {
+TEST_F(SendFixture, ChosenPortThatDoesNotOpenSaysWhy) {
     struct Case {
         SerialErrorKind kind;
-        bool explained;
+        std::string secondLine;
     };
-    for (Case c : {Case{SerialErrorKind::NoSuchPort, false},
-                   Case{SerialErrorKind::NoPermission, true}, Case{SerialErrorKind::Busy, true}}) {
+    for (const Case& c : {Case{SerialErrorKind::NoSuchPort, "No serial device stands for COM 5."},
+                          Case{SerialErrorKind::NoPermission, "/dev/fake4 refused (NoPermission)"},
+                          Case{SerialErrorKind::Busy, "/dev/fake4 refused (Busy)"}}) {
         log.clear();
         ports.device(4).openError = c.kind;
         LinkResult r = send("1", 0, c.kind == SerialErrorKind::NoSuchPort ? 5 : 4);
         EXPECT_EQ(r.outcome, LinkOutcome::PortNotOpened);
         std::vector<LinkEvent> messages = testing::eventsOf(log, LinkEvent::Message);
         ASSERT_EQ(messages.size(), 1u);
-        if (c.explained) {
-            EXPECT_EQ(messages[0].text, "Can't Open the serial port!\n/dev/fake4 refused (" +
-                                            std::string(serialErrorKindName(c.kind)) + ")");
-        } else {
-            EXPECT_EQ(messages[0].text, "Can't Open the serial port!");
-        }
+        EXPECT_EQ(messages[0].text, "Can't Open the serial port!\n" + c.secondLine);
         EXPECT_EQ(testing::outline(log).back(), "red");
         EXPECT_TRUE(testing::eventsOf(log, LinkEvent::Write).empty());
     }
+}
+
+// Every call on the port is checked: a refused line set-up, drain or close ends the send with a
+// message naming the device, the Send picture red, and never the green one.
+TEST_F(SendFixture, EveryRefusedCallEndsTheSendWithItsReason) {
+    struct Case {
+        const char* what;
+        std::function<void(testing::FakeDevice&)> fault;
+        LinkOutcome outcome;
+        std::string message;
+        std::size_t bytesWritten;
+    };
+    const std::string cannotWrite = "Can't write to the serial port!\n";
+    const std::vector<Case> cases = {
+        {"line set-up", [](testing::FakeDevice& d) { d.lineFails = true; },
+         LinkOutcome::PortNotOpened,
+         "Can't Open the serial port!\n/dev/fake3 rejected the line settings (Input/output "
+         "error).",
+         0},
+        {"drain after the lead-in", [](testing::FakeDevice& d) { d.drainsBeforeFailure = 0; },
+         LinkOutcome::WriteFailed,
+         cannotWrite + "/dev/fake3 takes no more bytes; check the cable and the badge.", 1},
+        {"drain after the third header packet",
+         [](testing::FakeDevice& d) { d.drainsBeforeFailure = 3; }, LinkOutcome::WriteFailed,
+         cannotWrite + "/dev/fake3 takes no more bytes; check the cable and the badge.",
+         1 + 3 * 69},
+        {"close after the end record", [](testing::FakeDevice& d) { d.closeFails = true; },
+         LinkOutcome::WriteFailed,
+         cannotWrite + "/dev/fake3 could not be closed; the last bytes may be lost.",
+         1 + 5 * 69 + 3},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        ports.reset();
+        c.fault(ports.device(3));
+        LinkResult r = send("1", 2);
+        EXPECT_EQ(r.outcome, c.outcome) << c.what;
+        EXPECT_EQ(r.error.device, "/dev/fake3") << c.what;
+        const std::vector<LinkEvent> messages = testing::eventsOf(log, LinkEvent::Message);
+        ASSERT_EQ(messages.size(), 1u) << c.what;
+        EXPECT_EQ(messages[0].text, c.message) << c.what;
+        EXPECT_EQ(testing::bytesWritten(log, 3).size(), c.bytesWritten) << c.what;
+        std::vector<LinkEvent> pictures = testing::eventsOf(log, LinkEvent::Picture);
+        ASSERT_EQ(pictures.size(), 1u) << c.what;
+        EXPECT_EQ(pictures[0].value, 0) << c.what << ": red";
+        EXPECT_FALSE(ports.isOpen(3)) << c.what;
+    }
+}
+
+TEST_F(SendFixture, EachPauseStartsWhenItsPacketHasLeftThePort) {
+    send("1", 2);
+    std::vector<std::string> lines = testing::outline(log);
+    const std::vector<std::string> expected = {
+        "W 3 00",   "drain 3",  "sleep 100", "panel 0 'Send Message:1'",
+        "max 345",  "W 3 x69",  "drain 3",   "sleep 28",
+        "W 3 x69",  "drain 3",  "sleep 28",  "W 3 x69",
+        "drain 3",  "sleep 28", "W 3 x69",   "drain 3",
+        "sleep 28", "W 3 x69",  "drain 3",   "sleep 25",
+        "W 3 02",   "W 3 33",   "W 3 01",    "close 3",
+        "pos 0",    "green"};
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(
+        std::vector<std::string>(lines.end() - static_cast<long>(expected.size()), lines.end()),
+        expected);
 }
 
 TEST_F(SendFixture, ScanGoesDownFromTwentyAndListsEveryPortThatOpened) {

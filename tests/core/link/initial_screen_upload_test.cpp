@@ -57,9 +57,9 @@ TEST_F(UploadFixture, WritesFortyEightFontBlocksAndTheFullMask) {
 
     // No lead-in, no pause before the first packet; the end record goes out without a pause.
     std::vector<std::string> lines = testing::outline(log);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
               (std::vector<std::string>{"open 2", "line 2 38400 810", "max 3312", "W 2 x69",
-                                        "sleep 40"}));
+                                        "drain 2", "sleep 40"}));
     EXPECT_EQ(std::vector<std::string>(lines.end() - 7, lines.end()),
               (std::vector<std::string>{"sleep 40", "W 2 02", "W 2 33", "W 2 FF", "close 2",
                                         "pos 0", "green"}));

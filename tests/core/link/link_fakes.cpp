@@ -10,6 +10,9 @@ SerialError FakeSerialPorts::notOpen(int port) const {
 
 SerialError FakeSerialPorts::open(int port) {
     log_.push_back({LinkEvent::Open, port, 0, 0, {}});
+    if (onOpen) {
+        onOpen(port);
+    }
     auto it = devices_.find(port);
     if (it == devices_.end()) {
         return SerialError::make(SerialErrorKind::NoSuchPort, "COM " + std::to_string(port),
@@ -33,12 +36,43 @@ SerialError FakeSerialPorts::setLine(int port, const LineSettings& line) {
                     line.baud,
                     line.dataBits * 100 + line.stopBits * 10 + static_cast<int>(line.parity),
                     {}});
-    return isOpen(port) ? SerialError::none() : notOpen(port);
+    if (!isOpen(port)) {
+        return notOpen(port);
+    }
+    const FakeDevice& d = device(port);
+    if (d.lineFails) {
+        return SerialError::make(SerialErrorKind::IoError, d.name,
+                                 d.name + " rejected the line settings (Input/output error).");
+    }
+    return SerialError::none();
 }
 
 SerialError FakeSerialPorts::setReadTimeouts(int port, int totalMs, int betweenMs) {
     log_.push_back({LinkEvent::SetTimeouts, port, totalMs, betweenMs, {}});
-    return isOpen(port) ? SerialError::none() : notOpen(port);
+    if (!isOpen(port)) {
+        return notOpen(port);
+    }
+    const FakeDevice& d = device(port);
+    if (d.timeoutsFail) {
+        return SerialError::make(SerialErrorKind::IoError, d.name,
+                                 d.name + " rejected the read time-outs.");
+    }
+    return SerialError::none();
+}
+
+SerialError FakeSerialPorts::drain(int port) {
+    log_.push_back({LinkEvent::Drain, port, 0, 0, {}});
+    if (!isOpen(port)) {
+        return notOpen(port);
+    }
+    const FakeDevice& d = device(port);
+    int& count = drains_[port];
+    if (d.drainsBeforeFailure >= 0 && count >= d.drainsBeforeFailure) {
+        return SerialError::make(SerialErrorKind::IoError, d.name,
+                                 d.name + " takes no more bytes; check the cable and the badge.");
+    }
+    ++count;
+    return SerialError::none();
 }
 
 SerialError FakeSerialPorts::writeByte(int port, std::uint8_t byte) {
@@ -53,6 +87,9 @@ SerialError FakeSerialPorts::writeByte(int port, std::uint8_t byte) {
     }
     ++count;
     outgoing_[port].push_back(byte);
+    if (onWrite) {
+        onWrite(++totalWrites_);
+    }
     if (byte == 'T' && d.answer) {
         incoming_[port].push_back(*d.answer);
     }
@@ -75,10 +112,19 @@ ReadResult FakeSerialPorts::readByte(int port) {
     return {SerialError::none(), byte};
 }
 
-void FakeSerialPorts::close(int port) {
+SerialError FakeSerialPorts::close(int port) {
     log_.push_back({LinkEvent::Close, port, 0, 0, {}});
+    if (!isOpen(port)) {
+        return SerialError::none();
+    }
     open_.erase(port);
     incoming_[port].clear();
+    const FakeDevice& d = device(port);
+    if (d.closeFails) {
+        return SerialError::make(SerialErrorKind::IoError, d.name,
+                                 d.name + " could not be closed; the last bytes may be lost.");
+    }
+    return SerialError::none();
 }
 
 std::string FakeSerialPorts::deviceName(int port) const {
@@ -152,6 +198,8 @@ std::string describe(const LinkEvent& e) {
             }
             std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(e.value));
             return "R " + std::to_string(e.port) + " " + hex;
+        case LinkEvent::Drain:
+            return "drain " + std::to_string(e.port);
         case LinkEvent::Close:
             return "close " + std::to_string(e.port);
         case LinkEvent::Sleep:

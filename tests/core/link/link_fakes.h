@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ struct LinkEvent {
         SetTimeouts,
         Write,
         Read,
+        Drain,
         Close,
         Sleep,
         Panel,
@@ -46,6 +48,10 @@ struct FakeDevice {
     SerialErrorKind openError = SerialErrorKind::None;
     std::optional<std::uint8_t> answer;  // what it sends back after a 'T'
     int writesBeforeFailure = -1;        // after this many writes every write fails
+    bool lineFails = false;              // setLine() is refused
+    bool timeoutsFail = false;           // setReadTimeouts() is refused
+    int drainsBeforeFailure = -1;        // after this many drains every drain fails
+    bool closeFails = false;             // close() reports that bytes may be lost
     std::string name;
 };
 
@@ -72,6 +78,7 @@ class FakeSerialPorts : public SerialPorts {
         incoming_.clear();
         outgoing_.clear();
         writes_.clear();
+        drains_.clear();
         open_.clear();
     }
     void unplug(int port) { device(port).writesBeforeFailure = 0; }
@@ -81,10 +88,15 @@ class FakeSerialPorts : public SerialPorts {
     SerialError setReadTimeouts(int port, int totalMs, int betweenMs) override;
     SerialError writeByte(int port, std::uint8_t byte) override;
     ReadResult readByte(int port) override;
-    void close(int port) override;
+    SerialError drain(int port) override;
+    SerialError close(int port) override;
     std::string deviceName(int port) const override;
 
     bool isOpen(int port) const { return open_.count(port) != 0; }
+
+    // Called as the calls happen, to act at a chosen moment (a stop request, say).
+    std::function<void(int port)> onOpen;
+    std::function<void(int writes)> onWrite;  // the number of bytes written so far, all ports
 
   private:
     SerialError notOpen(int port) const;
@@ -94,16 +106,28 @@ class FakeSerialPorts : public SerialPorts {
     std::map<int, std::deque<std::uint8_t>> incoming_;
     std::map<int, std::vector<std::uint8_t>> outgoing_;
     std::map<int, int> writes_;
+    std::map<int, int> drains_;
     std::map<int, bool> open_;
+    int totalWrites_ = 0;
 };
 
 class RecordingSleeper : public Sleeper {
   public:
     explicit RecordingSleeper(LinkLog& log) : log_(log) {}
-    void sleepMs(int ms) override { log_.push_back({LinkEvent::Sleep, 0, ms, 0, {}}); }
+    void sleepMs(int ms) override {
+        log_.push_back({LinkEvent::Sleep, 0, ms, 0, {}});
+        ++count_;
+        if (onSleep) {
+            onSleep(count_);
+        }
+    }
+
+    // Called during each pause with the number of pauses so far.
+    std::function<void(int pauses)> onSleep;
 
   private:
     LinkLog& log_;
+    int count_ = 0;
 };
 
 class RecordingLinkUser : public LinkUser {
@@ -115,6 +139,9 @@ class RecordingLinkUser : public LinkUser {
     }
     bool confirm(const std::string& text) override {
         log_.push_back({LinkEvent::Confirm, 0, 0, 0, text});
+        if (onConfirm) {
+            onConfirm();
+        }
         return answer;
     }
     void setStatusPanel(int panel, const std::string& text) override {
@@ -135,6 +162,7 @@ class RecordingLinkUser : public LinkUser {
 
     bool answer = true;
     std::string panels[3];
+    std::function<void()> onConfirm;  // while the question is open
 
   private:
     LinkLog& log_;

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
+#include "support/pacing.h"
 #include "support/temp_folder.h"
 
 namespace varnel {
@@ -80,18 +83,67 @@ TEST(TermiosSerialPorts, OpenIsExclusiveAgainstOtherProgramsAndReleasedOnClose) 
     ::close(keeper);
 }
 
-TEST(TermiosSerialPorts, PinToSomethingThatIsNoTerminal) {
+// Whatever stands wrongly for a port number, the user is told which number, which path and
+// what is wrong with it.
+TEST(TermiosSerialPorts, PortThatCannotBeUsedSaysWhatAndWhy) {
     testing::TempFolder folder;
+    const fs::path program = folder / "program";
+    const fs::path pins = program / "ports";
+    fs::create_directories(pins);
     const fs::path file = folder / "not-a-tty";
     testing::writeFile(file, "x");
-    TermiosSerialPorts ports(mapWith(4, file));
-    SerialError e = ports.open(4);
-    EXPECT_EQ(e.kind, SerialErrorKind::IoError);
-    EXPECT_EQ(e.explanation,
-              file.string() + " is not a serial device; check COM 4 in the ports folder.");
+    fs::create_symlink("/dev/ttyUSB-not-there", pins / "COM1");
+    testing::writeFile(pins / "COM2", "");
+    fs::create_symlink(folder.path(), pins / "COM3");
+    fs::create_directories(pins / "COM4");
+    testing::writeFile(pins / "COM5", "/dev/ttyACM-gone\n");
+    fs::create_symlink(file, pins / "COM6");
+    PortMap map(program, [] { return std::vector<fs::path>{}; });
+    map.pin(8, file);
+    map.pin(9, fs::path("/dev/null"));
+    map.pin(10, fs::path("/dev/ttyUSB-typo"));
+    TermiosSerialPorts ports(std::move(map));
 
-    TermiosSerialPorts missing(mapWith(4, "/dev/ttyUSB-not-there"));
-    EXPECT_EQ(missing.open(4).kind, SerialErrorKind::NoSuchPort);
+    struct Case {
+        int port;
+        std::string explanation;
+    };
+    const std::string p = pins.string();
+    const std::vector<Case> cases = {
+        {1, "COM 1: the pin " + p +
+                "/COM1 points to /dev/ttyUSB-not-there, which is not there (No such file or "
+                "directory); check that the adapter is plugged in."},
+        {2, "COM 2 is switched off: its pin " + p + "/COM2 is empty."},
+        {3, "COM 3: the pin " + p + "/COM3 points to " + folder.path().string() +
+                ", which is a folder, not a serial device."},
+        {4, "COM 4: its pin " + p +
+                "/COM4 is a folder; make it a symbolic link to the device or a file naming it."},
+        {5, "COM 5: the pin " + p +
+                "/COM5 names /dev/ttyACM-gone, which is not there (No such file or directory); "
+                "check that the adapter is plugged in."},
+        {6, "COM 6: the pin " + p + "/COM6 points to " + file.string() +
+                ", which is a regular file, not a serial device."},
+        {7, "No serial device stands for COM 7: the system has no serial device."},
+        {8, file.string() + " is a regular file, not a serial device."},
+        {9, "/dev/null is a character device that is no terminal, not a serial device."},
+        {10,
+         "/dev/ttyUSB-typo is not there (No such file or directory); check the path and that "
+         "the adapter is plugged in."},
+    };
+    for (const Case& c : cases) {
+        const SerialError e = ports.open(c.port);
+        EXPECT_EQ(e.kind, SerialErrorKind::NoSuchPort) << c.port;
+        EXPECT_EQ(e.explanation, c.explanation) << c.port;
+    }
+}
+
+TEST(TermiosSerialPorts, NumberWithoutDeviceNamesThoseThatArePresent) {
+    PortMap map("/nonexistent", [] {
+        return std::vector<fs::path>{"/dev/ttyUSB0", "/dev/ttyACM0"};
+    });
+    TermiosSerialPorts ports(std::move(map));
+    EXPECT_EQ(ports.open(5).explanation,
+              "No serial device stands for COM 5: COM 1 is /dev/ttyUSB0, COM 2 is /dev/ttyACM0.");
 }
 
 // Faults the system can report, injected at the system-call seam.
@@ -99,6 +151,7 @@ class FaultyCalls : public SystemCalls {
   public:
     int openErrno = 0;
     int writeErrno = 0;
+    bool fakeStatus = false;
     struct stat deviceStatus {};
     int flushes = 0;
 
@@ -116,7 +169,10 @@ class FaultyCalls : public SystemCalls {
         }
         return SystemCalls::write(fd, buffer, count);
     }
-    int stat(const char*, struct stat* status) override {
+    int stat(const char* path, struct stat* status) override {
+        if (!fakeStatus) {
+            return SystemCalls::stat(path, status);
+        }
         *status = deviceStatus;
         return 0;
     }
@@ -135,6 +191,7 @@ TEST(TermiosSerialPorts, DeviceThatMayNotBeOpenedNamesItsGroup) {
     }
     FaultyCalls calls;
     calls.openErrno = EACCES;
+    calls.fakeStatus = true;
     calls.deviceStatus.st_gid = dialout->gr_gid;
     calls.deviceStatus.st_mode = S_IFCHR | 0660;
     TermiosSerialPorts ports(mapWith(1, "/dev/ttyUSB9"), calls);
@@ -158,20 +215,211 @@ TEST(TermiosSerialPorts, DeviceThatMayNotBeOpenedNamesItsGroup) {
     EXPECT_EQ(io.explanation, "/dev/ttyUSB9 could not be opened (Input/output error).");
 }
 
-TEST(TermiosSerialPorts, RejectedWriteIsReportedAndTheQueueDroppedAtClose) {
+// One system call fails on an open port, injected at the seam.
+class SeamFaults : public SystemCalls {
+  public:
+    std::string call;   // the call that fails: write, tcgetattr, tcsetattr, ioctl, close, poll
+    int error = 0;      // its errno
+    int outQueue = -1;  // what TIOCOUTQ reports (-1: the real answer)
+    short writePollEvents = 0;  // what poll() reports while a write waits (0: time-out)
+    int outputFlushes = 0;
+
+    ssize_t write(int fd, const void* buffer, std::size_t count) override {
+        if (call == "write") {
+            errno = error;
+            return -1;
+        }
+        return SystemCalls::write(fd, buffer, count);
+    }
+    int tcgetattr(int fd, termios* settings) override {
+        return fail("tcgetattr") ? -1 : SystemCalls::tcgetattr(fd, settings);
+    }
+    int tcsetattr(int fd, int when, const termios* settings) override {
+        return fail("tcsetattr") ? -1 : SystemCalls::tcsetattr(fd, when, settings);
+    }
+    int ioctl(int fd, unsigned long request, void* argument) override {
+        if (request == TIOCOUTQ && outQueue >= 0) {
+            *static_cast<int*>(argument) = outQueue;
+            return 0;
+        }
+        if (request == TIOCOUTQ && fail("ioctl")) {
+            return -1;
+        }
+        return SystemCalls::ioctl(fd, request, argument);
+    }
+    int poll(pollfd* fds, nfds_t count, int timeoutMs) override {
+        if (call == "write" && (fds[0].events & POLLOUT) != 0) {
+            fds[0].revents = writePollEvents;
+            return writePollEvents != 0 ? 1 : 0;
+        }
+        return fail("poll") ? -1 : SystemCalls::poll(fds, count, timeoutMs);
+    }
+    int close(int fd) override {
+        const int result = SystemCalls::close(fd);
+        return fail("close") ? -1 : result;
+    }
+    int tcflush(int fd, int queue) override {
+        outputFlushes += queue == TCOFLUSH ? 1 : 0;
+        return SystemCalls::tcflush(fd, queue);
+    }
+
+  private:
+    bool fail(const char* name) {
+        if (call != name) {
+            return false;
+        }
+        errno = error;
+        return true;
+    }
+};
+
+// Every failure the system can report on an open port comes back as an I/O error that names the
+// device and the system's reason; a port whose bytes could not leave drops them at the close
+// instead of waiting on them.
+TEST(TermiosSerialPorts, EverySystemFailureNamesTheDeviceAndTheReason) {
+    struct Case {
+        std::string call;
+        int error;
+        std::string operation;    // line, timeouts, write, read, drain, close
+        std::string explanation;  // after the device's path
+        bool droppedAtClose;
+        int outQueue = -1;
+        short writePollEvents = 0;
+    };
+    const std::vector<Case> cases = {
+        {"tcgetattr", EIO, "line", " did not give its line settings (Input/output error).", false},
+        {"tcsetattr", EINVAL, "line", " rejected the line settings (Invalid argument).", false},
+        {"write", EIO, "write",
+         " rejected a write; check the cable and try again (Input/output error).", true},
+        {"write", EAGAIN, "write", " takes no more bytes; check the cable and the badge.", true},
+        {"write", EAGAIN, "write", " hung up; check the cable and the badge.", true, -1, POLLHUP},
+        {"poll", EIO, "read", " cannot be read (Input/output error).", false},
+        {"ioctl", EIO, "drain", " could not be drained (Input/output error).", true},
+        {"", 0, "drain", " takes no more bytes; check the cable and the badge.", true, 40},
+        {"close", EIO, "close",
+         " could not be closed; the last bytes may be lost (Input/output error).", false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.call + "/" + c.operation;
+        Pty pty;
+        SeamFaults calls;
+        TermiosOptions options;
+        options.stallMs = 50;
+        TermiosSerialPorts ports(mapWith(1, pty.slave), calls, options);
+        ASSERT_TRUE(ports.open(1).ok()) << what;
+        if (c.operation != "line") {
+            ASSERT_TRUE(ports.setLine(1, kBadgeLine).ok()) << what;
+            ASSERT_TRUE(ports.setReadTimeouts(1, 10, 10).ok()) << what;
+        }
+        calls.call = c.call;
+        calls.error = c.error;
+        calls.outQueue = c.outQueue;
+        calls.writePollEvents = c.writePollEvents;
+        SerialError e;
+        if (c.operation == "line") {
+            e = ports.setLine(1, kBadgeLine);
+        } else if (c.operation == "write") {
+            e = ports.writeByte(1, 0x02);
+        } else if (c.operation == "read") {
+            e = ports.readByte(1).error;
+        } else if (c.operation == "drain") {
+            ASSERT_TRUE(ports.writeByte(1, 0x02).ok()) << what;
+            e = ports.drain(1);
+        }
+        const int flushesBefore = calls.outputFlushes;
+        const SerialError closed = ports.close(1);
+        if (c.operation == "close") {
+            e = closed;
+        } else {
+            EXPECT_TRUE(closed.ok()) << what << ": " << closed.explanation;
+        }
+        EXPECT_EQ(e.kind, SerialErrorKind::IoError) << what;
+        EXPECT_EQ(e.device, pty.slave) << what;
+        EXPECT_EQ(e.explanation, pty.slave + c.explanation) << what;
+        EXPECT_EQ(calls.outputFlushes > flushesBefore, c.droppedAtClose) << what;
+    }
+}
+
+// The pause after a packet belongs on the line: draining waits for the time the bytes take at
+// the line's rate even where the system hands them on at once (a pseudo-terminal hides its
+// queue, an adapter its buffer), and for a queue the driver reports.
+TEST(TermiosSerialPorts, DrainWaitsForTheBytesToLeaveAtTheLinesRate) {
+    for (int baud : {38400, 115200}) {
+        Pty pty;
+        TermiosSerialPorts ports(mapWith(1, pty.slave));
+        ASSERT_TRUE(ports.open(1).ok());
+        LineSettings line = kBadgeLine;
+        line.baud = baud;
+        ASSERT_TRUE(ports.setLine(1, line).ok());
+        const testing::Stopwatch stopwatch;
+        for (int i = 0; i < 69; ++i) {
+            ASSERT_TRUE(ports.writeByte(1, 0x55).ok());
+        }
+        ASSERT_TRUE(ports.drain(1).ok());
+        const double wireMs = 69 * 10 * 1000.0 / baud;
+        EXPECT_GE(stopwatch.ms(), wireMs) << baud;
+        EXPECT_LT(stopwatch.ms(), wireMs + 15) << baud;
+        // Drained already: nothing more to wait for.
+        const testing::Stopwatch again;
+        ASSERT_TRUE(ports.drain(1).ok());
+        EXPECT_LT(again.ms(), 2) << baud;
+        ports.close(1);
+    }
+
+    // A queue the driver reports is waited for until it is empty.
+    class ShrinkingQueue : public SystemCalls {
+      public:
+        int queued = 30;
+        int asked = 0;
+        int ioctl(int fd, unsigned long request, void* argument) override {
+            if (request == TIOCOUTQ) {
+                ++asked;
+                *static_cast<int*>(argument) = queued;
+                queued = std::max(0, queued - 10);
+                return 0;
+            }
+            return SystemCalls::ioctl(fd, request, argument);
+        }
+    };
     Pty pty;
-    FaultyCalls calls;
+    ShrinkingQueue calls;
     TermiosSerialPorts ports(mapWith(1, pty.slave), calls);
     ASSERT_TRUE(ports.open(1).ok());
-    ports.setLine(1, kBadgeLine);
-    calls.writeErrno = EIO;
-    SerialError e = ports.writeByte(1, 0x02);
-    EXPECT_EQ(e.kind, SerialErrorKind::IoError);
-    EXPECT_EQ(e.explanation,
-              pty.slave + " rejected a write; check the cable and try again (Input/output error).");
-    const int before = calls.flushes;
+    ASSERT_TRUE(ports.setLine(1, kBadgeLine).ok());
+    ASSERT_TRUE(ports.drain(1).ok());
+    EXPECT_EQ(calls.queued, 0);
+    EXPECT_GE(calls.asked, 4);
     ports.close(1);
-    EXPECT_EQ(calls.flushes, before + 1);
+}
+
+TEST(TermiosSerialPorts, StopRequestEndsTheWaitForAStalledLine) {
+    class StuckQueue : public SystemCalls {
+      public:
+        int ioctl(int fd, unsigned long request, void* argument) override {
+            if (request == TIOCOUTQ) {
+                *static_cast<int*>(argument) = 17;
+                return 0;
+            }
+            return SystemCalls::ioctl(fd, request, argument);
+        }
+    };
+    Pty pty;
+    StuckQueue calls;
+    Cancellation cancel;
+    TermiosOptions options;
+    options.cancel = &cancel;
+    options.stallMs = 5000;
+    TermiosSerialPorts ports(mapWith(1, pty.slave), calls, options);
+    ASSERT_TRUE(ports.open(1).ok());
+    ASSERT_TRUE(ports.setLine(1, kBadgeLine).ok());
+    std::thread stopper([&cancel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        cancel.cancel();
+    });
+    const testing::Stopwatch stopwatch;
+    ports.drain(1);
+    stopper.join();
+    EXPECT_LT(stopwatch.ms(), 1000);
 }
 
 TEST(TermiosSerialPorts, StaleInputIsDroppedWhenThePortOpens) {

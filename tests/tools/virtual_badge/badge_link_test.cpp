@@ -96,7 +96,8 @@ class TimedPorts : public SerialPorts {
         return inner_.writeByte(port, byte);
     }
     ReadResult readByte(int port) override { return inner_.readByte(port); }
-    void close(int port) override { inner_.close(port); }
+    SerialError drain(int port) override { return inner_.drain(port); }
+    SerialError close(int port) override { return inner_.close(port); }
     std::string deviceName(int port) const override { return inner_.deviceName(port); }
 
     struct Write {
@@ -109,17 +110,21 @@ class TimedPorts : public SerialPorts {
     SerialPorts& inner_;
 };
 
-// The pacing at its source: from the write of a record's last byte to the write of the next
-// record's first byte, never less than the pause that belongs there.
+// The pacing at its source: the next record's first byte is written no sooner than the previous
+// record has had its time on the line at 38400 baud (ten bits a byte) and the pause after it.
 void expectPacedWrites(const std::vector<TimedPorts::Write>& writes, std::size_t firstPacket,
                        int firstPauseMs) {
+    constexpr double kByteMs = 10 * 1000.0 / 38400;
     int pause = firstPauseMs;
     std::size_t i = firstPacket;
+    std::size_t previous = firstPacket - 1;  // the first byte of the record before
     while (i + 3 <= writes.size()) {
         if (pause > 0) {
-            EXPECT_GE(testing::msBetween(writes[i - 1].at, writes[i].at), pause)
+            const double wireMs = static_cast<double>(i - previous) * kByteMs;
+            EXPECT_GE(testing::msBetween(writes[previous].at, writes[i].at), wireMs + pause)
                 << "record at write " << i;
         }
+        previous = i;
         if (writes[i + 1].byte == '3') {
             EXPECT_EQ(i + 3, writes.size()) << "the end record comes last";
             return;

@@ -35,6 +35,35 @@ struct Feeder {
     }
 };
 
+// Times of completed frames on a line with a rate: a pause counts from the last stop bit to the
+// next start bit, one byte time before the first byte of a record is complete.
+TEST(BadgeProtocol, PausesOnALineWithARateCountFromFrameToFrame) {
+    const double byteMs = 10 * 1000.0 / 38400;
+    BadgeProtocol badge(std::uint8_t{'T'}, byteMs);
+    double at = 0;
+    auto send = [&](const std::vector<std::uint8_t>& bytes, double idleMs) {
+        at += idleMs;
+        for (std::uint8_t b : bytes) {
+            at += byteMs;
+            badge.feed(b, at);
+        }
+    };
+    send({0x00}, 0);
+    send(packet(0x0600, 0x11), 100);
+    send(packet(0x0640, 0x11), 28);
+    send(packet(0x0680, 0x11), 27.5);
+    send({0x02, '3'}, 25);
+    badge.lineEnded();
+    const Session& s = badge.session();
+    ASSERT_EQ(s.packets.size(), 3u);
+    EXPECT_NEAR(*s.packets[0].msSincePrevious, 100, 1e-9);
+    EXPECT_NEAR(*s.packets[1].msSincePrevious, 28, 1e-9);
+    EXPECT_NEAR(*s.packets[2].msSincePrevious, 27.5, 1e-9);
+    EXPECT_FALSE(s.end) << "the end record never completed";
+    EXPECT_EQ(s.truncatedRecords, 1) << "the line went away in the middle of a record";
+    EXPECT_FALSE(s.ok());
+}
+
 TEST(BadgeProtocol, TakesASendAndTimesEachPacket) {
     Feeder f;
     f.feed({'T'}, 0);

@@ -93,6 +93,11 @@ class SendWindowTest : public QObject {
         return {encoder.image().data(), encoder.image().data() + varnel::badge_memory::kSize};
     }
 
+    // A transfer runs on a thread of its own; the window goes on meanwhile.
+    void waitForTheTransfer(int timeoutMs = 30000) {
+        QTRY_VERIFY_WITH_TIMEOUT(!form().transferRunning(), timeoutMs);
+    }
+
     QJsonObject onlySession() {
         QJsonArray sessions = varnel::testing::readReport(report_).value("sessions").toArray();
         return sessions.size() == 1 ? sessions.at(0).toObject() : QJsonObject();
@@ -142,6 +147,7 @@ class SendWindowTest : public QObject {
         progressBar()->installEventFilter(&counter);
 
         QTest::mouseClick(sendButton(), Qt::LeftButton);
+        waitForTheTransfer();
 
         progressBar()->removeEventFilter(&counter);
         QCOMPARE(badge->waitForExit(5000), 0);
@@ -150,7 +156,7 @@ class SendWindowTest : public QObject {
         QCOMPARE(progressBar()->maximum(), 69 * (8 + 3));
         QCOMPARE(progressBar()->value(), 0);
         QCOMPARE(iconImage(sendButton()), picture("s6g.dat"));
-        QVERIFY2(counter.paints >= 10, "the progress bar is painted while the handler runs");
+        QVERIFY2(counter.paints >= 3, "the progress bar is painted while the transfer runs");
 
         const QJsonObject session = onlySession();
         QVERIFY(session.value("ok").toBool());
@@ -172,6 +178,7 @@ class SendWindowTest : public QObject {
         QTest::keyClicks(messageEdit(2), QStringLiteral("AUTO"));
         comBox()->setCurrentIndex(0);
         QTest::mouseClick(sendButton(), Qt::LeftButton);
+        waitForTheTransfer();
         QCOMPARE(badge->waitForExit(5000), 0);
         QCOMPARE(form().statusPanel(0), QStringLiteral("Send Message:2"));
         QCOMPARE(form().statusPanel(1), QStringLiteral("COM:3"));
@@ -193,6 +200,7 @@ class SendWindowTest : public QObject {
         });
         const QImage before = iconImage(sendButton());
         QTest::mouseClick(sendButton(), Qt::LeftButton);
+        waitForTheTransfer();
         QCOMPARE(shown, QStringLiteral("Warning !"));
         QCOMPARE(form().statusPanel(2), QStringLiteral("Available COM:3,"));
         QCOMPARE(iconImage(sendButton()), before);
@@ -203,11 +211,15 @@ class SendWindowTest : public QObject {
         QTest::keyClicks(messageEdit(1), QStringLiteral("x"));
         comBox()->setCurrentIndex(4);
         QTest::mouseClick(sendButton(), Qt::LeftButton);
-        QCOMPARE(prompt_.messages, std::vector<std::string>{"Can't Open the serial port!"});
+        waitForTheTransfer();
+        const std::string why =
+            "\nCOM 4 is switched off: its pin " + (program_ / "ports/COM4").string() + " is empty.";
+        QCOMPARE(prompt_.messages, std::vector<std::string>{"Can't Open the serial port!" + why});
         QCOMPARE(iconImage(sendButton()), picture("s6r.dat"));
 
         form().findChild<QPushButton*>(QStringLiteral("suiButton5"))->click();
-        QCOMPARE(prompt_.messages.back(), std::string("Serial port can't open!"));
+        waitForTheTransfer();
+        QCOMPARE(prompt_.messages.back(), "Serial port can't open!" + why);
     }
 
     void cancelAtTheSizeQuestionSendsOnlyTheLeadIn() {
@@ -224,6 +236,7 @@ class SendWindowTest : public QObject {
         prompt_.answers = {false};
         const QImage before = iconImage(sendButton());
         QTest::mouseClick(sendButton(), Qt::LeftButton);
+        waitForTheTransfer();
         QCOMPARE(prompt_.questions,
                  std::vector<std::string>{" Warning: Maybe too many words in message!\n"
                                           " Are you sure to send the message ? "});
@@ -239,6 +252,7 @@ class SendWindowTest : public QObject {
         QVERIFY(badge->started());
         comBox()->setCurrentIndex(0);
         form().findChild<QPushButton*>(QStringLiteral("suiButton5"))->click();
+        waitForTheTransfer();
         QCOMPARE(badge->waitForExit(5000), 0);
         QVERIFY(prompt_.messages.empty());
         QCOMPARE(iconImage(sendButton()), picture("s6g.dat"));

@@ -1,0 +1,77 @@
+#include "cli_interrupt.h"
+
+#include <csignal>
+#include <iostream>
+
+#include "cli_status.h"
+
+namespace varnel::cli {
+
+namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+Cancellation* active = nullptr;
+volatile std::sig_atomic_t received = 0;
+struct sigaction previous[3];
+
+extern "C" void onStopSignal(int number) {
+    received = number;
+    if (active != nullptr) {
+        active->cancel();  // async-signal-safe
+    }
+    // The next one of the same kind ends the program as it always would.
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(number, &plain, nullptr);
+}
+
+}  // namespace
+
+InterruptToCancel::InterruptToCancel(Cancellation& cancel) {
+    active = &cancel;
+    received = 0;
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a question waiting at the terminal returns, so the stop is seen at once.
+    action.sa_flags = 0;
+    for (int i = 0; i < 3; ++i) {
+        sigaction(kSignals[i], &action, &previous[i]);
+    }
+}
+
+InterruptToCancel::~InterruptToCancel() {
+    for (int i = 0; i < 3; ++i) {
+        sigaction(kSignals[i], &previous[i], nullptr);
+    }
+    active = nullptr;
+}
+
+int InterruptToCancel::signal() const {
+    return received;
+}
+
+int transferStatus(const LinkResult& result, int signal, const char* prefix) {
+    for (const PortRefusal& refused : result.refused) {
+        std::cerr << prefix << "COM " << refused.port << " skipped: " << refused.error.explanation
+                  << "\n";
+    }
+    switch (result.outcome) {
+        case LinkOutcome::Completed:
+            return kStatusDone;
+        case LinkOutcome::Cancelled:
+            return kStatusNotDone;  // the document was not sent
+        case LinkOutcome::Stopped:
+            std::cerr << prefix << "stopped; the port is closed\n";
+            return 128 + (signal != 0 ? signal : SIGINT);
+        case LinkOutcome::PortNotOpened:
+        case LinkOutcome::NoBadgeFound:
+        case LinkOutcome::WriteFailed:
+            break;
+    }
+    return kStatusFailed;
+}
+
+}  // namespace varnel::cli

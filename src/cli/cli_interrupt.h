@@ -1,0 +1,29 @@
+#pragma once
+
+#include "link/cancellation.h"
+#include "link/link_result.h"
+
+namespace varnel::cli {
+
+// While it lives, Ctrl+C (SIGINT), SIGTERM and SIGHUP ask the transfer to stop instead of
+// ending the program at once: the transfer ends after the packet being written and closes the
+// port, and the verb then exits with 128 + the signal's number.  A second signal of the same kind
+// ends the program as usual.
+class InterruptToCancel {
+  public:
+    explicit InterruptToCancel(Cancellation& cancel);
+    ~InterruptToCancel();
+
+    InterruptToCancel(const InterruptToCancel&) = delete;
+    InterruptToCancel& operator=(const InterruptToCancel&) = delete;
+
+    // The signal that asked to stop; 0 when none came.
+    int signal() const;
+};
+
+// The exit status of a transfer, after the ports the scan skipped and a stop were told on the
+// error stream: 0 done, 1 no port, no badge or a fault on the line, 2 the size question answered
+// Cancel, 128 + the signal's number when the user stopped it (130 for Ctrl+C).
+int transferStatus(const LinkResult& result, int signal, const char* prefix);
+
+}  // namespace varnel::cli

@@ -1,0 +1,104 @@
+#include "transfer_runner.h"
+
+#include <QMetaObject>
+
+// The transfer's side of the window's LinkUser.
+class TransferRunner::ForwardingUser : public varnel::LinkUser {
+  public:
+    ForwardingUser(TransferRunner& runner, varnel::LinkUser& window)
+        : runner_(runner), window_(window) {}
+
+    void message(const std::string& text) override {
+        runner_.askWindow<bool>(
+            [this, text] {
+                window_.message(text);
+                return true;
+            },
+            false);
+    }
+    bool confirm(const std::string& text) override {
+        return runner_.askWindow<bool>([this, text] { return window_.confirm(text); }, false);
+    }
+    void showNoBadgeWarning() override {
+        runner_.askWindow<bool>(
+            [this] {
+                window_.showNoBadgeWarning();
+                return true;
+            },
+            false);
+    }
+    void setStatusPanel(int panel, const std::string& text) override {
+        runner_.post([this, panel, text] { window_.setStatusPanel(panel, text); });
+    }
+    void setProgressMaximum(int maximum) override {
+        runner_.post([this, maximum] { window_.setProgressMaximum(maximum); });
+    }
+    // One step per byte is far more than a window paints: only the latest position is shown,
+    // and only one update waits in the window's queue at a time.
+    void setProgressPosition(int position) override {
+        position_.store(position);
+        if (!positionPending_.exchange(true)) {
+            runner_.post([this] {
+                positionPending_.store(false);
+                window_.setProgressPosition(position_.load());
+            });
+        }
+    }
+    void setSendPicture(varnel::SendPicture picture) override {
+        runner_.post([this, picture] { window_.setSendPicture(picture); });
+    }
+    void repaint() override {
+        runner_.post([this] { window_.repaint(); });
+    }
+
+  private:
+    TransferRunner& runner_;
+    varnel::LinkUser& window_;
+    std::atomic<int> position_{0};
+    std::atomic<bool> positionPending_{false};
+};
+
+TransferRunner::TransferRunner(varnel::LinkUser& windowUser, QObject* parent)
+    : QObject(parent), windowUser_(windowUser), cancel_(std::make_unique<varnel::Cancellation>()) {}
+
+TransferRunner::~TransferRunner() {
+    finish();
+}
+
+void TransferRunner::post(std::function<void()> fn) {
+    QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+}
+
+void TransferRunner::start(Job job, Done done) {
+    if (running_) {
+        return;
+    }
+    running_ = true;
+    cancel_ = std::make_unique<varnel::Cancellation>();
+    forwarding_ = std::make_unique<ForwardingUser>(*this, windowUser_);
+    thread_ = std::thread([this, job = std::move(job), done = std::move(done)] {
+        const varnel::LinkResult result = job(*forwarding_, *cancel_);
+        post([this, result, done] {
+            // The transfer has nothing left to do but end its thread.
+            if (thread_.joinable()) {
+                thread_.join();
+            }
+            running_ = false;
+            done(result);
+        });
+    });
+}
+
+void TransferRunner::stop() {
+    if (running_) {
+        cancel_->cancel();
+    }
+}
+
+void TransferRunner::finish() {
+    if (thread_.joinable()) {
+        cancel_->cancel();
+        thread_.join();
+    }
+    running_ = false;
+}
