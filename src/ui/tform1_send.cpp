@@ -189,6 +189,12 @@ void TForm1::setEnabledByName(const QString& name, bool enabled) {
 }
 
 void TForm1::lockForTransfer(bool locked) {
+    // The keyboard goes to the Stop button before the controls go grey, so the focus does not
+    // wander through them; it comes back to where it was when the transfer ends.
+    if (locked) {
+        stopButton_->setVisible(true);
+        stopButton_->setFocus(Qt::OtherFocusReason);
+    }
     // Whatever could change the project or start a second transfer waits; the rest of the
     // window (saving, the preview, the image editor, the height toggle, About) goes on.
     static const char* const kLockedNames[] = {
@@ -217,7 +223,9 @@ void TForm1::lockForTransfer(bool locked) {
         actionButton(slot)->setEnabled(!locked);
         enableCheckBox(slot)->setEnabled(!locked);
     }
-    stopButton_->setVisible(locked);
+    if (!locked) {
+        stopButton_->setVisible(false);
+    }
     escapeShortcut_->setEnabled(locked);
 }
 

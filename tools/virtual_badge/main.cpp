@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -44,7 +45,8 @@ const char* kUsage =
     "  --silent    do not answer the probe\n"
     "  --baud      take bytes no faster than a line at this rate would bring them (ten bits a\n"
     "              byte), answer when the probe has fully arrived, and report each pause as\n"
-    "              the line shows it: from the last stop bit to the next start bit\n";
+    "              the line shows it: from the last stop bit to the next start bit; where the\n"
+    "              system allows it, the badge then runs with real-time priority\n";
 
 struct Options {
     std::string link;
@@ -300,6 +302,14 @@ int main(int argc, char** argv) {
 
     // Wake-ups on time: the default timer slack would blur the times a line with a rate gives.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    if (options->baud > 0) {
+        // A badge reads its line as the bytes come; on a busy machine a late wake-up would show
+        // a pause shorter than the one on the line.  Where the system allows it, the badge runs
+        // before ordinary programs (it sleeps nearly all the time).
+        sched_param priority{};
+        priority.sched_priority = 1;
+        sched_setscheduler(0, SCHED_FIFO, &priority);
+    }
 
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     char slaveName[256] = {};

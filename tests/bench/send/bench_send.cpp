@@ -1,0 +1,218 @@
+// Sends a full project (eight messages, 900 cells) to `varnel-badge --baud 38400`, once with
+// varnel-cli and once from the editor window, and reports:
+//   - the wall time against the mandated pauses plus the time the bytes take on the line at
+//     38400 baud (ten bits a byte): the aim is a ratio of at most 1.02;
+//   - the pauses as the badge saw them on its line, per kind: the least, the median and how many
+//     fell short of the pause;
+//   - for the window, the longest time its thread went without taking an event while the Send
+//     ran (the aim is under 50 ms).
+// Run it on a quiet machine: build/main/tests/bench/send/bench_send
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "common/recording_prompt.h"
+#include "files/document_file.h"
+#include "link/badge_send.h"
+#include "support/cli_run.h"
+#include "support/temp_folder.h"
+#include "tools/virtual_badge/badge_process.h"
+#include "varnel_windows.h"
+
+namespace fs = std::filesystem;
+using namespace varnel;
+
+namespace {
+
+constexpr double kByteMs = 10 * 1000.0 / 38400;
+
+int pauseAfterPacket(unsigned address) {
+    return address < badge_memory::kCellBase ? kHeaderPacketPauseMs : kBitmapPacketPauseMs;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+std::string kanji(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        int trail = 0x40 + i % 150;
+        if (trail >= 0x7F) {
+            ++trail;
+        }
+        text += static_cast<char>(0x89 + i / 150);
+        text += static_cast<char>(trail);
+    }
+    return text;
+}
+
+BadgeProject fullProject() {
+    BadgeProject full;
+    for (int slot = 1; slot <= 6; ++slot) {
+        full.text(slot) = kanji(125);
+    }
+    SlotPicture stripes(75 * 16, 16);
+    for (int x = 0; x < stripes.width(); ++x) {
+        stripes.set(x, x % 16, SlotPicture::kLit);
+    }
+    full.setPicture(7, stripes);
+    full.setPicture(8, stripes);
+    return full;
+}
+
+// The pauses and bytes of a Send on a chosen port: the lead-in, 32 header and 450 bitmap
+// packets, the end record.
+struct Budget {
+    double pausesMs = kLeadInPauseMs + 32.0 * kHeaderPacketPauseMs + 450.0 * kBitmapPacketPauseMs;
+    double lineMs = (1 + 482 * 69 + 3) * kByteMs;
+    double total() const { return pausesMs + lineMs; }
+};
+
+void reportGaps(const QJsonObject& session) {
+    std::map<int, std::vector<double>> gaps;
+    int pause = kLeadInPauseMs;
+    auto add = [&](const QJsonObject& record) {
+        gaps[pause].push_back(record.value("msSincePrevious").toDouble());
+    };
+    for (const auto& value : session.value("packets").toArray()) {
+        const QJsonObject p = value.toObject();
+        add(p);
+        pause = pauseAfterPacket(static_cast<unsigned>(p.value("address").toInt()));
+    }
+    add(session.value("end").toObject());
+    for (const auto& [ms, seen] : gaps) {
+        const auto shortOnes =
+            std::count_if(seen.begin(), seen.end(), [ms = ms](double g) { return g < ms; });
+        std::printf(
+            "     %3d ms pauses on the line: %zu, least %.3f ms, median %.3f ms, %ld short\n", ms,
+            seen.size(), *std::min_element(seen.begin(), seen.end()), median(seen),
+            static_cast<long>(shortOnes));
+    }
+    std::printf("     badge's checks %s\n", session.value("ok").toBool() ? "passed" : "FAILED");
+}
+
+struct Folder {
+    varnel::testing::TempFolder scratch;
+    fs::path program = scratch / "program";
+    fs::path report = scratch / "report.json";
+    fs::path doc = scratch / "full.bge";
+
+    Folder() {
+        fs::create_directories(program / "ports");
+        for (int n = 1; n <= 20; ++n) {
+            std::ofstream(program / "ports" / ("COM" + std::to_string(n)));
+        }
+        fs::remove(program / "ports/COM3");
+        fs::create_directory_symlink(fs::path(VARNEL_PROGRAM_DIR) / "system16",
+                                     program / "system16");
+        for (const char* shipped : {"a1.dat", "a2.dat", "a4.dat", "a5.dat", "a6.dat"}) {
+            fs::create_symlink(fs::path(VARNEL_PROGRAM_DIR) / shipped, program / shipped);
+        }
+        // Japanese texts, port AUTO: no first start.
+        std::ofstream(program / "setup.ini", std::ios::binary)
+            .write("  badge40      \x10\0\0\0\0END", 23);
+        saveDocFile(doc, fullProject());
+    }
+
+    std::unique_ptr<varnel::testing::BadgeProcess> badge() {
+        fs::remove(report);
+        return std::make_unique<varnel::testing::BadgeProcess>(
+            program / "ports/COM3",
+            std::vector<std::string>{"--once", "--baud", "38400", "--report", report.string()});
+    }
+
+    QJsonObject session() {
+        return varnel::testing::waitForSessions(report, 1)
+            .value("sessions")
+            .toArray()
+            .at(0)
+            .toObject();
+    }
+};
+
+void benchCli(Folder& f) {
+    auto badge = f.badge();
+    const varnel::testing::CliRun run =
+        varnel::testing::runProgram(fs::path(VARNEL_PROGRAM_DIR) / "varnel-cli",
+                                    {"send", f.doc.string(), "--lang", "jp", "--port",
+                                     (f.program / "ports/COM3").string(), "--yes"});
+    badge->waitForExit(5000);
+    const Budget budget;
+    std::printf("cli: status %d, %.3f s for %.3f s of pauses and %.3f s on the line: ratio %.4f\n",
+                run.status, run.seconds, budget.pausesMs / 1000, budget.lineMs / 1000,
+                run.seconds * 1000 / budget.total());
+    reportGaps(f.session());
+}
+
+void benchWindow(Folder& f) {
+    auto badge = f.badge();
+    RecordingPrompt prompt;  // answers the size question with OK
+    VarnelWindows windows(f.program, &prompt);
+    TForm1& form = windows.form1;
+    form.show();
+    QApplication::processEvents();
+    form.findChild<QComboBox*>(QStringLiteral("LangBox"))->setCurrentIndex(0);
+    form.findChild<QComboBox*>(QStringLiteral("ComBox"))->setCurrentIndex(3);
+    form.MyOpenDocFile(f.doc.string());
+
+    QElapsedTimer wall;
+    QElapsedTimer sinceTick;
+    qint64 longestMs = 0;
+    bool started = false;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (started) {
+            longestMs = std::max(longestMs, sinceTick.elapsed());
+            if (!form.transferRunning()) {
+                QApplication::quit();
+            }
+        }
+        sinceTick.restart();
+    });
+    QTimer::singleShot(50, [&] {
+        started = true;
+        wall.start();
+        sinceTick.restart();
+        form.suitempSendClick();
+    });
+    sinceTick.start();
+    probe.start();
+    QApplication::exec();
+    const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+    badge->waitForExit(5000);
+    const Budget budget;
+    std::printf(
+        "window: %.3f s for %.3f s of pauses and %.3f s on the line: ratio %.4f; window thread "
+        "held at most %lld ms; %zu messages\n",
+        seconds, budget.pausesMs / 1000, budget.lineMs / 1000, seconds * 1000 / budget.total(),
+        longestMs, prompt.messages.size());
+    reportGaps(f.session());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    Folder folder;
+    benchCli(folder);
+    benchWindow(folder);
+    return 0;
+}
