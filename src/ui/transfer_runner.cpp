@@ -59,7 +59,11 @@ class TransferRunner::ForwardingUser : public varnel::LinkUser {
 };
 
 TransferRunner::TransferRunner(varnel::LinkUser& windowUser, QObject* parent)
-    : QObject(parent), windowUser_(windowUser), cancel_(std::make_unique<varnel::Cancellation>()) {}
+    : QObject(parent),
+      // One for the runner's whole life: what a transfer posted may still be on its way when
+      // the next one starts.
+      forwarding_(std::make_unique<ForwardingUser>(*this, windowUser)),
+      cancel_(std::make_unique<varnel::Cancellation>()) {}
 
 TransferRunner::~TransferRunner() {
     finish();
@@ -75,7 +79,6 @@ void TransferRunner::start(Job job, Done done) {
     }
     running_ = true;
     cancel_ = std::make_unique<varnel::Cancellation>();
-    forwarding_ = std::make_unique<ForwardingUser>(*this, windowUser_);
     thread_ = std::thread([this, job = std::move(job), done = std::move(done)] {
         const varnel::LinkResult result = job(*forwarding_, *cancel_);
         post([this, result, done] {

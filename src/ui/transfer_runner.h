@@ -64,7 +64,6 @@ class TransferRunner : public QObject {
   private:
     class ForwardingUser;
 
-    varnel::LinkUser& windowUser_;
     std::unique_ptr<ForwardingUser> forwarding_;
     std::unique_ptr<varnel::Cancellation> cancel_;
     std::thread thread_;
