@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "core/link/link_fakes.h"
+#include "link/badge_send.h"
 #include "support/pacing.h"
 #include "support/temp_folder.h"
 
@@ -338,6 +340,29 @@ TEST(TermiosSerialPorts, EverySystemFailureNamesTheDeviceAndTheReason) {
         EXPECT_EQ(e.explanation, pty.slave + c.explanation) << what;
         EXPECT_EQ(calls.outputFlushes > flushesBefore, c.droppedAtClose) << what;
     }
+}
+
+// A Send whose line cannot be set up ends there, with the reason, and never claims success.
+TEST(TermiosSerialPorts, SendOverALineThatCannotBeSetUpEndsWithTheReason) {
+    Pty pty;
+    SeamFaults calls;
+    calls.call = "tcsetattr";
+    calls.error = EIO;
+    TermiosSerialPorts ports(mapWith(2, pty.slave), calls);
+    testing::LinkLog log;
+    testing::RecordingSleeper sleeper(log);
+    testing::RecordingLinkUser user(log);
+    std::vector<std::uint8_t> image(badge_memory::kSize);
+    const SendJob job{
+        "1", std::span<const std::uint8_t, badge_memory::kSize>(image.data(), image.size()), 0, 2};
+    const LinkResult r = sendToBadge(job, ports, sleeper, user);
+    EXPECT_EQ(r.outcome, LinkOutcome::PortNotOpened);
+    EXPECT_EQ(testing::outline(log),
+              (std::vector<std::string>{"message 'Can't Open the serial port!\n" + pty.slave +
+                                            " rejected the line settings (Input/output error).'",
+                                        "red"}));
+    EXPECT_TRUE(ports.open(2).ok()) << "the port was let go";
+    ports.close(2);
 }
 
 // The pause after a packet belongs on the line: draining waits for the time the bytes take at
