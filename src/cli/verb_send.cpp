@@ -11,6 +11,7 @@
 #include "cli_common.h"
 #include "cli_status.h"
 #include "cli_verbs.h"
+#include "common/port_names.h"
 #include "common/program_folder.h"
 #include "encoder/badge_encoder.h"
 #include "files/document_file.h"
@@ -48,7 +49,7 @@ bool answerFromTerminal(bool yes) {
 
 int exitStatusOf(const LinkResult& result, std::ostream& err, const char* prefix) {
     for (const PortRefusal& refused : result.refused) {
-        err << prefix << "COM " << refused.port << " skipped: " << refused.error.explanation
+        err << prefix << portCaption(refused.port) << " skipped: " << refused.error.explanation
             << "\n";
     }
     switch (result.outcome) {

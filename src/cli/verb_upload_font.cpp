@@ -11,6 +11,7 @@
 
 #include "cli_args.h"
 #include "cli_verbs.h"
+#include "common/port_names.h"
 #include "common/program_folder.h"
 #include "encoder/badge_encoder.h"
 #include "encoder/glyph_font_set.h"
@@ -58,8 +59,8 @@ int runUploadFont(const std::vector<std::string>& argv) {
     SystemSleeper sleeper;
     LinkResult result = uploadInitialScreen(chosen, readBlock, ports, sleeper, user);
     for (const PortRefusal& refused : result.refused) {
-        std::cerr << kPrefix << "COM " << refused.port << " skipped: " << refused.error.explanation
-                  << "\n";
+        std::cerr << kPrefix << portCaption(refused.port)
+                  << " skipped: " << refused.error.explanation << "\n";
     }
     return result.outcome == LinkOutcome::Completed ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <algorithm>
 
+#include "common/port_names.h"
 #include "encoder/badge_encoder.h"
 #include "encoder/glyph_font_set.h"
 #include "link/badge_send.h"
@@ -146,9 +147,7 @@ void TForm1::refreshPortHints() {
     for (int port = varnel::kFirstPortNumber; port <= varnel::kLastPortNumber; ++port) {
         const auto& device = targets[static_cast<std::size_t>(port - 1)].device;
         if (device) {
-            present << QStringLiteral("COM %1: %2")
-                           .arg(port)
-                           .arg(QString::fromStdString(device->string()));
+            present << QString::fromStdString(varnel::portCaption(port) + ": " + device->string());
         }
     }
     const QString autoHint =
