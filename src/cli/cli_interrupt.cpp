@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli_status.h"
+#include "link/port_scan.h"
 
 namespace varnel::cli {
 
@@ -55,8 +56,7 @@ int InterruptToCancel::signal() const {
 
 int transferStatus(const LinkResult& result, int signal, const char* prefix) {
     for (const PortRefusal& refused : result.refused) {
-        std::cerr << prefix << "COM " << refused.port << " skipped: " << refused.error.explanation
-                  << "\n";
+        std::cerr << prefix << skippedPortLine(refused) << "\n";
     }
     switch (result.outcome) {
         case LinkOutcome::Completed:

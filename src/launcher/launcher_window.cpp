@@ -141,14 +141,10 @@ void LauncherWindow::FormShow() {
     menu.close();
     lines.resize(kInstallEntryCount);
 
-    // A font record is 6 to 261 bytes; nothing after it is read.
-    constexpr std::size_t kLongestFontRecord = 1 + 255 + 4 + 1;
-    const std::optional<varnel::ByteVector> fontBytes = varnel::readWholeFile(
-        QFile::encodeName(folder_ + QStringLiteral("system/Font.ini")).toStdString(),
-        kLongestFontRecord);
-    const bool haveFont = fontBytes.has_value();
-    const varnel::DisplayFont font =
-        haveFont ? varnel::parseDisplayFont(*fontBytes) : varnel::DisplayFont{};
+    const std::optional<varnel::DisplayFont> fontRecord = varnel::readDisplayFontRecord(
+        QFile::encodeName(folder_ + QStringLiteral("system/Font.ini")).toStdString());
+    const bool haveFont = fontRecord.has_value();
+    const varnel::DisplayFont font = fontRecord.value_or(varnel::DisplayFont{});
 
     auto text = [&font](const std::string& bytes) {
         return QString::fromStdU16String(decodeForCharSet(bytes, font.charSet));

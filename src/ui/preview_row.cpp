@@ -5,15 +5,7 @@
 #include <QMouseEvent>
 
 #include "preview/scroll_pace.h"
-
-namespace {
-
-// A header character as the user knows it: the digit or letter, or its number.
-QString headerCharacter(std::uint8_t c) {
-    return c > 0x20 && c < 0x7F ? QString(QChar(c)) : QString::number(c);
-}
-
-}  // namespace
+#include "preview/strip_text.h"
 
 PreviewRow::PreviewRow(const varnel::LedPainter& painter, QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -49,8 +41,8 @@ PreviewRow::PreviewRow(const varnel::LedPainter& painter, QWidget* parent) : QFr
 
 void PreviewRow::setStrip(const varnel::MessageStrip& strip, const QString& note) {
     display_->setStrip(strip);
-    const QString speed = headerCharacter(strip.speed);
-    const QString action = headerCharacter(strip.action);
+    const QString speed = QString::fromStdString(varnel::headerCharacter(strip.speed));
+    const QString action = QString::fromStdString(varnel::headerCharacter(strip.action));
     number_->setText(QString(QChar(strip.slot)));
     settings_->setText(QStringLiteral("%1  %2").arg(speed, action));
     QString tip = QStringLiteral(

@@ -165,9 +165,9 @@ void TForm1::transferEnded(const varnel::LinkResult& result) {
     }
     if (result.outcome == varnel::LinkOutcome::NoBadgeFound && !result.refused.empty()) {
         // The badge may well be on a port the scan could not use: say which and why.
-        std::string skipped = "Ports that could not be tried:";
+        std::string skipped;
         for (const varnel::PortRefusal& refused : result.refused) {
-            skipped += "\n" + varnel::portCaption(refused.port) + ": " + refused.error.explanation;
+            skipped += (skipped.empty() ? "" : "\n") + varnel::skippedPortLine(refused);
         }
         prompt_->message(skipped);
     }
@@ -292,9 +292,7 @@ void TForm1::refreshPortHints() {
     for (int port = varnel::kFirstPortNumber; port <= varnel::kLastPortNumber; ++port) {
         const auto& device = targets[static_cast<std::size_t>(port - 1)].device;
         if (device) {
-            present << QStringLiteral("COM %1: %2")
-                           .arg(port)
-                           .arg(QString::fromStdString(device->string()));
+            present << QString::fromStdString(varnel::portCaption(port) + ": " + device->string());
         }
     }
     const QString autoHint =

@@ -79,15 +79,18 @@ std::u16string faceNameText(const DisplayFont& font, Language language) {
         .toUtf16(font.faceName);
 }
 
-std::optional<DisplayFont> readDisplayFontFile(const std::filesystem::path& programFolder,
-                                               Language language) {
-    std::optional<ByteVector> bytes = readWholeFile(
-        SettingsFolder::forProgram(programFolder).readPath(languageInfo(language).displayFontFile),
-        kLongestRecord);
+std::optional<DisplayFont> readDisplayFontRecord(const std::filesystem::path& file) {
+    std::optional<ByteVector> bytes = readWholeFile(file, kLongestRecord);
     if (!bytes) {
         return std::nullopt;
     }
     return parseDisplayFont(*bytes);
+}
+
+std::optional<DisplayFont> readDisplayFontFile(const std::filesystem::path& programFolder,
+                                               Language language) {
+    return readDisplayFontRecord(
+        SettingsFolder::forProgram(programFolder).readPath(languageInfo(language).displayFontFile));
 }
 
 WriteResult writeDisplayFontFile(const std::filesystem::path& programFolder, Language language,

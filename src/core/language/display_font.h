@@ -44,6 +44,10 @@ std::optional<DisplayFont> displayFontFor(std::u16string_view faceName, int pixe
 // when the set is none of the editor's six).
 std::u16string faceNameText(const DisplayFont& font, Language language);
 
+// The record a file holds (a display-font file, or the launcher's Font.ini); nothing when the
+// file is missing or cannot be read.  Only the bytes a record can take are read.
+std::optional<DisplayFont> readDisplayFontRecord(const std::filesystem::path& file);
+
 // The display-font file of a language, from the settings folder of the program folder (the user's
 // own choice first, then the one shipped); nothing when it is missing.
 std::optional<DisplayFont> readDisplayFontFile(const std::filesystem::path& programFolder,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/port_names.h"
 #include "link/link_texts.h"
 
 namespace varnel {
@@ -48,6 +49,16 @@ std::string cannotOpenMessage(const char* text, const SerialError& error) {
         message += "\n" + error.explanation;
     }
     return message;
+}
+
+std::string skippedPortLine(const PortRefusal& refused) {
+    const std::string caption = portCaption(refused.port);
+    std::string why = refused.error.explanation;
+    // An explanation that names the port itself does not name it twice.
+    if (why.compare(0, caption.size() + 2, caption + ": ") == 0) {
+        why.erase(0, caption.size() + 2);
+    }
+    return caption + " skipped: " + why;
 }
 
 ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user,

@@ -18,6 +18,9 @@ std::optional<int> portFromComBoxIndex(int index);
 // the port and its device and says why and what to do.
 std::string cannotOpenMessage(const char* text, const SerialError& error);
 
+// One line for a port the scan passed by: "COM 5 skipped: " and why.
+std::string skippedPortLine(const PortRefusal& refused);
+
 enum class ScanKind {
     Send,    // ports 20 down to 1, the list of ports shown, letters 'A' to 'E' after the answer
     Upload,  // ports 1 up to 8, nothing shown, nothing after the answer

@@ -183,22 +183,23 @@ SerialError TermiosSerialPorts::missingDevice(int port, const PortTarget& target
     return openError(device, error);
 }
 
+// Something is there but no serial device: a mistake to tell of, also when a scan passes it by.
 SerialError TermiosSerialPorts::notATerminal(int port, const PortTarget& target,
                                              const struct stat& status) const {
     const std::string device = target.device->string();
     const std::string what = S_ISDIR(status.st_mode) ? "a folder" : fileKind(status);
     if (target.source == PortSource::Folder) {
-        return SerialError::make(SerialErrorKind::NoSuchPort, device,
+        return SerialError::make(SerialErrorKind::IoError, device,
                                  portCaption(port) + ": the pin " + target.pin.string() +
                                      (target.pinIsLink ? " points to " : " names ") + device +
                                      ", which is " + what + ", not a serial device.");
     }
     if (target.source == PortSource::Memory) {
-        return SerialError::make(SerialErrorKind::NoSuchPort, device,
+        return SerialError::make(SerialErrorKind::IoError, device,
                                  device + " is " + what + ", not a serial device.");
     }
     return SerialError::make(
-        SerialErrorKind::NoSuchPort, device,
+        SerialErrorKind::IoError, device,
         portCaption(port) + ": " + device + " is " + what + ", not a serial device.");
 }
 
@@ -209,8 +210,10 @@ SerialError TermiosSerialPorts::open(int port) {
     }
     const PortTarget target = map_.target(port);
     if (!target.device) {
-        return SerialError::make(SerialErrorKind::NoSuchPort, portCaption(port),
-                                 whyNoDevice(map_, port));
+        // A pin that is a folder is a mistake to tell of, also when a scan passes it by.
+        return SerialError::make(
+            target.pinIsFolder ? SerialErrorKind::IoError : SerialErrorKind::NoSuchPort,
+            portCaption(port), whyNoDevice(map_, port));
     }
     const std::string device = target.device->string();
     if (openPort(port)) {

@@ -2,17 +2,12 @@
 
 namespace varnel {
 
-namespace {
-
-// A header character as it stands, or its number when it is no printable character.
 std::string headerCharacter(std::uint8_t c) {
     if (c > 0x20 && c < 0x7F) {
         return std::string(1, static_cast<char>(c));
     }
     return std::to_string(c);
 }
-
-}  // namespace
 
 std::string stripText(const MessageStrip& strip) {
     std::string text = "message " + std::to_string(strip.position + 1) + " slot " +

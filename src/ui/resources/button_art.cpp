@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/bmp_writer.h"
+#include "project/slot_rules.h"
 
 namespace varnel::ui {
 
@@ -138,7 +139,7 @@ ByteVector actionPicture(int value) {
 std::vector<ButtonPicture> storedButtonPictures() {
     std::vector<ButtonPicture> pictures;
     for (int v = 0; v < 5; ++v) {
-        pictures.push_back({"s" + std::to_string(v + 1) + ".dat", speedPicture(v)});
+        pictures.push_back({*speedPictureFile(static_cast<std::uint8_t>(v)), speedPicture(v)});
     }
     pictures.push_back({"s6r.dat", discPicture(kRed, kDarkRed)});
     pictures.push_back({"s6g.dat", discPicture(kGreen, kDarkGreen)});
@@ -146,11 +147,9 @@ std::vector<ButtonPicture> storedButtonPictures() {
 }
 
 std::vector<ButtonPicture> actionButtonPictures() {
-    // Values 0..4 are shown by a1, a2, a4, a6, a5.
-    const std::array<const char*, 5> files = {"a1.dat", "a2.dat", "a4.dat", "a6.dat", "a5.dat"};
     std::vector<ButtonPicture> pictures;
     for (int v = 0; v < 5; ++v) {
-        pictures.push_back({files[static_cast<std::size_t>(v)], actionPicture(v)});
+        pictures.push_back({*actionPictureFile(static_cast<std::uint8_t>(v)), actionPicture(v)});
     }
     return pictures;
 }

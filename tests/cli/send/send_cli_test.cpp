@@ -201,6 +201,20 @@ TEST_F(CliSend, NoBadgeAndNoPort) {
     EXPECT_NE(upload.err.find("Serial port can't open!\n"), std::string::npos) << upload.err;
 }
 
+TEST_F(CliSend, APortPinnedToSomethingElseIsNamedAsSkipped) {
+    std::ofstream(program / "ports/COM5") << "/dev/null\n";
+    const fs::path doc = document(smallProject());
+    for (const CliRun& run : {cli({"send", doc.string(), "--lang", "jp", "--port", "AUTO"}),
+                              cli({"upload-font", "--port", "AUTO"})}) {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(": COM 5 skipped: the pin " + (program / "ports/COM5").string() +
+                               " names /dev/null, which is a character device that is no "
+                               "terminal, not a serial device.\n"),
+                  std::string::npos)
+            << run.err;
+    }
+}
+
 TEST_F(CliSend, DocumentsThatCannotBeSent) {
     auto badge = startBadge();
     BadgeProject tooLong;

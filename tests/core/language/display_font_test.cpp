@@ -140,13 +140,14 @@ TEST(DisplayFont, RecordCutAtEveryPlaceKeepsWhatWasRead) {
 }
 
 TEST(DisplayFont, LaunchersShippedFontIsDejaVuSans) {
-    std::optional<ByteVector> bytes =
-        readWholeFile(std::string(VARNEL_SOURCE_DIR) + "/data/program/system/Font.ini");
-    ASSERT_TRUE(bytes);
-    const DisplayFont font = parseDisplayFont(*bytes);
-    EXPECT_EQ(font.faceName, "DejaVu Sans");
-    EXPECT_LT(font.height, 0);
-    EXPECT_EQ(font.charSet, 0);
+    const std::optional<DisplayFont> font =
+        readDisplayFontRecord(std::string(VARNEL_SOURCE_DIR) + "/data/program/system/Font.ini");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->faceName, "DejaVu Sans");
+    EXPECT_LT(font->height, 0);
+    EXPECT_EQ(font->charSet, 0);
+    EXPECT_EQ(readDisplayFontRecord(std::string(VARNEL_SOURCE_DIR) + "/data/program/system"),
+              std::nullopt);
 }
 
 TEST(DisplayFont, FileRoundTrip) {

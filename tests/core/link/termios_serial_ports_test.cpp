@@ -106,35 +106,45 @@ TEST(TermiosSerialPorts, PortThatCannotBeUsedSaysWhatAndWhy) {
     map.pin(10, fs::path("/dev/ttyUSB-typo"));
     TermiosSerialPorts ports(std::move(map));
 
+    // Nothing there is no fault; something there that is no serial device is one, which a scan
+    // names too.
+    constexpr SerialErrorKind kAbsent = SerialErrorKind::NoSuchPort;
+    constexpr SerialErrorKind kWrong = SerialErrorKind::IoError;
     struct Case {
         int port;
+        SerialErrorKind kind;
         std::string explanation;
     };
     const std::string p = pins.string();
     const std::vector<Case> cases = {
-        {1, "COM 1: the pin " + p +
-                "/COM1 points to /dev/ttyUSB-not-there, which is not there (No such file or "
-                "directory); check that the adapter is plugged in."},
-        {2, "COM 2 is switched off: its pin " + p + "/COM2 is empty."},
-        {3, "COM 3: the pin " + p + "/COM3 points to " + folder.path().string() +
-                ", which is a folder, not a serial device."},
-        {4, "COM 4: its pin " + p +
-                "/COM4 is a folder; make it a symbolic link to the device or a file naming it."},
-        {5, "COM 5: the pin " + p +
-                "/COM5 names /dev/ttyACM-gone, which is not there (No such file or directory); "
-                "check that the adapter is plugged in."},
-        {6, "COM 6: the pin " + p + "/COM6 points to " + file.string() +
-                ", which is a regular file, not a serial device."},
-        {7, "No serial device stands for COM 7: the system has no serial device."},
-        {8, file.string() + " is a regular file, not a serial device."},
-        {9, "/dev/null is a character device that is no terminal, not a serial device."},
-        {10,
+        {1, kAbsent,
+         "COM 1: the pin " + p +
+             "/COM1 points to /dev/ttyUSB-not-there, which is not there (No such file or "
+             "directory); check that the adapter is plugged in."},
+        {2, kAbsent, "COM 2 is switched off: its pin " + p + "/COM2 is empty."},
+        {3, kWrong,
+         "COM 3: the pin " + p + "/COM3 points to " + folder.path().string() +
+             ", which is a folder, not a serial device."},
+        {4, kWrong,
+         "COM 4: its pin " + p +
+             "/COM4 is a folder; make it a symbolic link to the device or a file naming it."},
+        {5, kAbsent,
+         "COM 5: the pin " + p +
+             "/COM5 names /dev/ttyACM-gone, which is not there (No such file or directory); "
+             "check that the adapter is plugged in."},
+        {6, kWrong,
+         "COM 6: the pin " + p + "/COM6 points to " + file.string() +
+             ", which is a regular file, not a serial device."},
+        {7, kAbsent, "No serial device stands for COM 7: the system has no serial device."},
+        {8, kWrong, file.string() + " is a regular file, not a serial device."},
+        {9, kWrong, "/dev/null is a character device that is no terminal, not a serial device."},
+        {10, kAbsent,
          "/dev/ttyUSB-typo is not there (No such file or directory); check the path and that "
          "the adapter is plugged in."},
     };
     for (const Case& c : cases) {
         const SerialError e = ports.open(c.port);
-        EXPECT_EQ(e.kind, SerialErrorKind::NoSuchPort) << c.port;
+        EXPECT_EQ(e.kind, c.kind) << c.port;
         EXPECT_EQ(e.explanation, c.explanation) << c.port;
     }
 }

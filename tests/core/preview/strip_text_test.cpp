@@ -29,6 +29,15 @@ TEST(StripTextTest, AHeaderLineAndSixteenRowsOfHashesAndDots) {
               "message 3 slot 7 speed 135 action B columns 0\n" + std::string(16, '\n'));
 }
 
+TEST(StripTextTest, HeaderCharactersFromSpaceAndDeleteOnAreNumbers) {
+    const std::pair<std::uint8_t, const char*> cases[] = {
+        {0x00, "0"}, {' ', "32"}, {'!', "!"}, {'1', "1"}, {'E', "E"}, {'~', "~"}, {0x7F, "127"},
+    };
+    for (const auto& [c, shown] : cases) {
+        EXPECT_EQ(headerCharacter(c), shown) << int{c};
+    }
+}
+
 TEST(ScrollPaceTest, FasterSpeedsMoveMoreColumnsAndOddValuesTakeTheNearestPace) {
     for (std::uint8_t speed = '1'; speed < '5'; ++speed) {
         EXPECT_LT(scroll::columnsPerSecond(speed), scroll::columnsPerSecond(speed + 1));
