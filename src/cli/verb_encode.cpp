@@ -65,7 +65,7 @@ int runEncode(const std::vector<std::string>& argv) {
         return kStatusFailed;
     }
     // With the image on standard output, the summary goes to the error stream.
-    std::ostream& summary = *out == kStandardOutputName ? std::cerr : std::cout;
+    std::ostream& summary = isStandardOutput(*out) ? std::cerr : std::cout;
     if (json) {
         summary << "{\"sequence\": \"" << encoded.sequence << "\", \"cells\": " << encoded.cells
                 << "}\n";

@@ -130,7 +130,7 @@ int runPreview(const std::vector<std::string>& argv) {
         return kStatusFailed;
     }
     // The summary goes where it does not mix with a picture written to standard output.
-    (*out == kStandardOutputName ? std::cerr : std::cout)
+    (isStandardOutput(*out) ? std::cerr : std::cout)
         << preview.strips.size() << " messages, " << preview.cells << " cells, drawn to " << *out
         << "\n";
     return kStatusDone;

@@ -384,6 +384,16 @@ WriteResult writeOutput(const std::string& name, const ByteVector& bytes) {
     return writeFileSafely(name, bytes);
 }
 
+bool isStandardOutput(const std::string& name) {
+    if (name == kStandardOutputName) {
+        return true;
+    }
+    struct stat named {};
+    struct stat output {};
+    return ::stat(name.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 &&
+           named.st_dev == output.st_dev && named.st_ino == output.st_ino;
+}
+
 void appendU8(ByteVector& out, std::uint8_t v) {
     out.push_back(v);
 }

@@ -44,6 +44,10 @@ bool writeFileAtomically(const std::filesystem::path& path, const ByteVector& by
 // writeFileSafely writes it.
 inline constexpr const char* kStandardOutputName = "-";
 WriteResult writeOutput(const std::string& name, const ByteVector& bytes);
+// Whether an output name lands on this program's standard output: "-", or a path that names the
+// same file (/dev/stdout, /proc/self/fd/1, the terminal or pipe standard output goes to).  What
+// a command would print there besides goes to the error stream instead.
+bool isStandardOutput(const std::string& name);
 
 // Little-endian appenders and a bounded reader for the fixed byte layouts.
 void appendU8(ByteVector& out, std::uint8_t v);

@@ -198,11 +198,11 @@ TEST_F(CliEncodeTest, OutputsThatAreNoFilesAreWrittenWhereTheyAre) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.out == image) << "standard output holds " << run.out.size() << " bytes";
     EXPECT_EQ(run.err, summary);
-    // /dev/stdout is the same descriptor; the summary follows the image there.
+    // /dev/stdout names the same file: the image stays alone there as well.
     run = cli({doc, "--lang", "jp", "--out", "/dev/stdout", "--json"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(run.out.substr(0, DeviceImage::kSize) == image);
-    EXPECT_EQ(run.out.substr(DeviceImage::kSize), summary);
+    EXPECT_TRUE(run.out == image) << "standard output holds " << run.out.size() << " bytes";
+    EXPECT_EQ(run.err, summary);
 
     // A FIFO gets the image and stays a FIFO.
     const fs::path fifo = dir_ / "pipe";
