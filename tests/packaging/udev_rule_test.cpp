@@ -192,6 +192,17 @@ TEST(UdevRule, GivesTheSeatAccessAndKeepsTheModemManagerAway) {
     for (const char* driver : {"ch341", "cp210x", "ftdi_sio", "pl2303", "cdc_acm"}) {
         EXPECT_EQ(drivers.count(driver), 1u) << driver;
     }
+    // CDC-ACM only where it is a plain serial port: a modem speaking AT commands (interface
+    // protocol 01) is not taken from ModemManager.
+    for (const Rule& rule : rules) {
+        const Pair* matched = rule.find("DRIVERS");
+        if (matched != nullptr && matched->value.find("cdc_acm") != std::string::npos) {
+            EXPECT_EQ(matched->value, "cdc_acm") << "line " << rule.line;
+            const Pair* protocol = rule.find("ATTRS", "bInterfaceProtocol");
+            ASSERT_NE(protocol, nullptr) << "line " << rule.line;
+            EXPECT_EQ(protocol->op + protocol->value, "==00");
+        }
+    }
     // Only serial devices, and not on removal.
     ASSERT_GE(rules.size(), 2u);
     EXPECT_EQ(rules[0].find("ACTION")->op + rules[0].find("ACTION")->value, "==remove");
