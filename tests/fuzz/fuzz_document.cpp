@@ -35,6 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(written[written.size() - 3] == input[written.size() - 3]);
         FUZZ_CHECK(
             std::equal(written.begin() + kHeader, written.end() - 3, input.begin() + kHeader));
+        // A document as the program writes it (its header, "END", nothing after) comes back
+        // whole.
+        const bool asWritten =
+            input.size() == written.size() &&
+            std::equal(written.begin(), written.begin() + kHeader, input.begin()) &&
+            std::equal(written.end() - 3, written.end(), input.end() - 3);
+        if (asWritten) {
+            FUZZ_CHECK(written == input);
+        }
         BadgeProject again;
         RecordingPrompt quiet;
         FUZZ_CHECK(readDocument(written, again, quiet) == DocumentLoad::Complete);
