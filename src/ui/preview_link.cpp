@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 
 #include "capacity_meter.h"
@@ -108,14 +109,19 @@ void PreviewLink::showPreview() {
         const QRect main = form_.frameGeometry();
         const QRect screen = form_.screen()->availableGeometry();
         const int width = window_->width() + kGap;
+        // Never taller than the screen; level with the main window where it fits below.
+        const int height = std::min(window_->height(), screen.height() - 2 * kGap);
+        window_->resize(window_->width(), height);
+        const int top =
+            std::max(screen.top(), std::min(main.top(), screen.bottom() - height - 2 * kGap));
         if (main.right() + width <= screen.right()) {
-            window_->move(main.right() + kGap, main.top());
+            window_->move(main.right() + kGap, top);
         } else if (main.left() - width >= screen.left()) {
-            window_->move(main.left() - width, main.top());
+            window_->move(main.left() - width, top);
         } else if (screen.right() - main.right() >= main.left() - screen.left()) {
-            window_->move(screen.right() - width, main.top());  // as little over it as can be
+            window_->move(screen.right() - width, top);  // as little over it as can be
         } else {
-            window_->move(screen.left(), main.top());
+            window_->move(screen.left(), top);
         }
     }
     shown_.reset();
