@@ -349,6 +349,9 @@ int main(int argc, char** argv) {
 
     int status = 0;
     double lastActivity = nowMs();
+    // Bytes left in the queue by the last read, and when they were known to be there.
+    std::size_t leftover = 0;
+    double leftoverSince = 0;
     for (;;) {
         pollfd waiting[2] = {{master, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
         const int ready = poll(waiting, 2, 1000);
@@ -362,13 +365,24 @@ int main(int argc, char** argv) {
         }
         if (ready > 0 && (waiting[0].revents & POLLIN) != 0) {
             std::uint8_t buffer[4096];
-            // What the line has not brought yet stays in the terminal's queue.
-            const double due = nowMs();
-            const ssize_t n = read(master, buffer, badge.bytesDue(due, sizeof buffer));
+            // What the line has not brought yet stays in the terminal's queue.  Bytes that were
+            // left there last time had arrived by then: they count from then, not from this
+            // read, however late this read wakes.
+            const double before = nowMs();
+            int queued = 0;
+            ioctl(master, FIONREAD, &queued);
+            const ssize_t n = read(master, buffer, badge.bytesDue(before, sizeof buffer));
             const double at = nowMs();
             if (n > 0) {
                 lastActivity = at;
-                if (badge.take(buffer, static_cast<std::size_t>(n), at, master) && options->once) {
+                const std::size_t known = std::min(leftover, static_cast<std::size_t>(n));
+                bool ended = badge.take(buffer, known, leftoverSince, master);
+                ended =
+                    badge.take(buffer + known, static_cast<std::size_t>(n) - known, at, master) ||
+                    ended;
+                leftover = queued > n ? static_cast<std::size_t>(queued - n) : 0;
+                leftoverSince = before;
+                if (ended && options->once) {
                     status = badge.lastOk() ? 0 : 3;
                     break;
                 }
