@@ -26,7 +26,9 @@
 #include "files/document_file.h"
 #include "link/badge_send.h"
 #include "support/cli_run.h"
+#include "support/send_projects.h"
 #include "support/temp_folder.h"
+#include "support/window_program.h"
 #include "tools/virtual_badge/badge_process.h"
 #include "varnel_windows.h"
 
@@ -44,33 +46,6 @@ int pauseAfterPacket(unsigned address) {
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
-}
-
-std::string kanji(int n) {
-    std::string text;
-    for (int i = 0; i < n; ++i) {
-        int trail = 0x40 + i % 150;
-        if (trail >= 0x7F) {
-            ++trail;
-        }
-        text += static_cast<char>(0x89 + i / 150);
-        text += static_cast<char>(trail);
-    }
-    return text;
-}
-
-BadgeProject fullProject() {
-    BadgeProject full;
-    for (int slot = 1; slot <= 6; ++slot) {
-        full.text(slot) = kanji(125);
-    }
-    SlotPicture stripes(75 * 16, 16);
-    for (int x = 0; x < stripes.width(); ++x) {
-        stripes.set(x, x % 16, SlotPicture::kLit);
-    }
-    full.setPicture(7, stripes);
-    full.setPicture(8, stripes);
-    return full;
 }
 
 // The pauses and bytes of a Send on a chosen port: the lead-in, 32 header and 450 bitmap
@@ -111,20 +86,9 @@ struct Folder {
     fs::path doc = scratch / "full.bge";
 
     Folder() {
-        fs::create_directories(program / "ports");
-        for (int n = 1; n <= 20; ++n) {
-            std::ofstream(program / "ports" / ("COM" + std::to_string(n)));
-        }
+        varnel::testing::makeWindowProgramFolder(program, true);
         fs::remove(program / "ports/COM3");
-        fs::create_directory_symlink(fs::path(VARNEL_PROGRAM_DIR) / "system16",
-                                     program / "system16");
-        for (const char* shipped : {"a1.dat", "a2.dat", "a4.dat", "a5.dat", "a6.dat"}) {
-            fs::create_symlink(fs::path(VARNEL_PROGRAM_DIR) / shipped, program / shipped);
-        }
-        // Japanese texts, port AUTO: no first start.
-        std::ofstream(program / "setup.ini", std::ios::binary)
-            .write("  badge40      \x10\0\0\0\0END", 23);
-        saveDocFile(doc, fullProject());
+        saveDocFile(doc, varnel::testing::fullSendProject());
     }
 
     std::unique_ptr<varnel::testing::BadgeProcess> badge() {

@@ -16,6 +16,7 @@
 #include "support/cli_run.h"
 #include "support/holder_process.h"
 #include "support/pacing.h"
+#include "support/send_projects.h"
 #include "support/temp_folder.h"
 #include "tools/virtual_badge/badge_process.h"
 
@@ -25,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::BadgeProcess;
 using testing::CliRun;
+using testing::kanji;
 
 constexpr Language kJapanese = Language::Japanese;
 
@@ -80,28 +82,6 @@ Expected encode(const BadgeProject& project) {
     e.image.assign(encoder.image().data(), encoder.image().data() + badge_memory::kSize);
     EXPECT_TRUE(prompt.messages.empty());
     return e;
-}
-
-// Japanese text of n double-byte characters (one cell each).
-std::string kanji(int n) {
-    std::string text;
-    for (int i = 0; i < n; ++i) {
-        int trail = 0x40 + i % 150;
-        if (trail >= 0x7F) {
-            ++trail;
-        }
-        text += static_cast<char>(0x89 + i / 150);
-        text += static_cast<char>(trail);
-    }
-    return text;
-}
-
-SlotPicture stripes(int width) {
-    SlotPicture picture(width, 16);
-    for (int x = 0; x < width; ++x) {
-        picture.set(x, x % 16, SlotPicture::kLit);
-    }
-    return picture;
 }
 
 // The badge memory equals the encoder's image wherever Send wrote; the packets are well formed
@@ -285,20 +265,10 @@ TEST_F(CliSend, UploadFontFindsTheBadgeOnCom3) {
     EXPECT_TRUE(std::equal(font.begin(), font.begin() + 3072, memory.begin()));
 }
 
-BadgeProject fullProject() {
-    BadgeProject full;
-    for (int slot = 1; slot <= 6; ++slot) {
-        full.text(slot) = kanji(125);
-    }
-    full.setPicture(7, stripes(75 * 16));
-    full.setPicture(8, stripes(75 * 16));
-    return full;
-}
-
 // Eight messages and 900 cells to a badge that takes bytes at the line's rate: every pause is
 // on the line, as the badge sees it.  (How long the whole send takes is the send benchmark's.)
 TEST_F(CliSend, FullSendKeepsEveryPauseOnALineRateLine) {
-    const BadgeProject full = fullProject();
+    const BadgeProject full = testing::fullSendProject();
     const Expected e = encode(full);
     ASSERT_EQ(e.encoded.sequence.size(), 8u);
     ASSERT_EQ(e.encoded.cells, 900);
@@ -340,7 +310,7 @@ TEST_F(CliSend, PortThatAnotherProgramHoldsIsRefusedNamingIt) {
 // Ctrl+C during a transfer: the packet being written goes out whole, the port is closed, the
 // status is 130.
 TEST_F(CliSend, CtrlCStopsTheTransferAfterThePacketBeingWritten) {
-    const fs::path doc = document(fullProject());
+    const fs::path doc = document(testing::fullSendProject());
     for (const std::vector<std::string>& verb :
          {std::vector<std::string>{"send", doc.string(), "--lang", "jp", "--port", "COM3", "--yes"},
           std::vector<std::string>{"upload-font", "--port", "COM3"}}) {

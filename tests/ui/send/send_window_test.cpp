@@ -23,6 +23,7 @@
 #include "link/badge_send.h"
 #include "support/find_control.h"
 #include "support/temp_folder.h"
+#include "support/window_program.h"
 #include "tools/virtual_badge/badge_process.h"
 #include "varnel_windows.h"
 
@@ -42,10 +43,6 @@ class PaintCounter : public QObject {
         return QObject::eventFilter(watched, e);
     }
 };
-
-QImage iconImage(const QPushButton* button) {
-    return button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
-}
 
 }  // namespace
 
@@ -108,21 +105,7 @@ class SendWindowTest : public QObject {
         program_ = folder_.path().toStdString();
         report_ = program_ / "report.json";
         dump_ = program_ / "memory.bin";
-        // A parameter file (English, AUTO), so no start is a first start.
-        QFile setup(folder_.filePath(QStringLiteral("setup.ini")));
-        QVERIFY(setup.open(QIODevice::WriteOnly));
-        setup.write(QByteArray("  badge40      \x10\0\0\0\0END", 23));
-        setup.close();
-        fs::create_directory_symlink(fs::path(VARNEL_PROGRAM_DIR) / "system16",
-                                     program_ / "system16");
-        for (const char* shipped : {"a1.dat", "a2.dat", "a4.dat", "a5.dat", "a6.dat"}) {
-            fs::create_symlink(fs::path(VARNEL_PROGRAM_DIR) / shipped, program_ / shipped);
-        }
-        // Every number pinned to nothing but COM 3, so the machine's own devices stay out.
-        fs::create_directories(program_ / "ports");
-        for (int n = 1; n <= 20; ++n) {
-            std::ofstream(program_ / "ports" / ("COM" + std::to_string(n)));
-        }
+        varnel::testing::makeWindowProgramFolder(program_, true);
     }
 
     void init() {
@@ -155,7 +138,7 @@ class SendWindowTest : public QObject {
         QCOMPARE(form().statusPanel(0), QStringLiteral("Send Message:14"));
         QCOMPARE(progressBar()->maximum(), 69 * (8 + 3));
         QCOMPARE(progressBar()->value(), 0);
-        QCOMPARE(iconImage(sendButton()), picture("s6g.dat"));
+        QCOMPARE(varnel::testing::iconImage(sendButton()), picture("s6g.dat"));
         QVERIFY2(counter.paints >= 3, "the progress bar is painted while the transfer runs");
 
         const QJsonObject session = onlySession();
@@ -198,12 +181,12 @@ class SendWindowTest : public QObject {
                 modal->close();
             }
         });
-        const QImage before = iconImage(sendButton());
+        const QImage before = varnel::testing::iconImage(sendButton());
         QTest::mouseClick(sendButton(), Qt::LeftButton);
         waitForTheTransfer();
         QCOMPARE(shown, QStringLiteral("Warning !"));
         QCOMPARE(form().statusPanel(2), QStringLiteral("Available COM:3,"));
-        QCOMPARE(iconImage(sendButton()), before);
+        QCOMPARE(varnel::testing::iconImage(sendButton()), before);
         QVERIFY(prompt_.messages.empty());
     }
 
@@ -215,7 +198,7 @@ class SendWindowTest : public QObject {
         const std::string why =
             "\nCOM 4 is switched off: its pin " + (program_ / "ports/COM4").string() + " is empty.";
         QCOMPARE(prompt_.messages, std::vector<std::string>{"Can't Open the serial port!" + why});
-        QCOMPARE(iconImage(sendButton()), picture("s6r.dat"));
+        QCOMPARE(varnel::testing::iconImage(sendButton()), picture("s6r.dat"));
 
         form().findChild<QPushButton*>(QStringLiteral("suiButton5"))->click();
         waitForTheTransfer();
@@ -234,13 +217,13 @@ class SendWindowTest : public QObject {
         QCOMPARE(form().project().text(2), pictures);
         comBox()->setCurrentIndex(3);
         prompt_.answers = {false};
-        const QImage before = iconImage(sendButton());
+        const QImage before = varnel::testing::iconImage(sendButton());
         QTest::mouseClick(sendButton(), Qt::LeftButton);
         waitForTheTransfer();
         QCOMPARE(prompt_.questions,
                  std::vector<std::string>{" Warning: Maybe too many words in message!\n"
                                           " Are you sure to send the message ? "});
-        QCOMPARE(iconImage(sendButton()), before);
+        QCOMPARE(varnel::testing::iconImage(sendButton()), before);
         badge->stop();
         const QJsonObject session = onlySession();
         QCOMPARE(session.value("leadIns").toInt(), 1);
@@ -255,7 +238,7 @@ class SendWindowTest : public QObject {
         waitForTheTransfer();
         QCOMPARE(badge->waitForExit(5000), 0);
         QVERIFY(prompt_.messages.empty());
-        QCOMPARE(iconImage(sendButton()), picture("s6g.dat"));
+        QCOMPARE(varnel::testing::iconImage(sendButton()), picture("s6g.dat"));
         QCOMPARE(progressBar()->maximum(), 69 * 48);
         const std::vector<unsigned char> font =
             varnel::testing::fileBytes(program_ / "system16/_system/efont12_thin.bin");

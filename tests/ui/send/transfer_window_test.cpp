@@ -23,6 +23,7 @@
 #include "common/recording_prompt.h"
 #include "link/link_packet.h"
 #include "support/find_control.h"
+#include "support/window_program.h"
 #include "varnel_windows.h"
 
 namespace fs = std::filesystem;
@@ -77,10 +78,6 @@ class InProcessBadge : public varnel::SerialPorts {
     bool answer_ = false;
 };
 
-QImage iconImage(const QPushButton* button) {
-    return button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
 }  // namespace
 
 class TransferWindowTest : public QObject {
@@ -121,15 +118,7 @@ class TransferWindowTest : public QObject {
   private slots:
     void initTestCase() {
         program_ = folder_.path().toStdString();
-        QFile setup(folder_.filePath(QStringLiteral("setup.ini")));
-        QVERIFY(setup.open(QIODevice::WriteOnly));
-        setup.write(QByteArray("  badge40      \x10\0\0\0\0END", 23));
-        setup.close();
-        fs::create_directory_symlink(fs::path(VARNEL_PROGRAM_DIR) / "system16",
-                                     program_ / "system16");
-        for (const char* shipped : {"a1.dat", "a2.dat", "a4.dat", "a5.dat", "a6.dat"}) {
-            fs::create_symlink(fs::path(VARNEL_PROGRAM_DIR) / shipped, program_ / shipped);
-        }
+        varnel::testing::makeWindowProgramFolder(program_, false);
     }
 
     void init() {
@@ -197,7 +186,7 @@ class TransferWindowTest : public QObject {
         QVERIFY2(ticks >= 4, "the window's timer keeps firing during a transfer");
         QVERIFY2(positions.size() >= 3, "the progress bar moves as the bytes go out");
         QVERIFY2(longestMs < 400, "the window thread is never held for long");
-        QCOMPARE(iconImage(sendButton()), picture("s6g.dat"));
+        QCOMPARE(varnel::testing::iconImage(sendButton()), picture("s6g.dat"));
         QCOMPARE(written().size(), 1 + 24 * 69 + 3u);
         QVERIFY(find<QLineEdit>("Edit3")->isEnabled());
         QVERIFY(sendButton()->isEnabled());
@@ -246,7 +235,7 @@ class TransferWindowTest : public QObject {
             return;
         }
         QCOMPARE(form().statusPanel(0), QStringLiteral("Transfer cancelled."));
-        QCOMPARE(iconImage(sendButton()), picture("s6r.dat"));
+        QCOMPARE(varnel::testing::iconImage(sendButton()), picture("s6r.dat"));
         QCOMPARE(find<QProgressBar>("ProgressBar1")->value(), 0);
         QVERIFY(prompt_.messages.empty());
         QVERIFY(find<QLineEdit>("Edit3")->isEnabled());
