@@ -5,7 +5,7 @@
 //   - the pauses as the badge saw them on its line, per kind: the least, the median and how many
 //     fell short of the pause;
 //   - for the window, the longest time its thread went without taking an event while the Send
-//     ran (the aim is under 50 ms).
+//     ran (the aim is under 50 ms), and how soon a stopped Send has ended (the aim is 100 ms).
 // Run it on a quiet machine: build/main/tests/bench/send/bench_send
 
 #include <QApplication>
@@ -168,6 +168,45 @@ void benchWindow(Folder& f) {
     reportGaps(f.session());
 }
 
+// Stops a Send from the window at moments spread over the packets and their pauses, and reports
+// how long after the stop request the transfer had ended (the port closed).
+void benchStop(Folder& f) {
+    RecordingPrompt prompt;
+    VarnelWindows windows(f.program, &prompt);
+    TForm1& form = windows.form1;
+    form.show();
+    QApplication::processEvents();
+    form.findChild<QComboBox*>(QStringLiteral("LangBox"))->setCurrentIndex(0);
+    form.findChild<QComboBox*>(QStringLiteral("ComBox"))->setCurrentIndex(3);
+    form.MyOpenDocFile(f.doc.string());
+    std::vector<double> tookMs;
+    for (int i = 0; i < 8; ++i) {
+        auto badge = f.badge();
+        QElapsedTimer stopping;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (stopping.isValid() && !form.transferRunning()) {
+                QApplication::quit();
+            }
+        });
+        QTimer::singleShot(10, [&] { form.suitempSendClick(); });
+        QTimer::singleShot(400 + 37 * i, [&] {
+            stopping.start();
+            form.stopTransfer();
+        });
+        probe.start();
+        QApplication::exec();
+        tookMs.push_back(static_cast<double>(stopping.nsecsElapsed()) / 1e6);
+        badge->stop();
+    }
+    std::printf(
+        "stop: the transfer had ended %.1f ms after the stop request at most (median "
+        "%.1f ms, %zu stops)\n",
+        *std::max_element(tookMs.begin(), tookMs.end()), median(tookMs), tookMs.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,5 +217,6 @@ int main(int argc, char** argv) {
     Folder folder;
     benchCli(folder);
     benchWindow(folder);
+    benchStop(folder);
     return 0;
 }
