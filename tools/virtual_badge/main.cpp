@@ -61,6 +61,7 @@ int signalPipe[2] = {-1, -1};
 
 void onSignal(int) {
     const char c = 's';
+    // A full pipe already holds a wake-up; nothing else can be done in a signal handler.
     [[maybe_unused]] ssize_t n = write(signalPipe[1], &c, 1);
 }
 
@@ -267,6 +268,7 @@ class Badge {
                     sleepUntilMs(at);
                 }
                 const std::uint8_t answer = *step.answer;
+                // An answer the sender no longer reads is lost, as on a real line.
                 [[maybe_unused]] ssize_t n = write(master, &answer, 1);
             }
             if (step.sessionEnded) {

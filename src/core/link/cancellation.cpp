@@ -25,6 +25,7 @@ void Cancellation::cancel() {
         return;
     }
     if (fd_ >= 0) {
+        // The counter cannot overflow from one write; the flag is set whatever happens here.
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = ::write(fd_, &one, sizeof one);
     }
