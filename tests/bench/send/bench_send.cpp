@@ -201,6 +201,11 @@ void benchStop(Folder& f) {
         tookMs.push_back(static_cast<double>(stopping.nsecsElapsed()) / 1e6);
         badge->stop();
     }
+    std::printf("stop: each transfer had ended, ms after the stop request:");
+    for (double ms : tookMs) {
+        std::printf(" %.1f", ms);
+    }
+    std::printf("\n");
     std::printf(
         "stop: the transfer had ended %.1f ms after the stop request at most (median "
         "%.1f ms, %zu stops)\n",
@@ -215,8 +220,10 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     Folder folder;
-    benchCli(folder);
-    benchWindow(folder);
+    if (argc < 2 || std::string(argv[1]) != "--stop") {
+        benchCli(folder);
+        benchWindow(folder);
+    }
     benchStop(folder);
     return 0;
 }
