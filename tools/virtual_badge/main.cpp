@@ -38,7 +38,8 @@ const char* kUsage =
     "                    [--reply BYTE | --silent] [--baud RATE]\n"
     "       varnel-badge --version\n"
     "  Creates a pseudo-terminal that behaves as a badge and makes PATH a symbolic link to it.\n"
-    "  --once      exit after the first end record (status 0 when every check passed, 3 if not)\n"
+    "  --once      exit after the first end record, once the sender has closed the line (status\n"
+    "              0 when every check passed, 3 if not)\n"
     "  --dump      write the 32768-byte badge memory there after each transfer and at exit\n"
     "  --report    write a JSON report of every packet (address, checksum, pause) there\n"
     "  --reply     answer the probe 'T' with this byte (a character, decimal or 0xNN)\n"
@@ -354,9 +355,15 @@ int main(int argc, char** argv) {
     // Bytes left in the queue by the last read, and when they were known to be there.
     std::size_t leftover = 0;
     double leftoverSince = 0;
+    // With --once, after the end record: the badge stays on the line until the sender has let
+    // go of it (at most kLetGoMs), as a real badge would, so that no sender sees its line hang
+    // up while its last bytes are still on their way.
+    int keeperFd = keeper;
+    double endedAt = -1;
+    constexpr double kLetGoMs = 2000;
     for (;;) {
         pollfd waiting[2] = {{master, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
-        const int ready = poll(waiting, 2, 1000);
+        const int ready = poll(waiting, 2, endedAt < 0 ? 1000 : 50);
         if (ready < 0 && errno != EINTR) {
             std::fprintf(stderr, "varnel-badge: %s\n", std::strerror(errno));
             status = 1;
@@ -364,6 +371,19 @@ int main(int argc, char** argv) {
         }
         if (ready > 0 && (waiting[1].revents & POLLIN) != 0) {
             break;
+        }
+        if (endedAt >= 0) {
+            // The sender has closed its side (the master hangs up once no one has the line
+            // open), or it takes too long to.
+            if ((ready > 0 && (waiting[0].revents & POLLHUP) != 0) ||
+                nowMs() - endedAt > kLetGoMs) {
+                break;
+            }
+            if (ready > 0 && (waiting[0].revents & POLLIN) != 0) {
+                std::uint8_t ignored[256];
+                [[maybe_unused]] const ssize_t n = read(master, ignored, sizeof ignored);
+            }
+            continue;
         }
         if (ready > 0 && (waiting[0].revents & POLLIN) != 0) {
             std::uint8_t buffer[4096];
@@ -386,7 +406,10 @@ int main(int argc, char** argv) {
                 leftoverSince = before;
                 if (ended && options->once) {
                     status = badge.lastOk() ? 0 : 3;
-                    break;
+                    endedAt = nowMs();
+                    close(keeperFd);
+                    keeperFd = -1;
+                    continue;
                 }
                 if (badge.lineFreeMs() > nowMs()) {
                     sleepUntilMs(badge.lineFreeMs());
@@ -394,14 +417,16 @@ int main(int argc, char** argv) {
             }
         } else if (nowMs() - lastActivity > 1000) {
             // A sender that died with the line in exclusive mode would lock out the next one.
-            ioctl(keeper, TIOCNXCL, nullptr);
+            ioctl(keeperFd, TIOCNXCL, nullptr);
             lastActivity = nowMs();
         }
     }
     removeLink(options->link, slaveName);
     badge.lineEnded();
     badge.saveOutputs(true);
-    close(keeper);
+    if (keeperFd >= 0) {
+        close(keeperFd);
+    }
     close(master);
     return status;
 }
