@@ -121,16 +121,21 @@ void benchCli(Folder& f) {
     reportGaps(f.session());
 }
 
-void benchWindow(Folder& f) {
-    auto badge = f.badge();
-    RecordingPrompt prompt;  // answers the size question with OK
-    VarnelWindows windows(f.program, &prompt);
-    TForm1& form = windows.form1;
+// The window shown with the full document open, Japanese texts, the badge's port chosen.
+void showWithDocument(TForm1& form, const Folder& f) {
     form.show();
     QApplication::processEvents();
     form.findChild<QComboBox*>(QStringLiteral("LangBox"))->setCurrentIndex(0);
     form.findChild<QComboBox*>(QStringLiteral("ComBox"))->setCurrentIndex(3);
     form.MyOpenDocFile(f.doc.string());
+}
+
+void benchWindow(Folder& f) {
+    auto badge = f.badge();
+    RecordingPrompt prompt;  // answers the size question with OK
+    VarnelWindows windows(f.program, &prompt);
+    TForm1& form = windows.form1;
+    showWithDocument(form, f);
 
     QElapsedTimer wall;
     QElapsedTimer sinceTick;
@@ -174,11 +179,7 @@ void benchStop(Folder& f) {
     RecordingPrompt prompt;
     VarnelWindows windows(f.program, &prompt);
     TForm1& form = windows.form1;
-    form.show();
-    QApplication::processEvents();
-    form.findChild<QComboBox*>(QStringLiteral("LangBox"))->setCurrentIndex(0);
-    form.findChild<QComboBox*>(QStringLiteral("ComBox"))->setCurrentIndex(3);
-    form.MyOpenDocFile(f.doc.string());
+    showWithDocument(form, f);
     std::vector<double> tookMs;
     for (int i = 0; i < 8; ++i) {
         auto badge = f.badge();
