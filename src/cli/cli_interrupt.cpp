@@ -65,7 +65,7 @@ int transferStatus(const LinkResult& result, int signal, const char* prefix) {
             return kStatusNotDone;  // the document was not sent
         case LinkOutcome::Stopped:
             std::cerr << prefix << "stopped; the port is closed\n";
-            return 128 + (signal != 0 ? signal : SIGINT);
+            return signal != 0 ? 128 + signal : kStatusStopped;
         case LinkOutcome::PortNotOpened:
         case LinkOutcome::NoBadgeFound:
         case LinkOutcome::WriteFailed:
@@ -73,5 +73,18 @@ int transferStatus(const LinkResult& result, int signal, const char* prefix) {
     }
     return kStatusFailed;
 }
+
+namespace {
+
+TermiosOptions stoppedBy(const Cancellation& cancel) {
+    TermiosOptions options;
+    options.cancel = &cancel;
+    return options;
+}
+
+}  // namespace
+
+InterruptibleLine::InterruptibleLine(PortMap map)
+    : ports(std::move(map), systemCalls(), stoppedBy(cancel)) {}
 
 }  // namespace varnel::cli

@@ -2,6 +2,9 @@
 
 #include "link/cancellation.h"
 #include "link/link_result.h"
+#include "link/port_map.h"
+#include "link/sleeper.h"
+#include "link/termios_serial_ports.h"
 
 namespace varnel::cli {
 
@@ -25,5 +28,21 @@ class InterruptToCancel {
 // error stream: 0 done, 1 no port, no badge or a fault on the line, 2 the size question answered
 // Cancel, 128 + the signal's number when the user stopped it (130 for Ctrl+C).
 int transferStatus(const LinkResult& result, int signal, const char* prefix);
+
+// The line of a transfer verb: the serial ports of a port map, paced by real sleeps, both
+// stopped by Ctrl+C while it lives.
+struct InterruptibleLine {
+    explicit InterruptibleLine(PortMap map);
+
+    // The exit status of a transfer on this line (transferStatus).
+    int status(const LinkResult& result, const char* prefix) const {
+        return transferStatus(result, interrupt.signal(), prefix);
+    }
+
+    Cancellation cancel;
+    InterruptToCancel interrupt{cancel};
+    TermiosSerialPorts ports;
+    SystemSleeper sleeper{cancel};
+};
 
 }  // namespace varnel::cli

@@ -87,20 +87,14 @@ int runSend(const std::vector<std::string>& argv) {
         return 2;
     }
 
-    Cancellation cancel;
-    const InterruptToCancel interrupt(cancel);
     PortMap map(folder);
     const std::optional<int> chosen = applyPortArgument(port, map);
-    TermiosOptions options;
-    options.cancel = &cancel;
-    TermiosSerialPorts ports(std::move(map), systemCalls(), options);
-    SystemSleeper sleeper(cancel);
+    InterruptibleLine line(std::move(map));
     SendJob job{encoded.sequence,
                 std::span<const std::uint8_t, badge_memory::kSize>(encoder.image().data(),
                                                                    badge_memory::kSize),
                 encoded.cells, chosen};
-    const LinkResult result = sendToBadge(job, ports, sleeper, user, cancel);
-    return transferStatus(result, interrupt.signal(), kPrefix);
+    return line.status(sendToBadge(job, line.ports, line.sleeper, user, line.cancel), kPrefix);
 }
 
 const VerbRegistration registration("send", {kUsage, runSend});

@@ -54,16 +54,12 @@ int runUploadFont(const std::vector<std::string>& argv) {
         return glyphs.readResidentFontBlock(block);
     };
 
-    Cancellation cancel;
-    const InterruptToCancel interrupt(cancel);
     PortMap map(folder);
     const std::optional<int> chosen = applyPortArgument(port, map);
-    TermiosOptions options;
-    options.cancel = &cancel;
-    TermiosSerialPorts ports(std::move(map), systemCalls(), options);
-    SystemSleeper sleeper(cancel);
-    const LinkResult result = uploadInitialScreen(chosen, readBlock, ports, sleeper, user, cancel);
-    return transferStatus(result, interrupt.signal(), kPrefix);
+    InterruptibleLine line(std::move(map));
+    return line.status(
+        uploadInitialScreen(chosen, readBlock, line.ports, line.sleeper, user, line.cancel),
+        kPrefix);
 }
 
 const VerbRegistration registration("upload-font", {kUsage, runUploadFont});

@@ -17,6 +17,7 @@
 #include "common/language.h"
 #include "common/user_prompt.h"
 #include "files/settings_folder.h"
+#include "language/ui_text_file.h"
 #include "link/cancellation.h"
 #include "link/link_result.h"
 #include "link/link_user.h"
@@ -41,10 +42,6 @@ class TForm2;
 class TForm3;
 class TForm4;
 class TForm5;
-
-namespace varnel {
-enum class UiMessage;
-}
 
 // The message editor: the controls that show the one badge project and the commands that act on
 // it.  The project and its rules live in a ProjectEditor; the handlers keep the names of the
@@ -275,7 +272,7 @@ class TForm1 : public QMainWindow {
     unsigned int pickedCharacterCode_ = 0;
     QString titlePrefix_;
     // The editor's own status-bar messages of the UI language (lines 60 to 64 of its texts).
-    std::array<QString, 5> statusMessages_;
+    std::array<QString, varnel::kUiMessages.size()> statusMessages_;
     std::set<std::string> unreadablePictures_;
     std::vector<std::string> pictureReports_;
 
