@@ -59,6 +59,12 @@ speed_t speedFor(int baud) {
     }
 }
 
+// A line that has taken no byte for the stall limit.
+SerialError stalled(const std::string& device) {
+    return SerialError::make(SerialErrorKind::IoError, device,
+                             device + " takes no more bytes; check the cable and the badge.");
+}
+
 // What a file is, for a user who named it as a serial device.
 std::string fileKind(const struct stat& status) {
     if (S_ISREG(status.st_mode)) {
@@ -359,9 +365,7 @@ SerialError TermiosSerialPorts::writeByte(int port, std::uint8_t byte) {
                 return SerialError::make(SerialErrorKind::IoError, p->device,
                                          p->device + " hung up; check the cable and the badge.");
             }
-            return SerialError::make(
-                SerialErrorKind::IoError, p->device,
-                p->device + " takes no more bytes; check the cable and the badge.");
+            return stalled(p->device);
         }
         p->writeFailed = true;
         return systemError(p->device, error, "rejected a write; check the cable and try again");
@@ -443,9 +447,7 @@ SerialError TermiosSerialPorts::waitUntilSent(OpenPort& p, bool stopOnCancel) {
             }
             lastQueued = queued;
             if (now - lastProgress >= std::chrono::milliseconds(options_.stallMs)) {
-                return SerialError::make(
-                    SerialErrorKind::IoError, p.device,
-                    p.device + " takes no more bytes; check the cable and the badge.");
+                return stalled(p.device);
             }
         }
         // What is queued leaves at the line's rate; wait for that, but look again within a
