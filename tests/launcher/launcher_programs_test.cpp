@@ -37,7 +37,9 @@ struct ProgramFolder {
         varnel::testing::openToEveryone(config);
         fs::copy_file(VARNEL_SOURCE_DIR "/data/program/varnel-with-badge",
                       program / "varnel-with-badge");
-        fs::create_symlink(VARNEL_PROGRAM_DIR "/varnel-badge", program / "varnel-badge");
+        // A copy, not a link: a user who is not the test's may not reach the build folder (a
+        // clone in a private temporary folder).
+        fs::copy_file(VARNEL_PROGRAM_DIR "/varnel-badge", program / "varnel-badge");
         writeFile(program / "varnel",
                   "#!/bin/sh\n"
                   "for pin in \"" +
@@ -49,7 +51,7 @@ struct ProgramFolder {
                       record.string() +
                       "\"\n"
                       "exit 7\n");
-        for (const char* name : {"varnel-with-badge", "varnel"}) {
+        for (const char* name : {"varnel-with-badge", "varnel", "varnel-badge"}) {
             fs::permissions(program / name, fs::perms::all);
         }
         writeFile(record, "");
