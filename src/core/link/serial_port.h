@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "link/serial_error.h"
@@ -43,6 +44,17 @@ class SerialPorts {
     // Until set, a read returns at once with what has arrived.
     virtual SerialError setReadTimeouts(int port, int totalMs, int betweenMs) = 0;
     virtual SerialError writeByte(int port, std::uint8_t byte) = 0;
+    // Writes the bytes in order, as one hand-over to the driver where the port can; on a failure
+    // the bytes before the failing one have been written.
+    virtual SerialError writeBytes(int port, std::span<const std::uint8_t> bytes) {
+        for (std::uint8_t byte : bytes) {
+            SerialError e = writeByte(port, byte);
+            if (!e.ok()) {
+                return e;
+            }
+        }
+        return SerialError::none();
+    }
     virtual ReadResult readByte(int port) = 0;
     // Waits until every byte written so far has left the port, at the line's rate however much
     // the system and the adapter buffer.  A line that takes no more bytes fails with IoError.

@@ -330,16 +330,24 @@ SerialError TermiosSerialPorts::setReadTimeouts(int port, int totalMs, int /*bet
 }
 
 SerialError TermiosSerialPorts::writeByte(int port, std::uint8_t byte) {
+    return writeBytes(port, std::span<const std::uint8_t>(&byte, 1));
+}
+
+SerialError TermiosSerialPorts::writeBytes(int port, std::span<const std::uint8_t> bytes) {
     OpenPort* p = openPort(port);
     if (!p) {
         return notOpen(port);
     }
-    for (;;) {
-        const ssize_t written = calls_.write(p->fd, &byte, 1);
-        if (written == 1) {
-            const Clock::time_point now = Clock::now();
-            p->lineFreeAt = std::max(p->lineFreeAt, now) + p->byteTime;
-            return SerialError::none();
+    while (!bytes.empty()) {
+        const ssize_t written = calls_.write(p->fd, bytes.data(), bytes.size());
+        if (written > 0) {
+            // The bytes are on their way once the driver has them: the line is busy with them
+            // from then on, one byte time each, after what it still had to send.
+            const auto count = static_cast<std::size_t>(written);
+            p->lineFreeAt = std::max(p->lineFreeAt, Clock::now()) +
+                            p->byteTime * static_cast<Clock::rep>(count);
+            bytes = bytes.subspan(count);
+            continue;
         }
         const int error = written < 0 ? errno : EIO;
         if (written < 0 && error == EINTR) {
@@ -370,6 +378,7 @@ SerialError TermiosSerialPorts::writeByte(int port, std::uint8_t byte) {
         p->writeFailed = true;
         return systemError(p->device, error, "rejected a write; check the cable and try again");
     }
+    return SerialError::none();
 }
 
 ReadResult TermiosSerialPorts::readByte(int port) {

@@ -23,8 +23,8 @@ struct TermiosOptions {
 
 // Serial ports on a POSIX terminal device.  A port is opened for this program alone (exclusive
 // mode and an advisory lock) and refused while another program has the device open; it is set
-// raw, and read with poll() so that time-outs of a few milliseconds hold; each byte is one
-// write() call into the driver's output queue.  Draining waits for the driver's queue and for
+// raw, and read with poll() so that time-outs of a few milliseconds hold; what is written goes
+// into the driver's output queue in as few write() calls as it takes.  Draining waits for the driver's queue and for
 // the time the bytes take on the line at its rate, which a pseudo-terminal or an adapter's own
 // buffer would otherwise hide.
 class TermiosSerialPorts : public SerialPorts {
@@ -40,6 +40,7 @@ class TermiosSerialPorts : public SerialPorts {
     SerialError setLine(int port, const LineSettings& line) override;
     SerialError setReadTimeouts(int port, int totalMs, int betweenMs) override;
     SerialError writeByte(int port, std::uint8_t byte) override;
+    SerialError writeBytes(int port, std::span<const std::uint8_t> bytes) override;
     ReadResult readByte(int port) override;
     SerialError drain(int port) override;
     SerialError close(int port) override;

@@ -19,20 +19,22 @@ void TransferWriter::setProgressMaximum(int maximum) {
 }
 
 bool TransferWriter::write(std::span<const std::uint8_t> bytes, bool counted) {
-    for (std::uint8_t byte : bytes) {
-        if (failed()) {
-            return false;
-        }
-        error_ = ports_.writeByte(port_, byte);
-        if (failed()) {
-            return false;
-        }
-        if (counted && position_ < maximum_) {
+    if (failed()) {
+        return false;
+    }
+    // A record goes to the port in one piece, so that it leaves without gaps of the program's
+    // own making.
+    error_ = ports_.writeBytes(port_, bytes);
+    if (failed()) {
+        return false;
+    }
+    if (counted) {
+        for (std::size_t i = 0; i < bytes.size() && position_ < maximum_; ++i) {
             ++position_;
             user_.setProgressPosition(position_);
         }
     }
-    return !failed();
+    return true;
 }
 
 bool TransferWriter::packet(std::span<const std::uint8_t> bytes, bool counted, int pauseMs) {

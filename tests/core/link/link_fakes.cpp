@@ -228,31 +228,24 @@ std::string describe(const LinkEvent& e) {
 
 std::vector<std::string> outline(const LinkLog& log) {
     std::vector<std::string> lines;
-    int run = 0;
-    int runPort = 0;
-    auto flush = [&] {
-        if (run > 0) {
-            lines.push_back("W " + std::to_string(runPort) + " x" + std::to_string(run));
-            run = 0;
-        }
-    };
     for (std::size_t i = 0; i < log.size(); ++i) {
         const LinkEvent& e = log[i];
-        // Packet bytes with their progress steps fold into one line; lone writes stay visible.
-        const bool packetByte = e.kind == LinkEvent::Write && i + 1 < log.size() &&
-                                log[i + 1].kind == LinkEvent::ProgressPos;
-        if (packetByte) {
-            runPort = e.port;
-            ++run;
+        // A run of packet bytes with its progress steps folds into one line; lone writes stay
+        // visible.
+        std::size_t end = i;
+        while (end < log.size() && log[end].kind == LinkEvent::Write && log[end].port == e.port) {
+            ++end;
+        }
+        if (end > i && end < log.size() && log[end].kind == LinkEvent::ProgressPos) {
+            lines.push_back("W " + std::to_string(e.port) + " x" + std::to_string(end - i));
+            while (end < log.size() && log[end].kind == LinkEvent::ProgressPos) {
+                ++end;
+            }
+            i = end - 1;
             continue;
         }
-        if (e.kind == LinkEvent::ProgressPos && run > 0) {
-            continue;
-        }
-        flush();
         lines.push_back(describe(e));
     }
-    flush();
     return lines;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -424,6 +425,47 @@ TEST(TermiosSerialPorts, DrainWaitsForTheBytesToLeaveAtTheLinesRate) {
     ASSERT_TRUE(ports.drain(1).ok());
     EXPECT_EQ(calls.queued, 0);
     EXPECT_GE(calls.asked, 4);
+    ports.close(1);
+}
+
+// A driver may take a record a few bytes at a time and say now and then that its queue is full:
+// the record still arrives whole and in order, and the line time counts every byte.
+TEST(TermiosSerialPorts, RecordTakenInPiecesArrivesWholeAndIsTimedWhole) {
+    class PieceByPiece : public SystemCalls {
+      public:
+        int calls = 0;
+        ssize_t write(int fd, const void* buffer, std::size_t count) override {
+            if (++calls % 3 == 0) {
+                errno = EAGAIN;
+                return -1;
+            }
+            return SystemCalls::write(fd, buffer, std::min<std::size_t>(count, 5));
+        }
+    };
+    Pty pty;
+    PieceByPiece calls;
+    TermiosSerialPorts ports(mapWith(1, pty.slave), calls);
+    ASSERT_TRUE(ports.open(1).ok());
+    ASSERT_TRUE(ports.setLine(1, kBadgeLine).ok());
+    std::vector<std::uint8_t> record(69);
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        record[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    const testing::Stopwatch stopwatch;
+    ASSERT_TRUE(ports.writeBytes(1, record).ok());
+    ASSERT_TRUE(ports.drain(1).ok());
+    EXPECT_GE(stopwatch.ms(), 69 * 10 * 1000.0 / 38400);
+    EXPECT_GE(calls.calls, 20);
+    std::vector<std::uint8_t> arrived;
+    std::uint8_t buffer[128];
+    for (int tries = 0; arrived.size() < record.size() && tries < 100; ++tries) {
+        pollfd waiting{pty.master, POLLIN, 0};
+        if (poll(&waiting, 1, 20) > 0) {
+            const ssize_t n = ::read(pty.master, buffer, sizeof buffer);
+            arrived.insert(arrived.end(), buffer, buffer + std::max<ssize_t>(n, 0));
+        }
+    }
+    EXPECT_EQ(arrived, record);
     ports.close(1);
 }
 
