@@ -24,9 +24,9 @@ struct TermiosOptions {
 // Serial ports on a POSIX terminal device.  A port is opened for this program alone (exclusive
 // mode and an advisory lock) and refused while another program has the device open; it is set
 // raw, and read with poll() so that time-outs of a few milliseconds hold; what is written goes
-// into the driver's output queue in as few write() calls as it takes.  Draining waits for the driver's queue and for
-// the time the bytes take on the line at its rate, which a pseudo-terminal or an adapter's own
-// buffer would otherwise hide.
+// into the driver's output queue in as few write() calls as it takes.  Draining waits for the
+// driver's queue and for the time the bytes take on the line at its rate, which a
+// pseudo-terminal or an adapter's own buffer would otherwise hide.
 class TermiosSerialPorts : public SerialPorts {
   public:
     explicit TermiosSerialPorts(PortMap map, SystemCalls& calls = systemCalls(),
