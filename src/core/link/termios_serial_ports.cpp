@@ -22,6 +22,12 @@ namespace {
 // How long a port closed after a stop request waits for its last bytes.
 constexpr int kStoppedCloseMs = 100;
 
+// Bytes reach the line a little after the driver has taken them, and not always equally late:
+// a pseudo-terminal hands them on through a kernel worker, a USB adapter with the next transfer
+// on the bus.  A record that leaves late while the next one leaves on time would shorten the
+// pause between them, so the line counts as free only this much after its bytes' time.
+constexpr auto kHandOverAllowance = std::chrono::microseconds(500);
+
 bool validPort(int port) {
     return port >= kFirstPortNumber && port <= kLastPortNumber;
 }
@@ -431,6 +437,7 @@ ReadResult TermiosSerialPorts::readByte(int port) {
 
 SerialError TermiosSerialPorts::waitUntilSent(OpenPort& p, bool stopOnCancel) {
     const Cancellation& cancel = stopOnCancel ? cancellation() : Cancellation::never();
+    const Clock::time_point lineFree = p.lineFreeAt + kHandOverAllowance;
     int lastQueued = -1;
     Clock::time_point lastProgress = Clock::now();
     for (;;) {
@@ -447,7 +454,7 @@ SerialError TermiosSerialPorts::waitUntilSent(OpenPort& p, bool stopOnCancel) {
             queued = 0;
         }
         const Clock::time_point now = Clock::now();
-        if (queued <= 0 && now >= p.lineFreeAt) {
+        if (queued <= 0 && now >= lineFree) {
             return SerialError::none();
         }
         if (queued > 0) {
@@ -463,7 +470,7 @@ SerialError TermiosSerialPorts::waitUntilSent(OpenPort& p, bool stopOnCancel) {
         // millisecond when the rate is unknown, and never past the stall limit.
         const Clock::duration perByte =
             p.byteTime > Clock::duration::zero() ? p.byteTime : std::chrono::milliseconds(1);
-        Clock::time_point until = std::max(p.lineFreeAt, now + perByte * std::max(queued, 0));
+        Clock::time_point until = std::max(lineFree, now + perByte * std::max(queued, 0));
         until = std::min(until, lastProgress + std::chrono::milliseconds(options_.stallMs));
         if (!cancel.waitUntil(until)) {
             return SerialError::none();  // stopped: the caller ends the transfer

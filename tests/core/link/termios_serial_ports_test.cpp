@@ -378,7 +378,8 @@ TEST(TermiosSerialPorts, SendOverALineThatCannotBeSetUpEndsWithTheReason) {
 
 // The pause after a packet belongs on the line: draining waits for the time the bytes take at
 // the line's rate even where the system hands them on at once (a pseudo-terminal hides its
-// queue, an adapter its buffer), and for a queue the driver reports.
+// queue, an adapter its buffer), plus half a millisecond for bytes that reach the line late, and
+// for a queue the driver reports.
 TEST(TermiosSerialPorts, DrainWaitsForTheBytesToLeaveAtTheLinesRate) {
     for (int baud : {38400, 115200}) {
         Pty pty;
@@ -392,7 +393,7 @@ TEST(TermiosSerialPorts, DrainWaitsForTheBytesToLeaveAtTheLinesRate) {
             ASSERT_TRUE(ports.writeByte(1, 0x55).ok());
         }
         ASSERT_TRUE(ports.drain(1).ok());
-        const double wireMs = 69 * 10 * 1000.0 / baud;
+        const double wireMs = 69 * 10 * 1000.0 / baud + 0.5;
         EXPECT_GE(stopwatch.ms(), wireMs) << baud;
         EXPECT_LT(stopwatch.ms(), wireMs + 15) << baud;
         // Drained already: nothing more to wait for.
