@@ -135,6 +135,8 @@ TEST_P(Contract, OpenTwiceIsBusyUntilClosed) {
 
 TEST_P(Contract, CallsOnAPortThatIsNotOpenFail) {
     EXPECT_EQ(ports.writeByte(kPort, 'x').kind, SerialErrorKind::IoError);
+    const std::uint8_t record[] = {0x02, '3', 0x01};
+    EXPECT_EQ(ports.writeBytes(kPort, record).kind, SerialErrorKind::IoError);
     EXPECT_EQ(ports.readByte(kPort).error.kind, SerialErrorKind::IoError);
     EXPECT_EQ(ports.setLine(kPort, kBadgeLine).kind, SerialErrorKind::IoError);
     EXPECT_EQ(ports.setReadTimeouts(kPort, 10, 10).kind, SerialErrorKind::IoError);
@@ -143,11 +145,18 @@ TEST_P(Contract, CallsOnAPortThatIsNotOpenFail) {
 TEST_P(Contract, EveryByteValueGoesOutUnchanged) {
     ASSERT_TRUE(ports.open(kPort).ok());
     ASSERT_TRUE(ports.setLine(kPort, kBadgeLine).ok());
+    // Half of them one by one, the other half as one record.
     std::vector<std::uint8_t> all;
-    for (int b = 0; b < 256; ++b) {
+    for (int b = 0; b < 128; ++b) {
         all.push_back(static_cast<std::uint8_t>(b));
         ASSERT_TRUE(ports.writeByte(kPort, static_cast<std::uint8_t>(b)).ok());
     }
+    std::vector<std::uint8_t> record;
+    for (int b = 128; b < 256; ++b) {
+        record.push_back(static_cast<std::uint8_t>(b));
+    }
+    ASSERT_TRUE(ports.writeBytes(kPort, record).ok());
+    all.insert(all.end(), record.begin(), record.end());
     EXPECT_EQ(bench->peerRead(all.size()), all);
     ports.close(kPort);
 }
@@ -180,10 +189,12 @@ TEST_P(Contract, WriteAfterTheDeviceWentAwayFails) {
     ports.setLine(kPort, kBadgeLine);
     ASSERT_TRUE(ports.writeByte(kPort, 1).ok());
     bench->hangUp();
-    SerialError e = ports.writeByte(kPort, 2);
-    EXPECT_EQ(e.kind, SerialErrorKind::IoError);
-    EXPECT_FALSE(e.device.empty());
-    EXPECT_NE(e.explanation.find(e.device), std::string::npos);
+    const std::uint8_t record[] = {2, 3, 4};
+    for (const SerialError& e : {ports.writeByte(kPort, 2), ports.writeBytes(kPort, record)}) {
+        EXPECT_EQ(e.kind, SerialErrorKind::IoError);
+        EXPECT_FALSE(e.device.empty());
+        EXPECT_NE(e.explanation.find(e.device), std::string::npos);
+    }
     ports.close(kPort);
 }
 
