@@ -36,33 +36,18 @@ LinkResult sendToBadge(const SendJob& job, SerialPorts& ports, Sleeper& sleeper,
     const int n = std::min(static_cast<int>(job.sequence.size()), kMaxMessages);
     const LinkEndRecord end = LinkEndRecord::forMessageCount(n);
 
-    int port = 0;
-    if (job.port) {
-        port = *job.port;
-        SerialError opened = ports.open(port);
-        if (!opened.ok()) {
-            user.message(cannotOpenMessage(link_texts::kSendCannotOpen, opened));
-            user.setSendPicture(SendPicture::Red);
-            return {LinkOutcome::PortNotOpened, 0, opened, {}};
-        }
-    } else {
-        ScanOutcome scan = scanForBadge(ScanKind::Send, ports, user, cancel);
-        if (scan.stopped) {
-            user.setSendPicture(SendPicture::Red);
-            return {LinkOutcome::Stopped, 0, {}, scan.refused};
-        }
-        if (!scan.port) {
-            user.showNoBadgeWarning();
-            return {LinkOutcome::NoBadgeFound, 0, {}, scan.refused};
-        }
-        port = *scan.port;
-        if (!scan.writeError.ok()) {
-            TransferWriter failing(ports, user, sleeper, cancel, port);
-            failing.adoptError(scan.writeError);
-            LinkResult result = failing.end();
-            result.refused = scan.refused;
-            return result;
-        }
+    PortChoice choice =
+        choosePort(ScanKind::Send, job.port, link_texts::kSendCannotOpen, ports, user, cancel);
+    if (choice.ended) {
+        return *choice.ended;
+    }
+    const int port = choice.port;
+    if (!choice.scan.writeError.ok()) {
+        TransferWriter failing(ports, user, sleeper, cancel, port);
+        failing.adoptError(choice.scan.writeError);
+        LinkResult result = failing.end();
+        result.refused = choice.scan.refused;
+        return result;
     }
 
     TransferWriter writer(ports, user, sleeper, cancel, port);

@@ -11,27 +11,12 @@ namespace varnel {
 LinkResult uploadInitialScreen(std::optional<int> port, const FontBlockReader& readBlock,
                                SerialPorts& ports, Sleeper& sleeper, LinkUser& user,
                                const Cancellation& cancel) {
-    int used = 0;
-    if (port) {
-        used = *port;
-        SerialError opened = ports.open(used);
-        if (!opened.ok()) {
-            user.message(cannotOpenMessage(link_texts::kUploadCannotOpen, opened));
-            user.setSendPicture(SendPicture::Red);
-            return {LinkOutcome::PortNotOpened, 0, opened, {}};
-        }
-    } else {
-        ScanOutcome scan = scanForBadge(ScanKind::Upload, ports, user, cancel);
-        if (scan.stopped) {
-            user.setSendPicture(SendPicture::Red);
-            return {LinkOutcome::Stopped, 0, {}, scan.refused};
-        }
-        if (!scan.port) {
-            user.showNoBadgeWarning();
-            return {LinkOutcome::NoBadgeFound, 0, {}, scan.refused};
-        }
-        used = *scan.port;
+    PortChoice choice =
+        choosePort(ScanKind::Upload, port, link_texts::kUploadCannotOpen, ports, user, cancel);
+    if (choice.ended) {
+        return *choice.ended;
     }
+    const int used = choice.port;
 
     TransferWriter writer(ports, user, sleeper, cancel, used);
     if (!writer.setUpLine()) {

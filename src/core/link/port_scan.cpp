@@ -112,4 +112,30 @@ ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user,
     return outcome;
 }
 
+PortChoice choosePort(ScanKind kind, std::optional<int> chosen, const char* cannotOpenText,
+                      SerialPorts& ports, LinkUser& user, const Cancellation& cancel) {
+    PortChoice choice;
+    if (chosen) {
+        choice.port = *chosen;
+        SerialError opened = ports.open(choice.port);
+        if (!opened.ok()) {
+            user.message(cannotOpenMessage(cannotOpenText, opened));
+            user.setSendPicture(SendPicture::Red);
+            choice.ended = LinkResult{LinkOutcome::PortNotOpened, 0, opened, {}};
+        }
+        return choice;
+    }
+    choice.scan = scanForBadge(kind, ports, user, cancel);
+    if (choice.scan.stopped) {
+        user.setSendPicture(SendPicture::Red);
+        choice.ended = LinkResult{LinkOutcome::Stopped, 0, {}, choice.scan.refused};
+    } else if (!choice.scan.port) {
+        user.showNoBadgeWarning();
+        choice.ended = LinkResult{LinkOutcome::NoBadgeFound, 0, {}, choice.scan.refused};
+    } else {
+        choice.port = *choice.scan.port;
+    }
+    return choice;
+}
+
 }  // namespace varnel

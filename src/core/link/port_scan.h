@@ -40,4 +40,15 @@ struct ScanOutcome {
 ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user,
                          const Cancellation& cancel = Cancellation::never());
 
+// Where a transfer goes: the port the user chose, opened, or the one the scan found, left open.
+// When there is none the user has been told and `ended` is the transfer's result: the chosen
+// port did not open (cannotOpenText and why), no badge answered, or the scan was stopped.
+struct PortChoice {
+    int port = 0;
+    std::optional<LinkResult> ended;
+    ScanOutcome scan;  // what the scan found, when there was one
+};
+PortChoice choosePort(ScanKind kind, std::optional<int> chosen, const char* cannotOpenText,
+                      SerialPorts& ports, LinkUser& user, const Cancellation& cancel);
+
 }  // namespace varnel
