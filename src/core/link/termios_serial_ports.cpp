@@ -177,14 +177,19 @@ SerialError TermiosSerialPorts::openError(const std::string& device, int error) 
     }
 }
 
+// How a pin named the device, for a message that goes on to say what is wrong with it.
+std::string TermiosSerialPorts::pinNaming(int port, const PortTarget& target) {
+    return portCaption(port) + ": the pin " + target.pin.string() +
+           (target.pinIsLink ? " points to " : " names ") + target.device->string();
+}
+
 // Where a device that is not there was named: by a pin, on the command line, or by the system.
 SerialError TermiosSerialPorts::missingDevice(int port, const PortTarget& target, int error) const {
     const std::string device = target.device->string();
     if (target.source == PortSource::Folder) {
         return SerialError::make(SerialErrorKind::NoSuchPort, device,
-                                 portCaption(port) + ": the pin " + target.pin.string() +
-                                     (target.pinIsLink ? " points to " : " names ") + device +
-                                     ", which is not there (" + std::strerror(error) +
+                                 pinNaming(port, target) + ", which is not there (" +
+                                     std::strerror(error) +
                                      "); check that the adapter is plugged in.");
     }
     if (target.source == PortSource::Memory) {
@@ -201,10 +206,9 @@ SerialError TermiosSerialPorts::notATerminal(int port, const PortTarget& target,
     const std::string device = target.device->string();
     const std::string what = S_ISDIR(status.st_mode) ? "a folder" : fileKind(status);
     if (target.source == PortSource::Folder) {
-        return SerialError::make(SerialErrorKind::IoError, device,
-                                 portCaption(port) + ": the pin " + target.pin.string() +
-                                     (target.pinIsLink ? " points to " : " names ") + device +
-                                     ", which is " + what + ", not a serial device.");
+        return SerialError::make(
+            SerialErrorKind::IoError, device,
+            pinNaming(port, target) + ", which is " + what + ", not a serial device.");
     }
     if (target.source == PortSource::Memory) {
         return SerialError::make(SerialErrorKind::IoError, device,

@@ -67,6 +67,7 @@ class TermiosSerialPorts : public SerialPorts {
     SerialError notOpen(int port) const;
     SerialError systemError(const std::string& device, int error, const std::string& what) const;
     SerialError openError(const std::string& device, int error) const;
+    static std::string pinNaming(int port, const PortTarget& target);
     SerialError missingDevice(int port, const PortTarget& target, int error) const;
     SerialError notATerminal(int port, const PortTarget& target, const struct stat& status) const;
     SerialError waitUntilSent(OpenPort& p, bool stopOnCancel);
