@@ -54,24 +54,24 @@ int InterruptToCancel::signal() const {
     return received;
 }
 
-int transferStatus(const LinkResult& result, int signal, const char* prefix) {
+ExitStatus transferStatus(const LinkResult& result, int signal, const char* prefix) {
     for (const PortRefusal& refused : result.refused) {
         std::cerr << prefix << skippedPortLine(refused) << "\n";
     }
     switch (result.outcome) {
         case LinkOutcome::Completed:
-            return kStatusDone;
+            return ExitStatus::Done;
         case LinkOutcome::Cancelled:
-            return kStatusNotDone;  // the document was not sent
+            return ExitStatus::NotDone;  // the document was not sent
         case LinkOutcome::Stopped:
             std::cerr << prefix << "stopped; the port is closed\n";
-            return signal != 0 ? 128 + signal : kStatusStopped;
+            return stoppedBy(signal);
         case LinkOutcome::PortNotOpened:
         case LinkOutcome::NoBadgeFound:
         case LinkOutcome::WriteFailed:
             break;
     }
-    return kStatusFailed;
+    return ExitStatus::Failed;
 }
 
 namespace {

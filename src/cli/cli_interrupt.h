@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exit_status.h"
 #include "link/cancellation.h"
 #include "link/link_result.h"
 #include "link/port_map.h"
@@ -27,7 +28,7 @@ class InterruptToCancel {
 // The exit status of a transfer, after the ports the scan skipped and a stop were told on the
 // error stream: 0 done, 1 no port, no badge or a fault on the line, 2 the size question answered
 // Cancel, 128 + the signal's number when the user stopped it (130 for Ctrl+C).
-int transferStatus(const LinkResult& result, int signal, const char* prefix);
+ExitStatus transferStatus(const LinkResult& result, int signal, const char* prefix);
 
 // The line of a transfer verb: the serial ports of a port map, paced by real sleeps, both
 // stopped by Ctrl+C while it lives.
@@ -35,7 +36,7 @@ struct InterruptibleLine {
     explicit InterruptibleLine(PortMap map);
 
     // The exit status of a transfer on this line (transferStatus).
-    int status(const LinkResult& result, const char* prefix) const {
+    ExitStatus status(const LinkResult& result, const char* prefix) const {
         return transferStatus(result, interrupt.signal(), prefix);
     }
 

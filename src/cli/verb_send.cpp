@@ -47,7 +47,7 @@ bool answerFromTerminal(bool yes) {
     return reply == "y" || reply == "Y" || reply == "yes" || reply == "ok" || reply == "OK";
 }
 
-int runSend(const std::vector<std::string>& argv) {
+ExitStatus runSend(const std::vector<std::string>& argv) {
     CliArgs args(argv);
     std::optional<std::string> lang = args.takeOne("--lang");
     std::optional<std::string> portText = args.takeOne("--port");
@@ -57,25 +57,25 @@ int runSend(const std::vector<std::string>& argv) {
     if (!args.error().empty() || rest.size() != 1 || !lang || !portText) {
         std::cerr << kPrefix << (args.error().empty() ? "" : args.error() + "\n")
                   << "usage: varnel-cli " << kUsage << "\n";
-        return 2;
+        return ExitStatus::NotDone;
     }
     std::optional<Language> language = parseLanguage(*lang);
     if (!language) {
         std::cerr << kPrefix << "unknown language '" << *lang << "' (jp, kr, cn, tr, en or ru)\n";
-        return 2;
+        return ExitStatus::NotDone;
     }
     const PortArgument port = parsePortArgument(*portText);
     if (!port.valid) {
         std::cerr << kPrefix << "--port takes AUTO, COM1 to COM20 or a device path, not '"
                   << *portText << "'\n";
-        return 2;
+        return ExitStatus::NotDone;
     }
 
     StreamLinkUser user(std::cerr, kPrefix, isatty(STDERR_FILENO) == 1,
                         [yes](const std::string&) { return answerFromTerminal(yes); });
     const std::optional<BadgeProject> read = readDocumentArgument("send", rest[0], partial);
     if (!read) {
-        return kStatusFailed;
+        return ExitStatus::Failed;
     }
     const BadgeProject& project = *read;
 
@@ -84,7 +84,7 @@ int runSend(const std::vector<std::string>& argv) {
     EncodedBadge encoded = encoder.encode(project, *language);
     if (!encoded.refusal.empty()) {
         user.message(encoded.refusal);
-        return 2;
+        return ExitStatus::NotDone;
     }
 
     PortMap map(folder);

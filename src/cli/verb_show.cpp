@@ -110,14 +110,14 @@ void printText(const BadgeProject& p, Language language, std::ostream& out) {
     }
 }
 
-int runShow(const std::vector<std::string>& argv) {
+ExitStatus runShow(const std::vector<std::string>& argv) {
     CliArgs args(argv);
     Language language = Language::English;
     if (auto l = args.takeOne("--lang")) {
         auto id = parseLanguage(*l);
         if (!id) {
             std::cerr << "varnel-cli show: unknown language '" << *l << "' (jp kr cn tr en ru)\n";
-            return kStatusNotDone;
+            return ExitStatus::NotDone;
         }
         language = *id;
     }
@@ -128,18 +128,18 @@ int runShow(const std::vector<std::string>& argv) {
         std::cerr << "varnel-cli show: "
                   << (args.error().empty() ? "one document is needed" : args.error())
                   << "\nusage: varnel-cli " << kUsage << "\n";
-        return kStatusNotDone;
+        return ExitStatus::NotDone;
     }
     const std::optional<BadgeProject> project = readDocumentArgument("show", rest[0], partial);
     if (!project) {
-        return kStatusFailed;
+        return ExitStatus::Failed;
     }
     if (json) {
         printJson(*project, language, std::cout);
     } else {
         printText(*project, language, std::cout);
     }
-    return kStatusDone;
+    return ExitStatus::Done;
 }
 
 const VerbRegistration registration("show", {kUsage, runShow});

@@ -29,20 +29,20 @@ constexpr const char* kUsage =
     "      Ctrl+C";
 constexpr const char* kPrefix = "varnel-cli upload-font: ";
 
-int runUploadFont(const std::vector<std::string>& argv) {
+ExitStatus runUploadFont(const std::vector<std::string>& argv) {
     CliArgs args(argv);
     std::optional<std::string> portText = args.takeOne("--port");
     std::vector<std::string> rest = args.positional();
     if (!args.error().empty() || !rest.empty() || !portText) {
         std::cerr << kPrefix << (args.error().empty() ? "" : args.error() + "\n")
                   << "usage: varnel-cli " << kUsage << "\n";
-        return 2;
+        return ExitStatus::NotDone;
     }
     const PortArgument port = parsePortArgument(*portText);
     if (!port.valid) {
         std::cerr << kPrefix << "--port takes AUTO, COM1 to COM20 or a device path, not '"
                   << *portText << "'\n";
-        return 2;
+        return ExitStatus::NotDone;
     }
 
     StreamLinkUser user(std::cerr, kPrefix, isatty(STDERR_FILENO) == 1, nullptr);

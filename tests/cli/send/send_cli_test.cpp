@@ -15,7 +15,6 @@
 #include "link/initial_screen_upload.h"
 #include "support/cli_run.h"
 #include "support/holder_process.h"
-#include "support/pacing.h"
 #include "support/send_projects.h"
 #include "support/temp_folder.h"
 #include "tools/virtual_badge/badge_process.h"
@@ -84,33 +83,26 @@ Expected encode(const BadgeProject& project) {
     return e;
 }
 
-// The badge memory equals the encoder's image wherever Send wrote; the packets are well formed
-// and paced; the end record carries the message mask.
+// The badge memory equals the encoder's image wherever Send wrote; the packets are well formed,
+// whole and in order; the end record carries the message mask.  (The pauses are checked where
+// the sender keeps them, in the link tests; what the badge measured is the send benchmark's.)
 void expectBadgeHolds(const QJsonObject& session, const Expected& e,
                       const std::vector<std::uint8_t>& memory) {
     const int n = static_cast<int>(e.encoded.sequence.size());
     const int bitmapPackets = bitmapPacketCount(e.encoded.cells);
     EXPECT_TRUE(session.value("ok").toBool());
+    EXPECT_EQ(session.value("truncatedRecords").toInt(), 0);
+    EXPECT_TRUE(session.value("unexpectedBytes").toArray().isEmpty());
     const QJsonArray packets = session.value("packets").toArray();
     ASSERT_EQ(packets.size(), 4 * n + bitmapPackets);
     EXPECT_EQ(session.value("end").toObject().value("mask").toInt(), n == 0 ? 0 : 0xFF >> (8 - n));
-
-    int pause = kLeadInPauseMs;
-    testing::ObservedPauses pauses;
-    auto checkGap = [&](const QJsonObject& record, const std::string& what) {
-        pauses.add(pause, record.value("msSincePrevious").toDouble(), what);
-    };
     for (int i = 0; i < packets.size(); ++i) {
         const QJsonObject p = packets.at(i).toObject();
         const int expectedAddress =
             i < 4 * n ? 0x0600 + 0x100 * (i / 4) + 0x40 * (i % 4) : 0x0E00 + 0x40 * (i - 4 * n);
         EXPECT_EQ(p.value("address").toInt(), expectedAddress);
         EXPECT_TRUE(p.value("checksumOk").toBool());
-        checkGap(p, "packet " + std::to_string(i));
-        pause = testing::pauseAfterPacket(static_cast<unsigned>(expectedAddress));
     }
-    checkGap(session.value("end").toObject(), "end record");
-    pauses.expectMediansReached();
 
     ASSERT_EQ(memory.size(), badge_memory::kSize);
     auto same = [&](std::size_t from, std::size_t to) {
@@ -265,9 +257,10 @@ TEST_F(CliSend, UploadFontFindsTheBadgeOnCom3) {
     EXPECT_TRUE(std::equal(font.begin(), font.begin() + 3072, memory.begin()));
 }
 
-// Eight messages and 900 cells to a badge that takes bytes at the line's rate: every pause is
-// on the line, as the badge sees it.  (How long the whole send takes is the send benchmark's.)
-TEST_F(CliSend, FullSendKeepsEveryPauseOnALineRateLine) {
+// Eight messages and 900 cells to a badge that takes bytes at the line's rate: every packet
+// arrives whole and in order.  (How long the whole send takes and the pauses the badge saw are
+// the send benchmark's figures.)
+TEST_F(CliSend, FullSendArrivesWholeOnALineRateLine) {
     const BadgeProject full = testing::fullSendProject();
     const Expected e = encode(full);
     ASSERT_EQ(e.encoded.sequence.size(), 8u);

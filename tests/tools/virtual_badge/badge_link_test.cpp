@@ -54,29 +54,18 @@ std::vector<std::uint8_t> pattern() {
     return image;
 }
 
-// Every packet's checksum and address right, and every pause, as the badge saw it, at least the
-// one that had to precede it.  The sender's own timing is checked exactly below.
-void expectWellFormed(const QJsonObject& session, int firstPauseMs) {
+// Every packet's checksum and address right, and nothing cut short or out of place.  The pauses
+// are checked at the sender (expectPacedWrites): what the badge measured depends on when it got
+// to run, which on a busy machine says little about the line.
+void expectWellFormed(const QJsonObject& session) {
     EXPECT_TRUE(session.value("ok").toBool());
-    const QJsonArray packets = session.value("packets").toArray();
-    int pause = firstPauseMs;
-    testing::ObservedPauses pauses;
-    auto check = [&](const QJsonObject& record, const std::string& what) {
-        pauses.add(pause, record.value("msSincePrevious").toDouble(), what);
-    };
-    for (const auto& value : packets) {
+    EXPECT_EQ(session.value("truncatedRecords").toInt(), 0);
+    EXPECT_TRUE(session.value("unexpectedBytes").toArray().isEmpty());
+    for (const auto& value : session.value("packets").toArray()) {
         const QJsonObject p = value.toObject();
         EXPECT_TRUE(p.value("checksumOk").toBool());
         EXPECT_TRUE(p.value("addressOk").toBool());
-        if (pause > 0) {
-            check(p, p.value("addressHex").toString().toStdString());
-        }
-        pause = testing::pauseAfterPacket(static_cast<unsigned>(p.value("address").toInt()));
     }
-    if (!packets.isEmpty()) {
-        check(session.value("end").toObject(), "end record");
-    }
-    pauses.expectMediansReached();
 }
 
 // Passes every call on to the real port and notes when each byte was handed over.
@@ -156,7 +145,7 @@ TEST_F(BadgeLink, SendFoundByTheScanArrivesWhole) {
     EXPECT_EQ(session.value("leadIns").toInt(), 1);
     EXPECT_EQ(session.value("packets").toArray().size(), 8 + 4);
     EXPECT_EQ(session.value("end").toObject().value("mask").toInt(), 0x03);
-    expectWellFormed(session, kLeadInPauseMs);
+    expectWellFormed(session);
     // 'T', the letters 'A' to 'E' and the lead-in come before the first packet.
     expectPacedWrites(serial.writes, 7, kLeadInPauseMs);
 
@@ -166,6 +155,28 @@ TEST_F(BadgeLink, SendFoundByTheScanArrivesWhole) {
         const bool written = (a >= 0x0600 && a < 0x0800) || (a >= 0x0E00 && a < 0x0F00);
         ASSERT_EQ(memory[a], written ? image[a] : 0) << std::hex << a;
     }
+}
+
+// Eight messages and ten bitmap packets on a chosen port to a badge that takes bytes at the
+// line's rate: every pause is kept where the sender keeps it, after its packet's time on the
+// line, and everything arrives.
+TEST_F(BadgeLink, SendOnALineRateLineKeepsEveryPauseAtTheSender) {
+    auto badge = startBadge({"--once", "--baud", "38400"});
+    std::vector<std::uint8_t> image = pattern();
+    TermiosSerialPorts real = ports();
+    TimedPorts serial(real);
+    SendJob job{
+        "12345678",
+        std::span<const std::uint8_t, badge_memory::kSize>(image.data(), badge_memory::kSize), 20,
+        3};
+    ASSERT_EQ(sendToBadge(job, serial, sleeper, user).outcome, LinkOutcome::Completed);
+    // The lead-in byte comes before the first packet.
+    expectPacedWrites(serial.writes, 1, kLeadInPauseMs);
+    EXPECT_EQ(badge->waitForExit(5000), 0);
+    QJsonObject session = testing::readReport(report).value("sessions").toArray().at(0).toObject();
+    EXPECT_EQ(session.value("packets").toArray().size(), 32 + 10);
+    EXPECT_EQ(session.value("end").toObject().value("mask").toInt(), 0xFF);
+    expectWellFormed(session);
 }
 
 TEST_F(BadgeLink, ClosingAndReopeningBetweenTransfersKeepsTheLineUp) {
@@ -237,7 +248,7 @@ TEST_F(BadgeLink, InitialScreenUploadFillsTheFirstThreeKilobytes) {
     ASSERT_EQ(packets.size(), 48);
     EXPECT_EQ(packets.at(47).toObject().value("address").toInt(), 0x0BC0);
     EXPECT_TRUE(packets.at(0).toObject().value("msSincePrevious").isNull());
-    expectWellFormed(session, 0);
+    expectWellFormed(session);
     expectPacedWrites(serial.writes, 1, 0);
 
     std::vector<unsigned char> memory = testing::fileBytes(dump);
