@@ -31,7 +31,7 @@ constexpr StatusLine kStatuses[] = {
 
 }  // namespace
 
-ExitStatus stoppedBy(int signal) {
+ExitStatus stoppedBySignal(int signal) {
     return signal > 0 ? static_cast<ExitStatus>(128 + signal) : ExitStatus::Stopped;
 }
 

@@ -13,11 +13,11 @@ enum class ExitStatus : int {
     // question was answered Cancel.
     NotDone = 2,
     // A transfer stopped with Ctrl+C (128 + SIGINT, as a shell reports a program it interrupted);
-    // another stop signal gives 128 + its number (stoppedBy).
+    // another stop signal gives 128 + its number (stoppedBySignal).
     Stopped = 130,
 };
 
 // The status of a transfer stopped by a signal: 128 + its number.
-ExitStatus stoppedBy(int signal);
+ExitStatus stoppedBySignal(int signal);
 
 }  // namespace varnel::cli

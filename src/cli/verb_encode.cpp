@@ -7,6 +7,7 @@
 
 #include "cli_args.h"
 #include "cli_common.h"
+#include "cli_encoding.h"
 #include "cli_status.h"
 #include "cli_verbs.h"
 #include "common/byte_file.h"
@@ -53,10 +54,10 @@ ExitStatus runEncode(const std::vector<std::string>& argv) {
     StderrPrompt prompt("encode");
 
     BadgeEncoder encoder(runningProgramFolder(), prompt);
-    EncodedBadge encoded = encoder.encode(*project, *language);
-    if (!encoded.refusal.empty()) {
-        std::cerr << encoded.refusal << "\n";
-        return ExitStatus::NotDone;
+    EncodedBadge encoded;
+    if (const std::optional<ExitStatus> ended = encodeForBadge(
+            encoder, *project, *language, "varnel-cli encode: ", "written", encoded)) {
+        return *ended;
     }
     const std::uint8_t* image = encoder.image().data();
     const WriteResult written = writeOutput(*out, ByteVector(image, image + DeviceImage::kSize));

@@ -9,6 +9,7 @@
 
 #include "cli_args.h"
 #include "cli_common.h"
+#include "cli_output.h"
 #include "cli_status.h"
 #include "cli_verbs.h"
 #include "common/byte_file.h"
@@ -104,10 +105,11 @@ ExitStatus runPreview(const std::vector<std::string>& argv) {
         }
     }
     if (text) {
+        std::string lines;
         for (const MessageStrip& strip : preview.strips) {
-            std::cout << stripText(strip);
+            lines += stripText(strip);
         }
-        return ExitStatus::Done;
+        return printToStandardOutput("preview", lines);
     }
 
     const ByteVector font =

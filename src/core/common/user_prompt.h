@@ -15,6 +15,10 @@ class UserPrompt {
 
     // A box with OK and Cancel; true for OK.
     virtual bool confirm(const std::string& text) = 0;
+
+    // A question whose careful answer is No: Yes and No, with No the default for Enter and
+    // Escape; true for Yes.
+    virtual bool confirmRisk(const std::string& text) { return confirm(text); }
 };
 
 }  // namespace varnel

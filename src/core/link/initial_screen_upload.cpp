@@ -36,7 +36,9 @@ LinkResult uploadInitialScreen(std::optional<int> port, const FontBlockReader& r
     if (writer.stopAsked() || !writer.write(LinkEndRecord(0xFF).bytes(), false)) {
         return writer.end();
     }
-    return writer.finish();
+    LinkResult result = writer.finish();
+    result.answered = choice.answered;
+    return result;
 }
 
 }  // namespace varnel
