@@ -102,8 +102,8 @@ ExitStatus InterruptibleLine::status(const LinkResult& result, const char* prefi
                                      const std::string& namedDevice) const {
     std::string where = namedDevice;
     if (where.empty()) {
-        const std::string device = ports.deviceName(result.port);
-        where = portCaption(result.port) + (device.empty() ? "" : " (" + device + ")");
+        where =
+            portCaption(result.port) + (result.device.empty() ? "" : " (" + result.device + ")");
     }
     return transferStatus(result, interrupt.signal(), prefix, where, unaskedHint);
 }

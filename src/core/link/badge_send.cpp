@@ -98,6 +98,7 @@ LinkResult sendToBadge(const SendJob& job, SerialPorts& ports, Sleeper& sleeper,
     }
     LinkResult result = writer.finish();
     result.answered = choice.answered;
+    result.device = choice.device;
     return result;
 }
 

@@ -38,6 +38,7 @@ LinkResult uploadInitialScreen(std::optional<int> port, const FontBlockReader& r
     }
     LinkResult result = writer.finish();
     result.answered = choice.answered;
+    result.device = choice.device;
     return result;
 }
 

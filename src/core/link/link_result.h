@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "link/serial_error.h"
@@ -30,6 +31,7 @@ struct LinkResult {
     // checked).  Without it, Completed means every byte left the port, not that a badge took
     // them: nothing is read back.
     bool answered = false;
+    std::string device = {};  // the device of the port used, as it was when the transfer began
 };
 
 }  // namespace varnel

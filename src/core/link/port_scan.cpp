@@ -136,13 +136,14 @@ PortChoice choosePort(ScanKind kind, std::optional<int> chosen, const char* cann
             choice.ended = LinkResult{LinkOutcome::PortNotOpened, 0, opened, {}};
             return choice;
         }
+        choice.device = ports.deviceName(choice.port);
         if (!check) {
             return choice;
         }
         // Asked as the scan asks: a port whose line cannot be set up is one that did not open.
         SerialError setUp;
         if (!probe(ports, choice.port, setUp)) {
-            const std::string device = ports.deviceName(choice.port);
+            const std::string device = choice.device;
             ports.close(choice.port);
             if (!setUp.ok()) {
                 user.message(cannotOpenMessage(cannotOpenText, setUp));
@@ -170,6 +171,7 @@ PortChoice choosePort(ScanKind kind, std::optional<int> chosen, const char* cann
     } else {
         choice.port = *choice.scan.port;
         choice.answered = true;
+        choice.device = ports.deviceName(choice.port);
     }
     return choice;
 }

@@ -48,6 +48,7 @@ ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user,
 struct PortChoice {
     int port = 0;
     bool answered = false;  // a badge answered the probe on the port (scan or check)
+    std::string device;     // the device the port stood for when it was opened
     std::optional<LinkResult> ended;
     ScanOutcome scan;  // what the scan or the check found
 };

@@ -14,6 +14,7 @@
 #include "link/badge_send.h"
 #include "link/initial_screen_upload.h"
 #include "support/cli_run.h"
+#include "support/glyph_folder.h"
 #include "support/holder_process.h"
 #include "support/send_projects.h"
 #include "support/temp_folder.h"
@@ -131,6 +132,7 @@ TEST_F(CliSend, SendsASmallDocumentWithAutoAndWithCom3) {
     const fs::path doc = document(project);
     for (const char* port : {"AUTO", "COM3", "com 3"}) {
         auto badge = startBadge({"--once"});
+        const std::string device = fs::read_symlink(program / "ports/COM3").string();
         CliRun run = cli({"send", doc.string(), "--lang", "jp", "--port", port});
         EXPECT_EQ(run.status, 0) << port << "\n" << run.err;
         EXPECT_EQ(badge->waitForExit(5000), 0) << port;
@@ -139,8 +141,118 @@ TEST_F(CliSend, SendsASmallDocumentWithAutoAndWithCom3) {
         EXPECT_EQ(session.value("probes").toInt(), std::string(port) == "AUTO" ? 1 : 0) << port;
         expectBadgeHolds(session, e, testing::fileBytes(dump));
         EXPECT_NE(run.err.find("Send Message:13\n"), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("done\n"), std::string::npos) << run.err;
+        // Only a badge that answered the probe is known to have been there.
+        const std::string last =
+            std::string(port) == "AUTO"
+                ? "varnel-cli send: done\n"
+                : "varnel-cli send: sent to COM 3 (" + device +
+                      "); no badge was asked whether it is there (--check asks it first)\n";
+        EXPECT_TRUE(run.err.ends_with(last)) << port << "\n" << run.err;
     }
+}
+
+// A chosen port or device is written without a probe; --check asks it first, as AUTO does, and
+// a port where nothing answers is left before a byte of the document went out.
+TEST_F(CliSend, CheckProbesTheChosenPortFirst) {
+    const BadgeProject project = smallProject();
+    const fs::path doc = document(project);
+    struct Case {
+        const char* port;  // "" for the device's own path
+        const char* badge;
+        int status;
+        int probes;
+        const char* last;  // how the error stream ends
+    };
+    const Case cases[] = {
+        {"COM3", "--once", 0, 1, "varnel-cli send: done\n"},
+        {"", "--once", 0, 1, "varnel-cli send: done\n"},
+        {"COM3", "--silent", 1, 1,
+         "varnel-cli send: No badge answered on COM 3 (DEVICE): check that the badge is switched "
+         "on and plugged in there.\n"},
+        {"COM3", "--reply=X", 1, 1,
+         "varnel-cli send: No badge answered on COM 3 (DEVICE): check that the badge is switched "
+         "on and plugged in there.\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string badgeOption = c.badge;
+        std::vector<std::string> extra;
+        if (badgeOption == "--reply=X") {
+            extra = {"--reply", "X"};
+        } else {
+            extra = {badgeOption};
+        }
+        fs::remove(report);
+        auto badge = startBadge(extra);
+        const std::string device = fs::read_symlink(program / "ports/COM3").string();
+        const std::string port = *c.port ? c.port : (program / "ports/COM3").string();
+        CliRun run = cli({"send", doc.string(), "--lang", "jp", "--port", port, "--check"});
+        const std::string what = port + " " + c.badge;
+        EXPECT_EQ(run.status, c.status) << what << "\n" << run.err;
+        std::string last = c.last;
+        if (const std::size_t at = last.find("DEVICE"); at != std::string::npos) {
+            last.replace(at, 6, device);
+        }
+        EXPECT_TRUE(run.err.ends_with(last)) << what << "\n" << run.err;
+        if (c.status == 0) {
+            EXPECT_EQ(badge->waitForExit(5000), 0) << what;
+        } else {
+            badge->stop();
+        }
+        const QJsonObject session =
+            testing::readReport(report).value("sessions").toArray().at(0).toObject();
+        EXPECT_EQ(session.value("probes").toInt(), c.probes) << what;
+        EXPECT_EQ(session.value("letters").toString(), c.status == 0 ? "ABCDE" : "") << what;
+        EXPECT_EQ(session.value("leadIns").toInt(), c.status == 0 ? 1 : 0) << what;
+        EXPECT_EQ(session.value("packets").toArray().size(), c.status == 0 ? 8 + 3 : 0) << what;
+    }
+}
+
+// Glyph files the messages need are looked at before the port is opened: each that cannot be
+// read is named once, and nothing reaches the badge.
+TEST_F(CliSend, MissingGlyphFilesAreNamedBeforeAByteGoesOut) {
+    testing::GlyphProgramFolder glyphs(scratch / "glyphs");
+    glyphs.spoil("JAPANESE/ms1.bin", testing::GlyphFileFault::Missing);
+    glyphs.spoil("12 PICTURE.bin", testing::GlyphFileFault::Fifo);
+    glyphs.spoil("efont12_thin.bin", testing::GlyphFileFault::Folder);
+    fs::create_directories(glyphs.path() / "ports");
+    for (int n = 1; n <= 20; ++n) {
+        if (n != 3) {
+            std::ofstream(glyphs.path() / "ports" / ("COM" + std::to_string(n)));
+        }
+    }
+    fs::create_symlink(program / "ports/COM3", glyphs.path() / "ports/COM3");
+    auto badge = startBadge();
+    const fs::path doc = document(smallProject());
+    for (const char* port : {"AUTO", "COM3"}) {
+        CliRun run = testing::runProgram(
+            glyphs.cli(), {"send", doc.string(), "--lang", "jp", "--port", port, "--yes"});
+        EXPECT_EQ(run.status, 1) << port;
+        EXPECT_EQ(run.err,
+                  "varnel-cli send: Error: Font file not found!\n"
+                  "varnel-cli send: " +
+                      glyphs.glyphFile("12 PICTURE.bin").string() +
+                      ": it is a FIFO (named pipe), not a file\n"
+                      "varnel-cli send: " +
+                      glyphs.glyphFile("JAPANESE/ms1.bin").string() +
+                      ": No such file or directory\n"
+                      "varnel-cli send: the messages need these glyph files; nothing "
+                      "was sent\n")
+            << port;
+        // The upload would write whatever the glyph buffer held over the badge's own font.
+        CliRun upload = testing::runProgram(glyphs.cli(), {"upload-font", "--port", port});
+        EXPECT_EQ(upload.status, 1) << port;
+        EXPECT_EQ(upload.err,
+                  "varnel-cli upload-font: Error: Font file not found!\n"
+                  "varnel-cli upload-font: " +
+                      glyphs.glyphFile("efont12_thin.bin").string() +
+                      ": it is a folder\n"
+                      "varnel-cli upload-font: the upload needs this file; nothing "
+                      "was sent\n")
+            << port;
+    }
+    badge->stop();
+    EXPECT_TRUE(testing::readReport(report).value("sessions").toArray().isEmpty())
+        << "nothing reached the badge";
 }
 
 TEST_F(CliSend, SendsToADeviceNamedByItsPath) {
