@@ -1,7 +1,6 @@
 #include "imageio/picture_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
@@ -54,7 +53,9 @@ std::string tooLargeReason(const QSize& size, const PictureReadLimits& limits) {
 
 DecodedPicture decodePicture(QIODevice& device, const QString& name,
                              const PictureReadLimits& limits) {
-    QImageReader reader(&device, QFileInfo(name).suffix().toLower().toLatin1());
+    // The content says which format a file is in, whatever its name says.
+    QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (size.isValid() && size.width() > kMaxPictureColumns) {
         DecodedPicture result;

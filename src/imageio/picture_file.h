@@ -27,8 +27,8 @@ struct PictureReadLimits {
     qsizetype wholeBytes = qsizetype{24} << 20;
 };
 
-// The decoding of decodePictureFile, from an open device; name is what messages call it and its
-// suffix hints at the format.
+// The decoding of decodePictureFile, from an open device; name is what messages call it.  The
+// format is told from the content.
 DecodedPicture decodePicture(QIODevice& device, const QString& name,
                              const PictureReadLimits& limits = {});
 
