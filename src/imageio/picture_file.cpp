@@ -42,6 +42,11 @@ qint64 wholeBytes(const QSize& size) {
     return static_cast<qint64>(size.width()) * size.height() * 4;
 }
 
+std::string tooWideReason(int width) {
+    return "it is " + std::to_string(width) + " pixels wide; the badge takes pictures of at most " +
+           std::to_string(kMaxPictureColumns) + " pixels";
+}
+
 std::string tooLargeReason(const QSize& size, const PictureReadLimits& limits) {
     return "it has " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
            " pixels; a picture of more than " + std::to_string(limits.wholeBytes / 4) +
@@ -58,9 +63,7 @@ DecodedPicture decodePicture(QIODevice& device, const QString& name,
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (size.isValid() && size.width() > kMaxPictureColumns) {
-        DecodedPicture result;
-        result.error = pictureTooWideText(size.width());
-        return result;
+        return failure(name, tooWideReason(size.width()));
     }
     const int rows = size.isValid() ? std::min(size.height(), kSlotRows) : kSlotRows;
     const bool png = reader.format() == "png";
@@ -95,9 +98,7 @@ DecodedPicture decodePicture(QIODevice& device, const QString& name,
         return failure(name, error);
     }
     if (image.width() > kMaxPictureColumns) {
-        DecodedPicture result;
-        result.error = pictureTooWideText(image.width());
-        return result;
+        return failure(name, tooWideReason(image.width()));
     }
     // Only the rows a slot shows are turned into colours.
     if (image.height() > kSlotRows) {
