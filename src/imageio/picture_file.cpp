@@ -81,7 +81,22 @@ DecodedPicture decodePicture(QIODevice& device, const QString& name,
         if (inPart) {
             reader.setClipRect(QRect(0, 0, size.width(), rows));
         }
-        image = reader.read();
+        // Some readers stop where a damaged file ends and keep the picture they made: whatever
+        // they did not reach would show what the memory held before.  They fill a picture of the
+        // size and format they need when they are given one, so they get one already cleared to
+        // white (to its first colour, where it has a colour table).
+        const QImage::Format format = reader.imageFormat();
+        if (size.isValid() && format != QImage::Format_Invalid) {
+            image = QImage(inPart ? QSize(size.width(), rows) : size, format);
+            if (image.colorCount() > 0 || image.depth() < 8) {
+                image.fill(0);
+            } else {
+                image.fill(Qt::white);
+            }
+        }
+        if (!reader.read(&image)) {
+            image = QImage();
+        }
         error = reader.errorString().toStdString();
     }
     // A PNG too large to read whole is read row by row; so is one whose reader took more room

@@ -153,14 +153,16 @@ def png_file(width, height, colour_type, depth, sample, interlaced=False, palett
     return out + chunk(b"IDAT", data) + chunk(b"IEND", b"")
 
 
-def bmp24(width, height, rgb):
+def bmp24(width, height, rgb, data_rows=None):
+    """The bottom data_rows rows are written (all by default), whatever the header claims."""
     stride = (width * 3 + 3) & ~3
     pixels = b""
-    for y in reversed(range(height)):
+    for y in reversed(range(height - (height if data_rows is None else data_rows), height)):
         row = b"".join(bytes(reversed(rgb(x, y))) for x in range(width))
         pixels += row.ljust(stride, b"\0")
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    return b"BM" + struct.pack("<IHHI", 14 + len(header) + len(pixels), 0, 0, 54) + header + pixels
+    size = stride * height
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, size, 2835, 2835, 0, 0)
+    return b"BM" + struct.pack("<IHHI", 14 + len(header) + size, 0, 0, 54) + header + pixels
 
 
 def gif(width, height, index, colours):
@@ -235,11 +237,17 @@ def picture_seeds():
     # A header wider than a slot takes, and one far taller than its data.
     write("picture", "png-too-wide", png_file(2001, 2, 0, 1, lambda x, y: (1,)))
     write("picture", "png-claims-rows", png_file(16, 1000000, 0, 8, lambda x, y: (0,), data_rows=20))
+    # Headers of 2000 x 16000 colour pixels (128 MiB whole) before 16 rows of data: a reader
+    # that took the header's word would hold them all.
+    write("picture", "png-rgb-claims-rows", png_file(
+        2000, 16000, 2, 8, lambda x, y: (0, 0, 0) if x < 10 else (255, 255, 255), data_rows=16))
+    write("picture", "bmp-claims-rows",
+          bmp24(2000, 16000, lambda x, y: (0, 0, 0), data_rows=4))
     write("picture", "bmp24", bmp24(20, 18, lambda x, y: stripes[x % 8]))
     write("picture", "gif-small", gif(40, 16, lambda x, y: x // 10,
                                       [(0, 0, 0), (192, 0, 0), (255, 0, 0), (255, 255, 255)]))
-    # 2000 x 4000 pixels in a few kilobytes, more than a whole read may take: refused.
-    write("picture", "gif-tall", gif(2000, 4000, lambda x, y: 0,
+    # 2000 x 9000 pixels in a few kilobytes, more than a whole read may take: refused.
+    write("picture", "gif-tall", gif(2000, 9000, lambda x, y: 0,
                                      [(255, 255, 255), (0, 0, 0), (0, 0, 0), (0, 0, 0)]))
     write("picture", "jpeg-small", SMALL_JPEG)
     write("picture", "pbm", b"P4\n16 16\n" + b"\xf0\x0f" * 16)
