@@ -440,6 +440,31 @@ TEST_F(CliSend, CtrlCStopsTheTransferAfterThePacketBeingWritten) {
     }
 }
 
+// What a pin file holds reaches the terminal harmless and short: escapes are shown, not obeyed,
+// and a pin file of 50 MB (a log put there by mistake) gives a line of a few hundred bytes.
+TEST_F(CliSend, WhatAPinFileHoldsIsShownSafely) {
+    const fs::path doc = document(smallProject());
+    std::ofstream(program / "ports/COM5") << "/dev/\x1b]0;owned\x07tty\n";
+    CliRun escaped = cli({"send", doc.string(), "--lang", "jp", "--port", "COM5"});
+    EXPECT_EQ(escaped.status, 1);
+    EXPECT_EQ(escaped.err.find('\x1b'), std::string::npos) << escaped.err;
+    EXPECT_NE(escaped.err.find("/dev/\\x1b]0;owned\\x07tty"), std::string::npos) << escaped.err;
+
+    {
+        std::ofstream huge(program / "ports/COM5", std::ios::binary | std::ios::trunc);
+        const std::string block(1 << 20, 'A');
+        huge << "/dev/";
+        for (int i = 0; i < 50; ++i) {
+            huge << block;
+        }
+    }
+    CliRun cut = cli({"send", doc.string(), "--lang", "jp", "--port", "COM5"});
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_LT(cut.err.size(), 4096u) << cut.err.substr(0, 200);
+    EXPECT_NE(cut.err.find("... ("), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find(" bytes in all)\n"), std::string::npos) << cut.err;
+}
+
 TEST_F(CliSend, PathThatIsNoSerialDeviceSaysWhatItIs) {
     const fs::path doc = document(smallProject());
     const fs::path file = scratch / "notes.txt";

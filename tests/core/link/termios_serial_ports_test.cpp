@@ -228,6 +228,27 @@ TEST(TermiosSerialPorts, DeviceThatMayNotBeOpenedNamesItsGroup) {
     EXPECT_EQ(io.explanation, "/dev/ttyUSB9 could not be opened (Input/output error).");
 }
 
+// A device node whose device has gone (an adapter pulled out while its node stays) says so with
+// the system's reason, injected at the seam.
+TEST(TermiosSerialPorts, DeviceThatIsGoneSaysSoWithTheReason) {
+    FaultyCalls calls;
+    calls.fakeStatus = true;
+    calls.deviceStatus.st_mode = S_IFCHR | 0660;
+    TermiosSerialPorts ports(mapWith(1, "/dev/ttyUSB9"), calls);
+    const struct {
+        int error;
+        const char* reason;
+    } cases[] = {{ENXIO, "No such device or address"}, {ENODEV, "No such device"}};
+    for (const auto& c : cases) {
+        calls.openErrno = c.error;
+        const SerialError e = ports.open(1);
+        EXPECT_EQ(e.kind, SerialErrorKind::NoSuchPort) << c.reason;
+        EXPECT_EQ(e.device, "/dev/ttyUSB9");
+        EXPECT_EQ(e.explanation, std::string("/dev/ttyUSB9 is not there (") + c.reason +
+                                     "); check that the cable is plugged in.");
+    }
+}
+
 // One system call fails on an open port, injected at the seam.
 class SeamFaults : public SystemCalls {
   public:
