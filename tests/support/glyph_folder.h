@@ -42,23 +42,28 @@ inline std::string glyphFileFaultReason(GlyphFileFault fault) {
     return "?";
 }
 
+// Links each of the build's glyph files into a program folder's system16/_system on its own.
+inline void linkEachGlyphFile(const std::filesystem::path& programFolder) {
+    namespace fs = std::filesystem;
+    const fs::path glyphs = fs::path(VARNEL_PROGRAM_DIR) / "system16/_system";
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(glyphs)) {
+        const fs::path target =
+            programFolder / "system16/_system" / fs::relative(entry.path(), glyphs);
+        if (entry.is_directory()) {
+            fs::create_directories(target);
+        } else {
+            fs::create_symlink(entry.path(), target);
+        }
+    }
+}
+
 class GlyphProgramFolder {
   public:
     explicit GlyphProgramFolder(const std::filesystem::path& folder) : folder_(folder) {
-        namespace fs = std::filesystem;
-        const fs::path shipped = fs::path(VARNEL_PROGRAM_DIR);
-        fs::create_directories(folder_);
-        fs::copy_file(shipped / "varnel-cli", folder_ / "varnel-cli");
-        const fs::path glyphs = shipped / "system16/_system";
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(glyphs)) {
-            const fs::path relative = fs::relative(entry.path(), glyphs);
-            const fs::path target = folder_ / "system16/_system" / relative;
-            if (entry.is_directory()) {
-                fs::create_directories(target);
-            } else {
-                fs::create_symlink(entry.path(), target);
-            }
-        }
+        std::filesystem::create_directories(folder_);
+        std::filesystem::copy_file(std::filesystem::path(VARNEL_PROGRAM_DIR) / "varnel-cli",
+                                   folder_ / "varnel-cli");
+        linkEachGlyphFile(folder_);
     }
 
     const std::filesystem::path& path() const { return folder_; }

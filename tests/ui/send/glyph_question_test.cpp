@@ -20,6 +20,7 @@
 #include "common/recording_prompt.h"
 #include "files/document_file.h"
 #include "support/find_control.h"
+#include "support/glyph_folder.h"
 #include "support/send_projects.h"
 #include "support/temp_folder.h"
 #include "support/window_program.h"
@@ -92,15 +93,7 @@ class GlyphQuestionTest : public QObject {
         fs::create_directories(program_ / "system16");
         fs::create_directory_symlink(shipped / "_config", program_ / "system16/_config");
         glyphs_ = program_ / "system16/_system";
-        for (const fs::directory_entry& entry :
-             fs::recursive_directory_iterator(shipped / "_system")) {
-            const fs::path target = glyphs_ / fs::relative(entry.path(), shipped / "_system");
-            if (entry.is_directory()) {
-                fs::create_directories(target);
-            } else {
-                fs::create_symlink(entry.path(), target);
-            }
-        }
+        varnel::testing::linkEachGlyphFile(program_);
         fs::remove(missing());
         fs::remove(fifo());
         QCOMPARE(mkfifo(fifo().c_str(), 0644), 0);
