@@ -37,9 +37,14 @@ DecodedPicture failure(const QString& name, const std::string& reason) {
     return result;
 }
 
-// The bytes a picture may take decoded whole: four a pixel, the most a reader takes here.
-qint64 wholeBytes(const QSize& size) {
-    return static_cast<qint64>(size.width()) * size.height() * 4;
+// The bytes a picture may take decoded whole: four a pixel, or more where its reader says it
+// gives more (16 bits a channel).
+qint64 wholeBytes(const QSize& size, QImage::Format format) {
+    const int bits =
+        format == QImage::Format_Invalid
+            ? 32
+            : std::max(32, static_cast<int>(QImage::toPixelFormat(format).bitsPerPixel()));
+    return static_cast<qint64>(size.width()) * size.height() * (bits / 8);
 }
 
 std::string tooWideReason(int width) {
@@ -68,7 +73,8 @@ DecodedPicture decodePicture(QIODevice& device, const QString& name,
     const int rows = size.isValid() ? std::min(size.height(), kSlotRows) : kSlotRows;
     const bool png = reader.format() == "png";
     const bool inPart = size.isValid() && reader.supportsOption(QImageIOHandler::ClipRect);
-    const bool tooLarge = size.isValid() && !inPart && wholeBytes(size) > limits.wholeBytes;
+    const QImage::Format format = reader.imageFormat();
+    const bool tooLarge = size.isValid() && !inPart && wholeBytes(size, format) > limits.wholeBytes;
     // A safety net for readers that say nothing of their size: none allocates more.
     reader.setAllocationLimit(static_cast<int>((limits.wholeBytes + (1 << 20) - 1) >> 20));
 
@@ -85,7 +91,6 @@ DecodedPicture decodePicture(QIODevice& device, const QString& name,
         // they did not reach would show what the memory held before.  They fill a picture of the
         // size and format they need when they are given one, so they get one already cleared to
         // white (to its first colour, where it has a colour table).
-        const QImage::Format format = reader.imageFormat();
         if (size.isValid() && format != QImage::Format_Invalid) {
             image = QImage(inPart ? QSize(size.width(), rows) : size, format);
             if (image.colorCount() > 0 || image.depth() < 8) {
@@ -99,8 +104,8 @@ DecodedPicture decodePicture(QIODevice& device, const QString& name,
         }
         error = reader.errorString().toStdString();
     }
-    // A PNG too large to read whole is read row by row; so is one whose reader took more room
-    // than four bytes a pixel (16 bits a channel) and gave up.
+    // A PNG too large to read whole is read row by row; so is one whose reader needed more room
+    // than its header said and gave up.
     if (image.isNull() && png && size.isValid()) {
         std::string rowError;
         device.seek(0);
