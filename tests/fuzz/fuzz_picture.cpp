@@ -28,7 +28,13 @@
 #endif
 
 #if defined(VARNEL_FUZZ_HEAP_HOOKS)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator interface (GCC ships the functions without this header).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                  std::size_t),
+                                              void (*free_hook)(const volatile void*));
+std::size_t __sanitizer_get_allocated_size(const volatile void* p);
+}
 #endif
 
 using namespace varnel;
