@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,6 +22,7 @@
 #include "support/glyph_folder.h"
 #include "support/send_projects.h"
 #include "support/temp_folder.h"
+#include "support/when_modal.h"
 #include "support/window_program.h"
 #include "tools/virtual_badge/badge_process.h"
 #include "varnel_windows.h"
@@ -156,8 +156,8 @@ class GlyphQuestionTest : public QObject {
         QVERIFY(badge->started());
         auto windows = window(nullptr);
         QString text;
-        QTimer::singleShot(300, this, [&text] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        varnel::testing::whenModal(this, [&text](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 text = box->text();
                 QTest::keyClick(box, Qt::Key_Return);
             }

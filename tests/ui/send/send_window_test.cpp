@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +22,7 @@
 #include "link/badge_send.h"
 #include "support/find_control.h"
 #include "support/temp_folder.h"
+#include "support/when_modal.h"
 #include "support/window_program.h"
 #include "tools/virtual_badge/badge_process.h"
 #include "varnel_windows.h"
@@ -175,11 +175,10 @@ class SendWindowTest : public QObject {
         QTest::keyClicks(messageEdit(1), QStringLiteral("x"));
         comBox()->setCurrentIndex(0);
         QString shown;
-        QTimer::singleShot(200, this, [&shown] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                shown = modal->windowTitle();
-                modal->close();
-            }
+        // However late the dialog comes (a busy machine), it is answered.
+        varnel::testing::whenModal(this, [&shown](QWidget* modal) {
+            shown = modal->windowTitle();
+            modal->close();
         });
         const QImage before = varnel::testing::iconImage(sendButton());
         QTest::mouseClick(sendButton(), Qt::LeftButton);
