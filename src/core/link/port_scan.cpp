@@ -143,14 +143,13 @@ PortChoice choosePort(ScanKind kind, std::optional<int> chosen, const char* cann
         // Asked as the scan asks: a port whose line cannot be set up is one that did not open.
         SerialError setUp;
         if (!probe(ports, choice.port, setUp)) {
-            const std::string device = choice.device;
             ports.close(choice.port);
             if (!setUp.ok()) {
                 user.message(cannotOpenMessage(cannotOpenText, setUp));
                 user.setSendPicture(SendPicture::Red);
                 choice.ended = LinkResult{LinkOutcome::PortNotOpened, 0, setUp, {}};
             } else {
-                user.message(noAnswerMessage(choice.port, device));
+                user.message(noAnswerMessage(choice.port, choice.device));
                 choice.ended = LinkResult{LinkOutcome::NoBadgeFound, 0, {}, {}};
             }
             return choice;

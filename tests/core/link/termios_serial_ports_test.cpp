@@ -402,9 +402,19 @@ TEST(TermiosSerialPorts, SendOverALineThatCannotBeSetUpEndsWithTheReason) {
 // queue, an adapter its buffer), plus half a millisecond for bytes that reach the line late, and
 // for a queue the driver reports.
 TEST(TermiosSerialPorts, DrainWaitsForTheBytesToLeaveAtTheLinesRate) {
+    // Counts the looks at the driver's queue: a drain that has nothing to wait for looks once.
+    class QueueLooks : public SystemCalls {
+      public:
+        int looks = 0;
+        int ioctl(int fd, unsigned long request, void* argument) override {
+            looks += request == TIOCOUTQ ? 1 : 0;
+            return SystemCalls::ioctl(fd, request, argument);
+        }
+    };
     for (int baud : {38400, 115200}) {
         Pty pty;
-        TermiosSerialPorts ports(mapWith(1, pty.slave));
+        QueueLooks calls;
+        TermiosSerialPorts ports(mapWith(1, pty.slave), calls);
         ASSERT_TRUE(ports.open(1).ok());
         LineSettings line = kBadgeLine;
         line.baud = baud;
@@ -414,13 +424,14 @@ TEST(TermiosSerialPorts, DrainWaitsForTheBytesToLeaveAtTheLinesRate) {
             ASSERT_TRUE(ports.writeByte(1, 0x55).ok());
         }
         ASSERT_TRUE(ports.drain(1).ok());
+        // A wait can only run over on a busy machine, never fall short: only the least is a
+        // figure a test can hold (how close it comes is the send benchmark's).
         const double wireMs = 69 * 10 * 1000.0 / baud + 0.5;
         EXPECT_GE(stopwatch.ms(), wireMs) << baud;
-        EXPECT_LT(stopwatch.ms(), wireMs + 15) << baud;
         // Drained already: nothing more to wait for.
-        const testing::Stopwatch again;
+        calls.looks = 0;
         ASSERT_TRUE(ports.drain(1).ok());
-        EXPECT_LT(again.ms(), 2) << baud;
+        EXPECT_EQ(calls.looks, 1) << baud;
         ports.close(1);
     }
 
