@@ -258,9 +258,12 @@ GeneratedFile doubleByteFile(const GlyphFileRecipe& recipe, GenerateOptions opti
 GeneratedFile halfWidthFile(const GlyphFileRecipe& recipe, GenerateOptions options) {
     constexpr int kWidth = 8;
     GeneratedFile file;
-    FontChain chain(
-        recipe, CellShape{.width = kWidth, .centreNarrowGlyphs = false, .darkColumn = kWidth - 1},
-        file.inputs);
+    FontChain chain(recipe,
+                    CellShape{.width = kWidth,
+                              .centreNarrowGlyphs = false,
+                              .baselineRow = recipe.baselineRow,
+                              .darkColumn = kWidth - 1},
+                    file.inputs);
     IcuConverter codePage(recipe.codePage);
     file.bytes.assign(128 * 32, 0);
     Tally tally;

@@ -242,6 +242,10 @@ void SourceFont::choosePlacement() {
     const int descent = -roundPixels(face_->size->metrics.descender);
     baselineRow_ = ascent + (shape_.height - (ascent + descent)) / 2;
     columnShift_ = 0;
+    if (shape_.baselineRow >= 0) {
+        baselineRow_ = shape_.baselineRow;
+        return;
+    }
 
     std::vector<int> tops, bottoms, lefts, rights;
     for (char32_t c : kSampleCharacters) {
