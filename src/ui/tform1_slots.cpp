@@ -75,10 +75,10 @@ void TForm1::showEditRefusal(const varnel::ProjectEditor::TextEdit& result) {
             break;
         case Outcome::Cut:
         case Outcome::Refused:
-            setStatusPanel(0, statusMessage(result.limit ==
-                                                    varnel::ProjectEditor::TextEdit::Limit::Header
-                                                ? varnel::UiMessage::MessageFull
-                                                : varnel::UiMessage::TextLimit));
+            setStatusPanel(
+                0, statusMessage(result.limit == varnel::ProjectEditor::TextEdit::Limit::Header
+                                     ? varnel::UiMessage::MessageFull
+                                     : varnel::UiMessage::TextLimit));
             break;
         case Outcome::NotTyped:
         case Outcome::NotShown: {

@@ -19,8 +19,7 @@ constexpr int kMapPixels = 257;
 // the private-use characters of the user-defined areas (fonts draw unrelated glyphs there);
 // bytes that form no character appear as the replacement character.
 QString cellText(varnel::Language language, unsigned int code) {
-    const std::string bytes =
-        varnel::charMapCodeBytes(language, static_cast<std::uint16_t>(code));
+    const std::string bytes = varnel::charMapCodeBytes(language, static_cast<std::uint16_t>(code));
     QString text =
         QString::fromStdU16String(varnel::CodePageCodec::forLanguage(language).toUtf16(bytes));
     text.removeIf([](QChar c) {

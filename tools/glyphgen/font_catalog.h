@@ -35,6 +35,9 @@ struct GlyphFileRecipe {
     int inkBottom = 15;
     // Half-width files: the row just below the baseline of every glyph; -1 keeps the font's own.
     int baselineRow = -1;
+    // Characters that the first font of the chain draws exactly like another character of the
+    // file; the next font of the chain draws them.
+    std::u32string_view notFromFirstFont{};
 };
 
 // The resident font's glyphs stand on the baseline under their row 9, and the badge (and the

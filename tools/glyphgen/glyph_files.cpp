@@ -43,7 +43,7 @@ class FontChain {
   public:
     FontChain(const GlyphFileRecipe& recipe, const CellShape& shape, std::set<std::string>& inputs,
               bool checkStrokes = false)
-        : shape_(shape), checkStrokes_(checkStrokes) {
+        : shape_(shape), notFromFirst_(recipe.notFromFirstFont), checkStrokes_(checkStrokes) {
         if (FT_Init_FreeType(&library_) != 0) {
             throw std::runtime_error("FreeType cannot start");
         }
@@ -62,7 +62,8 @@ class FontChain {
     FontChain& operator=(const FontChain&) = delete;
 
     std::optional<PlacedGlyph> draw(char32_t c) {
-        for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        const bool skipFirst = notFromFirst_.find(c) != std::u32string_view::npos;
+        for (std::size_t i = skipFirst ? 1 : 0; i < fonts_.size(); ++i) {
             if (std::optional<PlacedGlyph> glyph = fonts_[i]->draw(c)) {
                 ++used_[i];
                 if (i > 0 && fallbacks_.size() < 400) {
@@ -158,6 +159,7 @@ class FontChain {
 
   private:
     CellShape shape_;
+    std::u32string_view notFromFirst_;
     FT_Library library_ = nullptr;
     std::vector<std::pair<const char*, char32_t>> fallbacks_;
     std::vector<std::unique_ptr<SourceFont>> fonts_;

@@ -133,9 +133,8 @@ BadgeUnit badgeUnitAt(std::string_view text, std::size_t at, Language language) 
 
 int headerEntryBytes(std::string_view text, Language language) {
     int bytes = 0;
-    forEachBadgeUnit(text, language, [&bytes](const BadgeUnit& unit) {
-        bytes += unit.entryBytes();
-    });
+    forEachBadgeUnit(text, language,
+                     [&bytes](const BadgeUnit& unit) { bytes += unit.entryBytes(); });
     return bytes;
 }
 

@@ -73,8 +73,8 @@ struct TextLimits {
 // bytes: the longest such run (a code letter can make what a "~" before it took shrink again).
 // `units` receives how many UTF-16 units of `text` it holds.
 std::string fittingStart(const CodePageCodec& codec, std::u16string_view text,
-                         const std::string& head, const std::string& tail,
-                         const TextLimits& limits, std::size_t& units) {
+                         const std::string& head, const std::string& tail, const TextLimits& limits,
+                         std::size_t& units) {
     std::string kept;
     units = 0;
     std::string tried;

@@ -54,7 +54,8 @@ std::string hex(const std::string& bytes) {
     std::string out;
     char two[4];
     for (char b : bytes) {
-        std::snprintf(two, sizeof two, "%02X", static_cast<unsigned>(static_cast<unsigned char>(b)));
+        std::snprintf(two, sizeof two, "%02X",
+                      static_cast<unsigned>(static_cast<unsigned char>(b)));
         out += two;
     }
     return out;
@@ -70,9 +71,8 @@ TEST(BadgeCharacters, EveryGraphicCharacterOfEveryEditionIsShown) {
         for (const CodePageCharacter& ch : everyCharacter(codec)) {
             const bool graphic = !isUserDefined(ch.c) && !isC1Control(ch.c);
             const bool typable = badgeShowsAsTyped(ch.bytes, language);
-            ASSERT_EQ(typable, graphic)
-                << languageInfo(language).suffix << " " << hex(ch.bytes) << " U+" << std::hex
-                << static_cast<unsigned>(ch.c);
+            ASSERT_EQ(typable, graphic) << languageInfo(language).suffix << " " << hex(ch.bytes)
+                                        << " U+" << std::hex << static_cast<unsigned>(ch.c);
             const BadgeUnit unit = badgeUnitAt(ch.bytes, 0, language);
             if (typable) {
                 ++shown;
@@ -95,18 +95,18 @@ TEST(BadgeCharacters, UnitsOfTypedTextPerEdition) {
         std::string units;
     };
     const Case cases[] = {
-        {Language::Japanese, "\x93\xFA\xB1", "DH"},           // 日ｱ
-        {Language::Japanese, "\xFA\x67\xFA\x43", "DD"},       // 彅ⅳ: one cell each
-        {Language::Japanese, "\xED\x40\xEE\xFC", "DD"},       // NEC-selected IBM extensions
-        {Language::Japanese, "\xF0\x40", "d"},                // user-defined: one blank cell
-        {Language::Japanese, "\xA0\xFD\x85", "HHH"},          // single bytes of no character
+        {Language::Japanese, "\x93\xFA\xB1", "DH"},             // 日ｱ
+        {Language::Japanese, "\xFA\x67\xFA\x43", "DD"},         // 彅ⅳ: one cell each
+        {Language::Japanese, "\xED\x40\xEE\xFC", "DD"},         // NEC-selected IBM extensions
+        {Language::Japanese, "\xF0\x40", "d"},                  // user-defined: one blank cell
+        {Language::Japanese, "\xA0\xFD\x85", "HHH"},            // single bytes of no character
         {Language::Korean, "\x8C\x63\x81\x41\xC7\xD1", "DDD"},  // 똠 갂 한
-        {Language::Korean, "\x80x\xFF", "hAh"},               // never lead bytes
-        {Language::Chinese, "\x80\x41\x81\x40", "HAD"},       // € A 丂
+        {Language::Korean, "\x80x\xFF", "hAh"},                 // never lead bytes
+        {Language::Chinese, "\x80\x41\x81\x40", "HAD"},         // € A 丂
         {Language::Chinese, "\xFF\x41", "hA"},
         {Language::TraditionalChinese, "\xA4\xA4\x8A\x40\x80", "Ddh"},  // 中, user-defined
         {Language::English, "Zo\xEB Bront\xEB", "AAHAAAAAAH"},
-        {Language::English, "\x81\x80\xFF", "hHH"},  // undefined, €, ÿ
+        {Language::English, "\x81\x80\xFF", "hHH"},       // undefined, €, ÿ
         {Language::Russian, "\xC0\xED\xED\xE0", "HHHH"},  // Анна
         {Language::Russian, "\x98\xB8", "hH"},            // undefined, ё
         {Language::English, "a~bc", "AAAA"},

@@ -124,7 +124,7 @@ TEST_F(EncoderBoundsTest, TildeThatStartsNoCodeIsATilde) {
         {"~~H", {'~', 0xC0, 0x00}, 2},  // the second tilde starts the picture code
         {"~~~", {'~', '~', '~'}, 0},
         {"a~\xE9", {'a', '~', 0xE0, 0x00}, 1},  // a half-width cell after the tilde
-        {"a~0b~4", {'a', 'b'}, 0},               // "~0" and "~4" to "~9" do nothing
+        {"a~0b~4", {'a', 'b'}, 0},              // "~0" and "~4" to "~9" do nothing
         {"~f~z", {0xFF, 0x8F, '~', 'z'}, 0},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/encoder/encoder_harness.h"
 #include "common/program_folder.h"
+#include "core/encoder/encoder_harness.h"
 #include "encoder/glyph_buffer.h"
 
 namespace varnel {
@@ -214,10 +214,14 @@ TEST_F(EncoderTextTest, SingleBytes80AndFFOfTheDoubleByteEditionsStandAlone) {
         Language language;
         Bytes cell0;  // what 0x80 draws
     };
-    for (const Case& c : {Case{kChinese, euro}, Case{kKorean, Bytes(32, 0)},
-                          Case{kTraditional, Bytes(32, 0)}}) {
+    for (const Case& c :
+         {Case{kChinese, euro}, Case{kKorean, Bytes(32, 0)}, Case{kTraditional, Bytes(32, 0)}}) {
         // Each is a half-width cell of one byte: the next byte is read as usual.
-        EncodedBadge r = encodeTexts({{1, "\x80" "A~B\xFF" "B"}}, c.language);
+        EncodedBadge r = encodeTexts({{1,
+                                       "\x80"
+                                       "A~B\xFF"
+                                       "B"}},
+                                     c.language);
         EXPECT_EQ(r.cells, 2) << languageIndex(c.language);
         EXPECT_EQ(headerStart(0, 11),
                   (Bytes{'5', '1', 'B', 6, 0xE0, 0x00, 'A', 0xE0, 0x01, 'B', 0x00}))
@@ -238,9 +242,9 @@ TEST_F(EncoderTextTest, EnglishAndRussianBytesAreHalfWidthCellsOfTheirCodePage) 
         const Bytes e9 = entryBytes(1, c.file, 32 * (0xE9 - 0x80), 32);
         // Bold and rotate leave them alone, as the Japanese half-width cells; a font set does not
         // change them.
-        EncodedBadge r = encodeTexts({{1, std::string("a~n\xE9~B~R~3\xE9") +
-                                              static_cast<char>(c.undefined) + "b"}},
-                                     c.language);
+        EncodedBadge r = encodeTexts(
+            {{1, std::string("a~n\xE9~B~R~3\xE9") + static_cast<char>(c.undefined) + "b"}},
+            c.language);
         EXPECT_EQ(r.cells, 5);
         EXPECT_EQ(headerStart(0, 15), (Bytes{'5', '1', 'B', 13, 'a', 0xC0, 0x00, 0xE0, 0x02, 0xE0,
                                              0x03, 0xE0, 0x04, 'b', 0x00}));

@@ -26,7 +26,7 @@ const std::vector<LanguageDocument>& documents() {
           {5, "~R~S\xB1~B\x88\x9F"}}},                           // turned picture, bold kanji
         {Language::Korean,
          {{1, "A\xB0\xA1~B\xB0\xA2 \x8F\x41~R\xB0\xA3"},  // an extension syllable, lead 0x8F
-          {2, "~3\xB0\xA4~f~+z\x80y"}}},                   // 0x80 alone: a blank half-width
+          {2, "~3\xB0\xA4~f~+z\x80y"}}},                  // 0x80 alone: a blank half-width
         {Language::Chinese,
          {{1, "~2\xB0\xA1\xB0\xA2~B\x81\x40 x~S~f\x80\x41"},  // 0x80: the euro sign
           {4, "~R\xB0\xA5~R~o\xFF~"}}},                       // 0xFF alone, a last tilde

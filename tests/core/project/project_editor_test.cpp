@@ -111,22 +111,22 @@ TEST(ProjectEditor, TextsGrowTo250BytesAndWhatWouldPassIsCutAtACharacter) {
          "ab", 1},
         {"a paste with one such character", Language::Japanese, "", u"日本한", Outcome::NotTyped,
          "", 0},
-        {"a user-defined character the badge leaves blank", Language::Japanese, "ab",
-         u"a\uE000b", Outcome::NotShown, "ab", 1},
+        {"a user-defined character the badge leaves blank", Language::Japanese, "ab", u"a\uE000b",
+         Outcome::NotShown, "ab", 1},
         {"a paste with one such character", Language::Japanese, "", u"日本\uE000",
          Outcome::NotShown, "", 0},
         {"a C1 control in an undefined byte of 1252", Language::English, "", u"\u0081",
          Outcome::NotShown, "", 0},
         {"an IBM extension kanji", Language::Japanese, "ab", u"a彅b", Outcome::Taken,
-         "a\xFA\x67" "b", 2},
-        {"a Korean extension syllable", Language::Korean, "", u"똠", Outcome::Taken,
-         "\x8C\x63", 1},
-        {"the euro sign under Chinese", Language::Chinese, "x", u"x€", Outcome::Taken,
-         "x\x80", 2},
+         "a\xFA\x67"
+         "b",
+         2},
+        {"a Korean extension syllable", Language::Korean, "", u"똠", Outcome::Taken, "\x8C\x63", 1},
+        {"the euro sign under Chinese", Language::Chinese, "x", u"x€", Outcome::Taken, "x\x80", 2},
         {"a Cyrillic letter under Russian", Language::Russian, "ab", u"abЖ", Outcome::Taken,
          "ab\xC6", 3},
-        {"an accented letter under English", Language::English, "", u"é", Outcome::Taken,
-         "\xE9", 1},
+        {"an accented letter under English", Language::English, "", u"é", Outcome::Taken, "\xE9",
+         1},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,8 +216,8 @@ TEST(ProjectEditor, PickedCharactersFollowTheRuleOfTyping) {
         {Language::Russian, "\xC6", Outcome::Taken, 0},
         {Language::Japanese, "\xB1\x01", Outcome::Taken, 0},  // a half-width katakana and a control
         {Language::Japanese, "\xF0\x40", Outcome::NotShown, U'\uE000'},  // user-defined
-        {Language::English, "\x81", Outcome::NotShown, U'\u0081'},  // undefined in 1252
-        {Language::Korean, "\xC9\xA1", Outcome::NotShown, U'\uE000'},  // user-defined
+        {Language::English, "\x81", Outcome::NotShown, U'\u0081'},       // undefined in 1252
+        {Language::Korean, "\xC9\xA1", Outcome::NotShown, U'\uE000'},    // user-defined
     };
     for (const Case& c : cases) {
         ProjectEditor editor = editorWith(c.language, 1, "a");
@@ -246,22 +246,22 @@ TEST(ProjectEditor, HalfWidthCharactersStopWhereTheHeaderIsFull) {
     const Case cases[] = {
         {"the 125th letter", Language::Russian, std::string(124, '\xE0'), u125, Outcome::Taken,
          Limit::TextBytes, ru125},
-        {"an ASCII byte after 125 letters", Language::Russian, ru125, u125 + u"!",
-         Outcome::Taken, Limit::TextBytes, ru125 + "!"},
-        {"the 126th letter", Language::Russian, ru125, u125 + u"б", Outcome::Refused,
-         Limit::Header, ru125},
-        {"a paste of 200 letters", Language::Russian, "", std::u16string(200, u'я'),
-         Outcome::Cut, Limit::Header, std::string(125, '\xFF')},
-        {"a paste of 300 letters", Language::English, "", std::u16string(300, u'é'),
-         Outcome::Cut, Limit::Header, std::string(125, '\xE9')},
-        {"a code letter after a tilde at the limit", Language::Russian, ru125 + "~",
-         u125 + u"~0", Outcome::Taken, Limit::TextBytes, ru125 + "~0"},
+        {"an ASCII byte after 125 letters", Language::Russian, ru125, u125 + u"!", Outcome::Taken,
+         Limit::TextBytes, ru125 + "!"},
+        {"the 126th letter", Language::Russian, ru125, u125 + u"б", Outcome::Refused, Limit::Header,
+         ru125},
+        {"a paste of 200 letters", Language::Russian, "", std::u16string(200, u'я'), Outcome::Cut,
+         Limit::Header, std::string(125, '\xFF')},
+        {"a paste of 300 letters", Language::English, "", std::u16string(300, u'é'), Outcome::Cut,
+         Limit::Header, std::string(125, '\xE9')},
+        {"a code letter after a tilde at the limit", Language::Russian, ru125 + "~", u125 + u"~0",
+         Outcome::Taken, Limit::TextBytes, ru125 + "~0"},
         {"half-width katakana too", Language::Japanese, std::string(125, '\xB1'),
          std::u16string(125, u'ｱ') + u"ｲ", Outcome::Refused, Limit::Header,
          std::string(125, '\xB1')},
         // Deleting the "0" of "~0" would make the tilde a character of its own.
-        {"a deletion that would pass the header", Language::Russian, ru125 + "!~0",
-         u125 + u"!~", Outcome::Refused, Limit::Header, ru125 + "!~0"},
+        {"a deletion that would pass the header", Language::Russian, ru125 + "!~0", u125 + u"!~",
+         Outcome::Refused, Limit::Header, ru125 + "!~0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
