@@ -117,7 +117,7 @@ class SourceFont {
 
     FontSource source_;
     CellShape shape_;
-    std::vector<unsigned char> data_;  // inflated file content, alive as long as the face
+    std::vector<unsigned char> data_;  // inflated gzip content, alive as long as the face
     FT_Face face_ = nullptr;
     std::unordered_map<char32_t, unsigned> national_;  // for fonts in a national charset
     int baselineRow_ = 0;
