@@ -133,7 +133,7 @@ std::string_view builtInUiMessage(UiMessage message) {
         case UiMessage::StopTransfer:
             return "Stop";
         case UiMessage::MessageFull:
-            return "The badge holds no more in this message.";
+            return "Message full for the badge.";
     }
     return {};
 }

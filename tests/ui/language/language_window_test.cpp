@@ -305,7 +305,7 @@ class LanguageWindowTest : public QObject {
         type(edit("Edit4"), QStringLiteral("ж"));
         QCOMPARE(slotBytes(2).size(), 125u);
         QCOMPARE(edit("Edit4")->text().size(), 125);
-        QCOMPARE(form().statusPanel(0), QStringLiteral("В сообщении бейджа нет места"));
+        QCOMPARE(form().statusPanel(0), QStringLiteral("Сообщение заполнено"));
         type(edit("Edit6"), QString(251, QLatin1Char('x')));
         QCOMPARE(slotBytes(4).size(), 250u);
         QCOMPARE(form().statusPanel(0), QStringLiteral("Не длиннее 250 байт"));
