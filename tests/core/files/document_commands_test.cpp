@@ -312,9 +312,8 @@ TEST_F(DocumentCommandsTest, OpenNamedDocument) {
         recent = RecentFiles(dir.path());
         prompt.messages.clear();
         commands.openNamed(c.given);
-        EXPECT_EQ(prompt.messages,
-                  c.message.empty() ? std::vector<std::string>{}
-                                    : std::vector<std::string>{c.message});
+        EXPECT_EQ(prompt.messages, c.message.empty() ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{c.message});
         EXPECT_EQ(project.text(1), c.text);
         EXPECT_EQ(project.documentName, c.name);
         EXPECT_FALSE(project.modified);
