@@ -23,7 +23,7 @@ namespace {
 using testing::fileText;
 
 // One paragraph of a machine-readable copyright file: field name -> value, continuation lines
-// joined with single spaces.
+// joined with single spaces; a License field's continuation lines (its text) go to "License text".
 using Paragraph = std::map<std::string, std::string>;
 
 std::vector<Paragraph> copyrightParagraphs(const std::string& text) {
@@ -37,7 +37,8 @@ std::vector<Paragraph> copyrightParagraphs(const std::string& text) {
             }
         } else if (line[0] == ' ') {
             const std::size_t start = line.find_first_not_of(' ');
-            paragraphs.back()[field] += " " + line.substr(start);
+            paragraphs.back()[field == "License" ? "License text" : field] +=
+                " " + line.substr(start);
         } else {
             const std::size_t colon = line.find(':');
             field = line.substr(0, colon);
@@ -93,6 +94,8 @@ TEST(DebianCopyright, NamesEveryGlyphFileWithItsFontsAndTheirLicences) {
     for (const Paragraph& p : paragraphs) {
         if (p.count("License") != 0 && p.count("Files") == 0 && p.count("Format") == 0) {
             defined.insert(p.at("License"));
+            EXPECT_GT(p.count("License text") ? p.at("License text").size() : 0, 100u)
+                << p.at("License");
         }
         if (p.count("Files") != 0) {
             EXPECT_NE(p.count("Copyright"), 0u) << p.at("Files");

@@ -162,10 +162,10 @@ TEST_F(InstalledTree, EditorRunByAUserWritesIntoTheUsersFolder) {
 TEST_F(InstalledTree, DocumentsHaveTheirTypeWhichTheEditorOpens) {
     ASSERT_EQ(install_->status, 0);
     const fs::path share = installed("share");
+    ::setenv("XDG_DATA_DIRS", (share.string() + ":/usr/share").c_str(), 1);
     const CliRun update = runProgram("update-mime-database", {(share / "mime").string()});
     ASSERT_EQ(update.status, 0) << update.err;
-    EXPECT_EQ(update.err, "");
-    ::setenv("XDG_DATA_DIRS", (share.string() + ":/usr/share").c_str(), 1);
+    EXPECT_EQ(update.err, "");  // where the description had a fault, it would be told here
 
     testing::TempFolder work;
     BadgeProject project;
