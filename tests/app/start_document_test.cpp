@@ -19,6 +19,7 @@
 #include "common/recording_prompt.h"
 #include "files/document_file.h"
 #include "support/find_control.h"
+#include "support/when_modal.h"
 #include "support/window_program.h"
 #include "varnel_windows.h"
 
@@ -55,18 +56,6 @@ class StartDocumentTest : public QObject {
     void startWith(const std::string& document) {
         windows_ = std::make_unique<VarnelWindows>(program(), &prompt_);
         form().showWithDocument(document);
-    }
-
-    // Runs act on the first modal dialog that opens.
-    void whenModal(std::function<void(QWidget*)> act) {
-        QTimer::singleShot(0, this, [this, act] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr) {
-                whenModal(act);
-                return;
-            }
-            act(modal);
-        });
     }
 
     bool captionShows(const std::string& documentName) {
@@ -139,7 +128,7 @@ class StartDocumentTest : public QObject {
         fs::remove(program() / "setup.ini");
         const std::string path = storedDocument("first.bge", "after the language", "");
         QString textWhileSelecting = QStringLiteral("(selector not shown)");
-        whenModal([&](QWidget* dialog) {
+        varnel::testing::whenModal(this, [&](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Language Selector"));
             textWhileSelecting = edit("Edit3")->text();
             QTest::mouseClick(varnel::testing::findControl<QPushButton>(dialog, "suiButton1"),
