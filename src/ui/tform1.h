@@ -218,6 +218,7 @@ class TForm1 : public QMainWindow {
     // --- showing the project (tform1_slots.cpp, tform1_pictures.cpp) ------------------------
     void insertSymbol(std::string_view toolButtonName);
     void showSlotText(int slot);
+    void showEditRefusal(const varnel::ProjectEditor::TextEdit& result);
     void showWholeProject();
     void showSlotPicture(int slot);
     void tickEnableBoxes();

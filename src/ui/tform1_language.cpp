@@ -313,7 +313,8 @@ void TForm1::ToolButton7Click() {
             focused->setFocus();
         }
     }
-    InsertChar(varnel::charCodeBytes(static_cast<std::uint16_t>(pickedCharacterCode_ & 0xFFFF)));
+    InsertChar(varnel::charMapCodeBytes(currentLanguage(),
+                                        static_cast<std::uint16_t>(pickedCharacterCode_ & 0xFFFF)));
 }
 
 void TForm1::showLanguageSelector() {

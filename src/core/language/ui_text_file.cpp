@@ -132,6 +132,8 @@ std::string_view builtInUiMessage(UiMessage message) {
             return "Transfer cancelled.";
         case UiMessage::StopTransfer:
             return "Stop";
+        case UiMessage::MessageFull:
+            return "Message full for the badge.";
     }
     return {};
 }

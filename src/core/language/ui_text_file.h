@@ -61,10 +61,11 @@ enum class UiMessage {
     NotShownByBadge = 62,    // a character the badge would not show as typed
     TransferCancelled = 63,  // the user stopped a Send or an upload
     StopTransfer = 64,       // the caption of the button that stops a transfer
+    MessageFull = 65,        // a message's header holds no more (half-width characters)
 };
-inline constexpr std::array<UiMessage, 5> kUiMessages = {
-    UiMessage::TextLimit, UiMessage::NotInCodePage, UiMessage::NotShownByBadge,
-    UiMessage::TransferCancelled, UiMessage::StopTransfer};
+inline constexpr std::array<UiMessage, 6> kUiMessages = {
+    UiMessage::TextLimit,         UiMessage::NotInCodePage, UiMessage::NotShownByBadge,
+    UiMessage::TransferCancelled, UiMessage::StopTransfer,  UiMessage::MessageFull};
 
 // A message in the language of the texts; the built-in English one when the file leaves its
 // line empty.

@@ -146,11 +146,9 @@ TEST_F(MakeShowTest, CharactersTheBadgeCannotShowAreRefused) {
         const char* named;  // how the error names the character
     };
     const Case refused[] = {
-        {"jp", "日本涖", "'涖' (U+6D96)"},  // IBM extension: FB 40
-        {"kr", "한똠", "'똠' (U+B620)"},    // extension syllable: 8C 63
-        {"cn", "中€", "'€' (U+20AC)"},      // 80, read as the start of a pair
-        {"en", "café", "'é' (U+00E9)"},
-        {"ru", "Привет", "'П' (U+041F)"},  // the message would end at its first letter
+        {"jp", "日本\uE000", "'\uE000' (U+E000)"},  // user-defined: F0 40, a blank cell
+        {"tr", "中\uE000", "'\uE000' (U+E000)"},    // user-defined: 81 40, a blank cell
+        {"en", "caf\u0081", "'\u0081' (U+0081)"},   // a byte 1252 leaves undefined
     };
     for (const Case& c : refused) {
         CliRun r = cli({"make", file("x.bge"), "--lang", c.language, "--text", "3", c.text});
@@ -166,6 +164,49 @@ TEST_F(MakeShowTest, CharactersTheBadgeCannotShowAreRefused) {
                   0)
             << language;
     }
+}
+
+// Every character a person types goes in, and the message is refused only where the badge's
+// header is full: 125 Cyrillic letters fit, the 126th does not.
+TEST_F(MakeShowTest, EveryEditionTakesItsScriptUpToTheHeaderBound) {
+    struct Case {
+        const char* language;
+        std::string text;
+        std::string bytes;
+    };
+    const Case taken[] = {
+        {"ru", "Анна Каренина", "\xC0\xED\xED\xE0 \xCA\xE0\xF0\xE5\xED\xE8\xED\xE0"},
+        {"en", "Zoë Brontë", "Zo\xEB Bront\xEB"},
+        {"jp", "草彅ⅳ", "\x91\x90\xFA\x67\xFA\x43"},
+        {"kr", "갂똠", "\x81\x41\x8C\x63"},
+        {"cn", "€5",
+         "\x80"
+         "5"},
+        {"en", "50~ off", "50~ off"},
+    };
+    for (const Case& c : taken) {
+        CliRun r = cli({"make", file("x.bge"), "--lang", c.language, "--text", "2", c.text});
+        ASSERT_EQ(r.status, 0) << c.text << ": " << r.err;
+        BadgeProject p;
+        RecordingPrompt prompt;
+        ASSERT_EQ(loadDocFile(file("x.bge"), p, prompt), DocumentLoad::Complete);
+        EXPECT_EQ(p.text(2), c.bytes) << c.text;
+        fs::remove(file("x.bge"));
+    }
+
+    std::string letters;
+    for (int i = 0; i < 125; ++i) {
+        letters += "ж";
+    }
+    EXPECT_EQ(cli({"make", file("x.bge"), "--lang", "ru", "--text", "1", letters}).status, 0);
+    fs::remove(file("x.bge"));
+    const CliRun over = cli({"make", file("x.bge"), "--lang", "ru", "--text", "1", letters + "ж"});
+    EXPECT_EQ(over.status, 2);
+    EXPECT_NE(over.err.find("--text 1: too long for the badge: the message needs 252 header bytes "
+                            "and a message holds 251"),
+              std::string::npos)
+        << over.err;
+    EXPECT_FALSE(fs::exists(file("x.bge")));
 }
 
 TEST_F(MakeShowTest, BadArgumentsAreRefused) {
