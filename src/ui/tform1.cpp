@@ -480,6 +480,7 @@ void TForm1::FormShow() {
     edits_[0]->setFocus();
     ReadHistory();
     refreshPortHints();
+    recoverInterruptedSaves();
 }
 
 void TForm1::showEvent(QShowEvent* e) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "common/recording_prompt.h"
+#include "support/recording_prompt.h"
 #include "files/document_file.h"
 #include "fuzz_check.h"
 

@@ -19,7 +19,7 @@
 #include <memory>
 #include <span>
 
-#include "common/recording_prompt.h"
+#include "support/recording_prompt.h"
 #include "encoder/encoding_pass.h"
 #include "encoder/message_size.h"
 #include "files/document_file.h"  // the largest picture a document holds

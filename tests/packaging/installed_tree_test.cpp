@@ -97,7 +97,7 @@ TEST_F(InstalledTree, CliStartedThroughItsLinkDrawsFromTheInstalledGlyphs) {
     testing::TempFolder work;
     BadgeProject project;
     project.text(1) = "~n";  // the all-lit picture of the picture glyph file
-    ASSERT_TRUE(saveDocFile(work / "doc.bge", project));
+    ASSERT_TRUE(saveDocFile(work / "doc.bge", project).ok());
     const CliRun run =
         runProgram(installed("bin/varnel-cli"), {"encode", (work / "doc.bge").string(), "--lang",
                                                  "en", "--out", (work / "image.bin").string()});

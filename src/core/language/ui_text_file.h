@@ -52,8 +52,8 @@ bool isAppliedUiTextLine(int line);
 // The captions the window shows when a language's UI-text file is missing.
 UiTexts builtInUiTexts();
 
-// Lines after 58 are no captions; the editor takes its own status-bar messages (and the caption
-// of the button that stops a transfer) from some of them.  "%1" in a message stands for a
+// Lines after 58 are no captions; the editor takes its own status-bar messages, the caption of
+// the button that stops a transfer and a question of its own from some of them.  "%1" in a message stands for a
 // character.
 enum class UiMessage {
     TextLimit = 60,          // a message text reached its 250 bytes
@@ -61,10 +61,11 @@ enum class UiMessage {
     NotShownByBadge = 62,    // a character the badge would not show as typed
     TransferCancelled = 63,  // the user stopped a Send or an upload
     StopTransfer = 64,       // the caption of the button that stops a transfer
+    ReadOnlyQuestion = 65,   // asked before a save writes over a read-only file
 };
-inline constexpr std::array<UiMessage, 5> kUiMessages = {
-    UiMessage::TextLimit, UiMessage::NotInCodePage, UiMessage::NotShownByBadge,
-    UiMessage::TransferCancelled, UiMessage::StopTransfer};
+inline constexpr std::array<UiMessage, 6> kUiMessages = {
+    UiMessage::TextLimit,         UiMessage::NotInCodePage, UiMessage::NotShownByBadge,
+    UiMessage::TransferCancelled, UiMessage::StopTransfer,  UiMessage::ReadOnlyQuestion};
 
 // A message in the language of the texts; the built-in English one when the file leaves its
 // line empty.

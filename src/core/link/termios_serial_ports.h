@@ -8,7 +8,7 @@
 #include "link/cancellation.h"
 #include "link/port_map.h"
 #include "link/serial_port.h"
-#include "link/system_calls.h"
+#include "common/system_calls.h"
 
 namespace varnel {
 

@@ -22,7 +22,7 @@
 #include <map>
 #include <memory>
 
-#include "common/recording_prompt.h"
+#include "support/recording_prompt.h"
 #include "files/document_file.h"
 #include "link/badge_send.h"
 #include "support/cli_run.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/bmp_writer.h"
-#include "common/recording_prompt.h"
+#include "support/recording_prompt.h"
 #include "files/document_file.h"
 #include "support/cli_run.h"
 #include "support/temp_folder.h"

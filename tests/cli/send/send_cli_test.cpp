@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "common/recording_prompt.h"
+#include "support/recording_prompt.h"
 #include "encoder/badge_encoder.h"
 #include "files/document_file.h"
 #include "link/badge_send.h"
@@ -63,7 +63,7 @@ struct CliSend : ::testing::Test {
 
     fs::path document(const BadgeProject& project, const std::string& name = "doc.bge") {
         fs::path path = scratch / name;
-        EXPECT_TRUE(saveDocFile(path, project));
+        EXPECT_TRUE(saveDocFile(path, project).ok());
         return path;
     }
 };

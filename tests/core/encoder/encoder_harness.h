@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/recording_prompt.h"
+#include "support/recording_prompt.h"
 #include "core/encoder/glyph_fixture.h"
 #include "encoder/badge_encoder.h"
 #include "project/badge_project.h"

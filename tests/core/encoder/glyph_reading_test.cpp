@@ -5,7 +5,7 @@
 #include <map>
 
 #include "common/program_folder.h"
-#include "common/recording_prompt.h"
+#include "support/recording_prompt.h"
 #include "core/encoder/glyph_fixture.h"
 #include "encoder/glyph_buffer.h"
 #include "encoder/glyph_font_set.h"

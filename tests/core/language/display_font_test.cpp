@@ -156,7 +156,7 @@ TEST(DisplayFont, FileRoundTrip) {
     std::filesystem::create_directories(folder / "system16" / "_config");
     EXPECT_EQ(readDisplayFontFile(folder, Language::Korean), std::nullopt);
     DisplayFont font{"Noto Sans CJK KR", -13, 129};
-    ASSERT_TRUE(writeDisplayFontFile(folder, Language::Korean, font));
+    ASSERT_TRUE(writeDisplayFontFile(folder, Language::Korean, font).ok());
     EXPECT_TRUE(std::filesystem::exists(folder / "system16" / "_config" / "fontkr.dat"));
     EXPECT_EQ(std::filesystem::file_size(folder / "system16" / "_config" / "fontkr.dat"), 22u);
     EXPECT_EQ(readDisplayFontFile(folder, Language::Korean), font);

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/recording_prompt.h"
+#include "support/recording_prompt.h"
 #include "files/document_file.h"
 #include "support/find_control.h"
 #include "varnel_windows.h"
@@ -299,7 +299,7 @@ class DocumentsTest : public QObject {
         varnel::BadgeProject project;
         project.runSequence = "9999999993";
         project.text(1) = "Run";
-        QVERIFY(varnel::saveDocFile(doc(QStringLiteral("run.bge")).toStdString(), project));
+        QVERIFY(varnel::saveDocFile(doc(QStringLiteral("run.bge")).toStdString(), project).ok());
         const QByteArray original = fileBytes(doc(QStringLiteral("run.bge")));
         openAnswers_ = {doc(QStringLiteral("run.bge"))};
         action("Open1")->trigger();

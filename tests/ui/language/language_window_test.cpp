@@ -26,7 +26,7 @@
 #include <memory>
 
 #include "codec/code_page_codec.h"
-#include "common/recording_prompt.h"
+#include "support/recording_prompt.h"
 #include "language/language_id.h"
 #include "support/find_control.h"
 #include "varnel_windows.h"

@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <memory>
 
-#include "common/recording_prompt.h"
+#include "support/recording_prompt.h"
 #include "files/document_file.h"
 #include "support/find_control.h"
 #include "varnel_windows.h"
@@ -47,7 +47,7 @@ class MainWindowTest : public QObject {
     // Brings a project into the window the way a user does: as a document, opened.
     void openAsDocument(const varnel::BadgeProject& project) {
         const std::string path = folder_.filePath(QStringLiteral("open.bge")).toStdString();
-        QVERIFY(varnel::saveDocFile(path, project));
+        QVERIFY(varnel::saveDocFile(path, project).ok());
         if (form().project().modified) {
             prompt_.answers = {false};  // " Save current file ? ": no
         }

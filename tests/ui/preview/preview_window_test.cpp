@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/recording_prompt.h"
+#include "support/recording_prompt.h"
 #include "files/document_file.h"
 #include "preview_row.h"
 #include "preview_window.h"
@@ -51,7 +51,7 @@ class PreviewWindowTest : public QObject {
 
     void openAsDocument(const varnel::BadgeProject& project) {
         const std::string path = folder_.filePath(QStringLiteral("open.bge")).toStdString();
-        QVERIFY(varnel::saveDocFile(path, project));
+        QVERIFY(varnel::saveDocFile(path, project).ok());
         if (form().project().modified) {
             prompt_.answers = {false};
         }

@@ -18,7 +18,7 @@
 #include <fstream>
 #include <memory>
 
-#include "common/recording_prompt.h"
+#include "support/recording_prompt.h"
 #include "encoder/badge_encoder.h"
 #include "link/badge_send.h"
 #include "support/find_control.h"

@@ -20,7 +20,7 @@
 #include <memory>
 #include <mutex>
 
-#include "common/recording_prompt.h"
+#include "support/recording_prompt.h"
 #include "link/link_packet.h"
 #include "support/find_control.h"
 #include "support/window_program.h"
