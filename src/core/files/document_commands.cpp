@@ -97,7 +97,9 @@ void DocumentCommands::open() {
     recent_.save(*chosen);
 }
 
-void DocumentCommands::openGiven(const std::string& path) {
+void DocumentCommands::openGiven(const std::string& given) {
+    // A copy: the path may be a recent-files entry, which saving first moves down the list.
+    const std::string path = given;
     if (!settleUnsavedChanges(kSaveCurrentQuestion)) {
         return;
     }

@@ -249,7 +249,9 @@ TEST(DocumentCommandsQuestion, EveryAnswerAtEveryQuestion) {
          "other"},
         {"recent document", kSaveCurrentQuestion,
          [](CommandsBench& b, const std::string& other) {
-             b.commands.openGiven(other);
+             // As the menu entry does it: the entry itself, which a save moves down the list.
+             b.recent.save(other);
+             b.commands.openGiven(b.recent.entry(0));
              return b.project.text(1) != "mine";
          },
          "other"},

@@ -163,9 +163,9 @@ class DocumentsTest : public QObject {
                  char(doc(QStringLiteral("first.bge")).toUtf8().size()) +
                      doc(QStringLiteral("first.bge")).toUtf8() + QByteArray(3, '\0'));
 
-        // New with unsaved changes asks first; Cancel goes on without saving.
+        // New with unsaved changes asks first; Don't Save goes on without saving.
         type("Edit3", QStringLiteral("!"));
-        prompt_.answers = {false};
+        prompt_.saveChoices = {varnel::SaveChoice::DontSave};
         action("New1")->trigger();
         QCOMPARE(prompt_.questions.size(), std::size_t(1));
         QCOMPARE(firstOf(prompt_.questions), QStringLiteral(" Save current file ? "));
@@ -217,7 +217,7 @@ class DocumentsTest : public QObject {
         saveAnswers_ = {QString()};
         find<QToolButton>("BtnSave")->click();
         openAnswers_ = {QString()};
-        prompt_.answers = {false};
+        prompt_.saveChoices = {varnel::SaveChoice::DontSave};
         action("Open1")->trigger();
         saveAnswers_ = {QString()};
         action("SaveAs1")->trigger();
@@ -268,9 +268,9 @@ class DocumentsTest : public QObject {
                     .contains("\x03"
                               "Bye"));
 
-        // Cancel ends without saving.
+        // Don't Save ends without saving.
         type("Edit3", QStringLiteral("!"));
-        prompt_.answers = {false};
+        prompt_.saveChoices = {varnel::SaveChoice::DontSave};
         QTimer::singleShot(0, &form(), [this] { action("Exit1")->trigger(); });
         QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
         QCOMPARE(QCoreApplication::exec(), 0);
