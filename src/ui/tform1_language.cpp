@@ -302,8 +302,7 @@ void TForm1::suiButton4Click() {
                          "\" cannot be stored for this Windows version.");
         return;
     }
-    const varnel::Error written =
-        varnel::writeDisplayFontFile(programFolder_, language, *record);
+    const varnel::Error written = varnel::writeDisplayFontFile(programFolder_, language, *record);
     if (!written.ok()) {
         // The font applies for this run; that it was not stored goes to the error stream.
         std::cerr << "varnel: " << written.explanation << "\n";

@@ -19,13 +19,13 @@
 #include <memory>
 #include <span>
 
-#include "support/recording_prompt.h"
 #include "encoder/encoding_pass.h"
 #include "encoder/message_size.h"
 #include "files/document_file.h"  // the largest picture a document holds
 #include "fuzz_check.h"
 #include "preview/image_decoder.h"
 #include "project/run_sequence.h"
+#include "support/recording_prompt.h"
 
 using namespace varnel;
 

@@ -265,8 +265,7 @@ Error writeToDevice(const std::string& shown, const fs::path& target, const Byte
 }
 
 // A socket file takes the bytes over a stream connection.
-Error writeToSocket(const std::string& shown, const fs::path& target,
-                          const ByteVector& bytes) {
+Error writeToSocket(const std::string& shown, const fs::path& target, const ByteVector& bytes) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::string& name = target.native();

@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 int writeFromStart(int fd, const ByteVector& bytes, SystemCalls& calls) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = calls.pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                       static_cast<off_t>(done));
+        const ssize_t n =
+            calls.pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -99,15 +99,15 @@ Error rewriteInPlace(const std::string& shown, const fs::path& target, const Byt
     }
     if (const Error kept = keepRecoveryCopy(*folder, copy)) {
         calls.close(fd);
-        return refused(shown, whyNotReplaced,
-                       "no recovery copy of it can be kept in " + folder->string() + ": " +
-                           kept.reason);
+        return refused(
+            shown, whyNotReplaced,
+            "no recovery copy of it can be kept in " + folder->string() + ": " + kept.reason);
     }
     const int held = holdRecoveryCopy(copy.file);
     if (held < 0) {
         calls.close(fd);
-        return refused(shown, whyNotReplaced, "its recovery copy in " + folder->string() +
-                                                  " was taken away");
+        return refused(shown, whyNotReplaced,
+                       "its recovery copy in " + folder->string() + " was taken away");
     }
 
     int error = 0;
@@ -123,11 +123,11 @@ Error rewriteInPlace(const std::string& shown, const fs::path& target, const Byt
         // The earlier content fits where it was; when it cannot be written back either, the
         // copy stays for the next save and the next start of the editor.
         keepCopy = rewrite(fd, copy.earlier, calls) != 0;
-        result = keepCopy ? writeFailure(shown, ErrorKind::IoError,
-                                         std::generic_category().message(error) +
-                                             "; what it held before is kept in " +
-                                             copy.file.string())
-                          : writeFailure(shown, error);
+        result = keepCopy
+                     ? writeFailure(shown, ErrorKind::IoError,
+                                    std::generic_category().message(error) +
+                                        "; what it held before is kept in " + copy.file.string())
+                     : writeFailure(shown, error);
     }
     calls.close(fd);
     if (!keepCopy) {

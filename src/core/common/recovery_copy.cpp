@@ -42,7 +42,8 @@ std::optional<std::uint64_t> readUnsigned(ByteReader& in, int bytes) {
     }
     std::uint64_t v = 0;
     for (int i = 0; i < bytes; ++i) {
-        v |= static_cast<std::uint64_t>(static_cast<unsigned char>((*raw)[static_cast<std::size_t>(i)]))
+        v |= static_cast<std::uint64_t>(
+                 static_cast<unsigned char>((*raw)[static_cast<std::size_t>(i)]))
              << (8 * i);
     }
     return v;

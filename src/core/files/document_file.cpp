@@ -192,7 +192,8 @@ DocumentLoad readDocument(const ByteVector& bytes, BadgeProject& project, UserPr
         return DocumentLoad::NotRead;
     }
     auto truncated = [&] {
-        tell(kEndNotFound, "the file ends after " + byteCount(bytes.size()) + ", before its end mark");
+        tell(kEndNotFound,
+             "the file ends after " + byteCount(bytes.size()) + ", before its end mark");
         return DocumentLoad::MissingEnd;
     };
 
@@ -246,12 +247,11 @@ DocumentLoad readDocument(const ByteVector& bytes, BadgeProject& project, UserPr
                 sizes.seek(at);
                 const std::int32_t width = *sizes.i32();
                 const std::int32_t height = *sizes.i32();
-                tell(kFileReadError, "the picture of message " + std::to_string(slot) +
-                                         " claims " + std::to_string(width) + " x " +
-                                         std::to_string(height) + " pixels, beyond the " +
-                                         std::to_string(kMaxStoredPictureWidth) + " x " +
-                                         std::to_string(kMaxStoredPictureHeight) +
-                                         " a document can hold");
+                tell(kFileReadError,
+                     "the picture of message " + std::to_string(slot) + " claims " +
+                         std::to_string(width) + " x " + std::to_string(height) +
+                         " pixels, beyond the " + std::to_string(kMaxStoredPictureWidth) + " x " +
+                         std::to_string(kMaxStoredPictureHeight) + " a document can hold");
                 return DocumentLoad::BadPicture;
             }
             return truncated();

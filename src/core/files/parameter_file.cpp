@@ -85,10 +85,10 @@ StoredParameters parseParameters(const ByteVector& bytes, UserPrompt& prompt,
     const std::size_t endAt = in.position();
     auto end = in.u8();
     if (!end || *end != 'E') {
-        const std::string why =
-            end ? "byte " + std::to_string(endAt) + " is " + hexByte(*end) +
-                      ", where the end mark \"END\" belongs"
-                : "the file ends after " + std::to_string(bytes.size()) + " bytes, before its end mark";
+        const std::string why = end ? "byte " + std::to_string(endAt) + " is " + hexByte(*end) +
+                                          ", where the end mark \"END\" belongs"
+                                    : "the file ends after " + std::to_string(bytes.size()) +
+                                          " bytes, before its end mark";
         prompt.message(std::string(kEndNotFound) + "\n" +
                        (source.empty() ? why : source.string() + ": " + why));
         return found;

@@ -68,6 +68,6 @@ std::optional<DisplayFont> readDisplayFontFile(const std::filesystem::path& prog
                                                Language language);
 // Replaces the language's display-font file in the settings folder of the program folder.
 Error writeDisplayFontFile(const std::filesystem::path& programFolder, Language language,
-                                 const DisplayFont& font);
+                           const DisplayFont& font);
 
 }  // namespace varnel

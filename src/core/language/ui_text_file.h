@@ -53,8 +53,8 @@ bool isAppliedUiTextLine(int line);
 UiTexts builtInUiTexts();
 
 // Lines after 58 are no captions; the editor takes its own status-bar messages, the caption of
-// the button that stops a transfer and a question of its own from some of them.  "%1" in a message stands for a
-// character.
+// the button that stops a transfer and a question of its own from some of them.  "%1" in a message
+// stands for a character.
 enum class UiMessage {
     TextLimit = 60,          // a message text reached its 250 bytes
     NotInCodePage = 61,      // a character the Windows version's code page cannot hold

@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "support/recording_prompt.h"
 #include "encoder/badge_encoder.h"
 #include "files/document_file.h"
 #include "language/language_id.h"
 #include "support/cli_run.h"
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 
 namespace varnel {

@@ -7,7 +7,6 @@
 
 #include "common/byte_file.h"
 #include "common/program_folder.h"
-#include "support/recording_prompt.h"
 #include "encoder/badge_encoder.h"
 #include "files/document_file.h"
 #include "language/language_id.h"
@@ -15,6 +14,7 @@
 #include "preview/preview_sheet.h"
 #include "preview/strip_text.h"
 #include "support/cli_run.h"
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 
 namespace varnel {

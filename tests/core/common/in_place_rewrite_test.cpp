@@ -143,11 +143,7 @@ TEST(InPlaceRewrite, EveryFaultLeavesTheOldOrTheNewContent) {
         {"cutting to the new length fails", {{"ftruncate", EIO}}, Left::Old, "Input/output error"},
         {"flushing fails", {{"fsync", EIO}}, Left::Old, "Input/output error"},
         {"no inode for a temporary file", {}, Left::New, "", ENOSPC},
-        {"the temporary file cannot be renamed over it",
-         {{"rename", EBUSY}},
-         Left::New,
-         "",
-         0},
+        {"the temporary file cannot be renamed over it", {{"rename", EBUSY}}, Left::New, "", 0},
         {"nothing else goes wrong", {}, Left::New, ""},
     };
     for (const Case& c : cases) {
@@ -272,18 +268,18 @@ TEST(InPlaceRewrite, RecoveryCopyBytesAreCheckedWhole) {
     EXPECT_EQ(back->file, fs::path("/cache/x.recovery"));
     // Cut anywhere, or with a byte of the content changed, it is no copy.
     for (std::size_t n = 0; n < bytes.size(); ++n) {
-        EXPECT_FALSE(parseRecoveryCopy(ByteVector(bytes.begin(), bytes.begin() +
-                                                                     static_cast<std::ptrdiff_t>(n)),
-                                       "/cache/x.recovery"))
+        EXPECT_FALSE(parseRecoveryCopy(
+            ByteVector(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)),
+            "/cache/x.recovery"))
             << "cut at " << n;
     }
     ByteVector changed = bytes;
     changed.back() ^= 0x01;
     EXPECT_FALSE(parseRecoveryCopy(changed, "/cache/x.recovery"));
     // The copy's name shows the document's and tells two folders' documents apart.
-    EXPECT_EQ(recoveryCopyPath("/cache", "/home/a/party.bge").filename().string().rfind(
-                  "party.bge.", 0),
-              0u);
+    EXPECT_EQ(
+        recoveryCopyPath("/cache", "/home/a/party.bge").filename().string().rfind("party.bge.", 0),
+        0u);
     EXPECT_NE(recoveryCopyPath("/cache", "/home/a/party.bge"),
               recoveryCopyPath("/cache", "/home/b/party.bge"));
 }

@@ -106,8 +106,7 @@ TEST(ParameterFile, ABadFileIsNamedWithWhatIsWrong) {
          " End of File not found! \n%: byte 20 is 0x58, where the end mark \"END\" belongs"},
         {"cut after the port", setupFile(0x10, {5, 0, 0, 0}, ""), 5,
          " End of File not found! \n%: the file ends after 20 bytes, before its end mark"},
-        {"cut inside the port: nothing is taken", bytesOf("  badge40      \x10\x01"),
-         std::nullopt,
+        {"cut inside the port: nothing is taken", bytesOf("  badge40      \x10\x01"), std::nullopt,
          " End of File not found! \n%: the file ends after 17 bytes, before its end mark"},
     };
     for (const Case& c : cases) {
@@ -134,9 +133,9 @@ TEST(ParameterFile, AFileThatCannotBeReadCountsAsNoneAndIsNamed) {
     const StoredParameters found = para.read(prompt);
     EXPECT_FALSE(found.portIndex);
     EXPECT_TRUE(para.firstRun());
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{" File Read Error! \n" +
-                                                        (dir / "setup.ini").string() +
-                                                        ": Is a directory"});
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{" File Read Error! \n" + (dir / "setup.ini").string() +
+                                       ": Is a directory"});
 
     // A missing file is a first start, without a word.
     std::filesystem::remove(dir / "setup.ini");

@@ -134,8 +134,7 @@ KillCounts killSavesAtRandom(const SavedFile& file, const fs::path& folder, int 
         const std::vector<fs::path> entries = folderEntries(folder);
         EXPECT_LE(entries.size(), 2u) << "more than the killed save's temporary file is left";
         const bool copyLeft =
-            !recoveryFolder.empty() && fs::exists(recoveryFolder) &&
-            !fs::is_empty(recoveryFolder);
+            !recoveryFolder.empty() && fs::exists(recoveryFolder) && !fs::is_empty(recoveryFolder);
         counts.interrupted += entries.size() > 1 || copyLeft ? 1 : 0;
 
         ByteVector held = testing::fileBytes(target);
@@ -248,14 +247,12 @@ TEST(SaveKill, DocumentRewrittenInPlaceIsOldOrNewAfterEveryKill) {
     const fs::path path = folder / "large.bge";
     const std::vector<BadgeProject> projects = {largeProject(3), largeProject(4)};
     NoTemporaryFiles noTemporary;
-    SavedFile file{"large.bge",
-                   {documentBytes(projects[0]), documentBytes(projects[1])},
-                   [&](int i) {
-                       return writeFileSafely(
-                                  path, documentBytes(projects[static_cast<std::size_t>(i % 2)]),
-                                  {}, noTemporary)
-                           .ok();
-                   }};
+    SavedFile file{
+        "large.bge", {documentBytes(projects[0]), documentBytes(projects[1])}, [&](int i) {
+            return writeFileSafely(path, documentBytes(projects[static_cast<std::size_t>(i % 2)]),
+                                   {}, noTemporary)
+                .ok();
+        }};
     // The document is there before: a new one cannot be made in such a folder.
     testing::writeFile(path, file.contents[0]);
     std::mt19937 random(std::random_device{}());

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/recording_prompt.h"
 #include "files/parameter_file.h"
 #include "files/recent_files.h"
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 

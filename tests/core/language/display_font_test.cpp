@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <limits>
 
@@ -148,6 +149,29 @@ TEST(DisplayFont, LaunchersShippedFontIsDejaVuSans) {
     EXPECT_EQ(font->charSet, 0);
     EXPECT_EQ(readDisplayFontRecord(std::string(VARNEL_SOURCE_DIR) + "/data/program/system"),
               std::nullopt);
+}
+
+TEST(DisplayFont, HeightsAreKeptWithinTheSizesAFontCanHave) {
+    struct Case {
+        std::int32_t height;
+        bool fits;
+        int pixels;
+    };
+    const Case cases[] = {{0, true, 0},
+                          {-1, true, 1},
+                          {1, true, 1},
+                          {-20, true, 20},
+                          {1000, true, 1000},
+                          {-1000, true, 1000},
+                          {1001, false, 1000},
+                          {-1001, false, 1000},
+                          {INT32_MAX, false, 1000},
+                          {INT32_MIN, false, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        EXPECT_EQ(displayFontHeightFits(c.height), c.fits);
+        EXPECT_EQ(displayFontPixels(c.height), c.pixels);
+    }
 }
 
 TEST(DisplayFont, FileRoundTrip) {

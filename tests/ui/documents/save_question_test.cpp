@@ -180,12 +180,11 @@ class SaveQuestionTest : public QObject {
     void everyAnswerAtEveryQuestion_data() {
         QTest::addColumn<Command>("command");
         QTest::addColumn<Answer>("answer");
-        const std::pair<const char*, Command> commands[] = {
-            {"Exit", Command::Exit},
-            {"close window", Command::CloseWindow},
-            {"New", Command::New},
-            {"Open", Command::Open},
-            {"recent document", Command::Recent}};
+        const std::pair<const char*, Command> commands[] = {{"Exit", Command::Exit},
+                                                            {"close window", Command::CloseWindow},
+                                                            {"New", Command::New},
+                                                            {"Open", Command::Open},
+                                                            {"recent document", Command::Recent}};
         const std::pair<const char*, Answer> answers[] = {{"Save", Answer::Save},
                                                           {"Don't Save", Answer::DontSave},
                                                           {"Cancel", Answer::Cancel},
@@ -253,8 +252,8 @@ class SaveQuestionTest : public QObject {
         const std::string path = doc("locked.bge").toStdString();
         QVERIFY(varnel::saveDocFile(path, stored).ok());
         const QByteArray before = fileBytes(doc("locked.bge"));
-        QFile::setPermissions(doc("locked.bge"), QFile::ReadOwner | QFile::ReadGroup |
-                                                     QFile::ReadOther);
+        QFile::setPermissions(doc("locked.bge"),
+                              QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         openWindow();
         form().MyOpenDocFile(path);
         auto* edit = find<QLineEdit>("Edit3");
@@ -291,7 +290,8 @@ class SaveQuestionTest : public QObject {
             box->button(QMessageBox::No)->click();
         });
         find<QAction>("Save1")->trigger();
-        QCOMPARE(asked, QString::fromUtf8("このファイルは読み取り専用です。それでも保存しますか？"));
+        QCOMPARE(asked,
+                 QString::fromUtf8("このファイルは読み取り専用です。それでも保存しますか？"));
     }
 };
 

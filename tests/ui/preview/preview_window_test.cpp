@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "support/recording_prompt.h"
 #include "files/document_file.h"
 #include "preview_row.h"
 #include "preview_window.h"
 #include "support/find_control.h"
+#include "support/recording_prompt.h"
 #include "varnel_windows.h"
 
 class PreviewWindowTest : public QObject {
@@ -53,7 +53,7 @@ class PreviewWindowTest : public QObject {
         const std::string path = folder_.filePath(QStringLiteral("open.bge")).toStdString();
         QVERIFY(varnel::saveDocFile(path, project).ok());
         if (form().project().modified) {
-            prompt_.answers = {false};
+            prompt_.saveChoices = {varnel::SaveChoice::DontSave};
         }
         form().MyOpenDocFile(path);
     }
