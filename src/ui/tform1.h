@@ -141,6 +141,9 @@ class TForm1 : public QMainWindow {
     void SaveAs1Click();
     void Exit1Click();
     void MyOpenDocFile(const std::string& path);
+    // Shows the window, then (once the event loop runs, after the language selector of a first
+    // run) opens a document named from outside the program, such as the command line's.
+    void showWithDocument(const std::string& path);
     void I01Click();
     void I11Click();
     void I21Click();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QTimer>
 #include <iostream>
 
 #include "files/document_commands.h"
@@ -152,6 +153,16 @@ void TForm1::recoverInterruptedSaves() {
 void TForm1::MyOpenDocFile(const std::string& path) {
     documents().commands.openGiven(path);
     passOnHistoryRefresh();
+}
+
+void TForm1::showWithDocument(const std::string& path) {
+    show();
+    // Queued behind whatever the first show leaves to the event loop, so nothing of the start
+    // replaces the document afterwards.
+    QTimer::singleShot(0, this, [this, path] {
+        documents().commands.openNamed(path);
+        passOnHistoryRefresh();
+    });
 }
 
 // --- recent files -----------------------------------------------------------------------------

@@ -114,6 +114,22 @@ void DocumentCommands::openGiven(const std::string& given) {
     afterLoad(path);
 }
 
+void DocumentCommands::openNamed(const std::string& path) {
+    if (!settleUnsavedChanges(kSaveCurrentQuestion)) {
+        return;
+    }
+    // A name relative to the folder the program was started in stays valid after a later change
+    // of folder, and reads the same in the caption and the recent-files list.
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    const std::string name = ec ? path : full.lexically_normal().string();
+    if (loadDocFile(name, project_, prompt_) == DocumentLoad::NotRead) {
+        return;
+    }
+    afterLoad(name);
+    recent_.save(name);
+}
+
 bool DocumentCommands::save() {
     window_.collectProject();
     std::string target = project_.documentName;

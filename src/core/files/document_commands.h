@@ -26,6 +26,11 @@ class DocumentCommands {
     void open();
     // Opens a given document (the recent-file entries); the list is not reordered.
     void openGiven(const std::string& path);
+    // Opens a document named from outside the program (the command line, a file manager).  A
+    // missing or unreadable file is told with its path and the reason, and the project stays as
+    // it was.  The document name becomes the file's absolute path, and the document goes to the
+    // front of the recent-files list, as one chosen in the open dialog does.
+    void openNamed(const std::string& path);
     // True when the document was written.
     bool save();
     bool saveAs();

@@ -353,6 +353,58 @@ TEST_F(DocumentCommandsTest, OpenGivenDocument) {
     EXPECT_EQ(saved.text(1), "changed");
 }
 
+// A document named on the command line or by a file manager: opened as the open dialog's choice
+// is (name, flag, recent list), a relative name made absolute; a file that cannot be taken is
+// told with its path and changes nothing.
+TEST_F(DocumentCommandsTest, OpenNamedDocument) {
+    const std::string stored = storedDocument("named.bge", "named");
+    ByteVector cut = fileBytes(storedDocument("cut.bge", "cut short"));
+    cut.resize(cut.size() - 3);
+    writeFile(doc("cut.bge"), cut);
+    writeFile(doc("junk.bge"), testing::bytesOf("not a badge document"));
+    std::filesystem::create_directory(doc("folder.bge"));
+    const std::string relative =
+        std::filesystem::relative(dir / "sub" / ".." / "named.bge").string();
+    ASSERT_TRUE(std::filesystem::path(relative).is_relative());
+
+    struct Case {
+        std::string given;
+        std::string message;  // empty: none
+        std::string text;     // slot 1 afterwards ("mine": unchanged)
+        std::string name;     // document name afterwards
+    };
+    const Case cases[] = {
+        {stored, "", "named", stored},
+        {relative, "", "named", stored},
+        {doc("cut.bge"), " End of File not found! ", "cut short", doc("cut.bge")},
+        {doc("gone.bge"), doc("gone.bge") + " File No Found !", "mine", "untitle.bge"},
+        {doc("folder.bge"), doc("folder.bge") + ": Is a directory", "mine", "untitle.bge"},
+        {doc("junk.bge"), " File Read Error! ", "mine", "untitle.bge"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        project = BadgeProject();
+        project.text(1) = "mine";
+        recent = RecentFiles(dir.path());
+        prompt.messages.clear();
+        commands.openNamed(c.given);
+        EXPECT_EQ(prompt.messages, c.message.empty() ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{c.message});
+        EXPECT_EQ(project.text(1), c.text);
+        EXPECT_EQ(project.documentName, c.name);
+        EXPECT_FALSE(project.modified);
+        EXPECT_EQ(recent.entry(0), c.name == "untitle.bge" ? "" : c.name);
+    }
+    EXPECT_TRUE(prompt.questions.empty());
+
+    // Unsaved changes are asked about first, as before any other open.
+    edit("unsaved");
+    prompt.answers = {false};
+    commands.openNamed(stored);
+    EXPECT_EQ(prompt.questions, std::vector<std::string>{" Save current file ? "});
+    EXPECT_EQ(project.text(1), "named");
+}
+
 TEST_F(DocumentCommandsTest, Exit) {
     EXPECT_TRUE(commands.exit());  // nothing modified: no question
     EXPECT_TRUE(prompt.questions.empty());

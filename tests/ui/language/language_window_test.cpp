@@ -29,6 +29,7 @@
 #include "language/language_id.h"
 #include "support/find_control.h"
 #include "support/recording_prompt.h"
+#include "support/when_modal.h"
 #include "varnel_windows.h"
 
 namespace {
@@ -123,14 +124,7 @@ class LanguageWindowTest : public QObject {
     }
     // Runs `act` once the next modal dialog has opened.
     void whenModal(std::function<void(QWidget*)> act) {
-        QTimer::singleShot(0, this, [this, act] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr) {
-                whenModal(act);
-                return;
-            }
-            act(modal);
-        });
+        varnel::testing::whenModal(this, std::move(act));
     }
     std::string slotBytes(int slot) { return form().project().text(slot); }
 
