@@ -376,10 +376,16 @@ TEST_F(DocumentCommandsTest, OpenNamedDocument) {
     const Case cases[] = {
         {stored, "", "named", stored},
         {relative, "", "named", stored},
-        {doc("cut.bge"), " End of File not found! ", "cut short", doc("cut.bge")},
+        {doc("cut.bge"),
+         " End of File not found! \n" + doc("cut.bge") + ": the file ends after " +
+             std::to_string(cut.size()) + " bytes, before its end mark",
+         "cut short", doc("cut.bge")},
         {doc("gone.bge"), doc("gone.bge") + " File No Found !", "mine", "untitle.bge"},
         {doc("folder.bge"), doc("folder.bge") + ": Is a directory", "mine", "untitle.bge"},
-        {doc("junk.bge"), " File Read Error! ", "mine", "untitle.bge"},
+        {doc("junk.bge"),
+         " File Read Error! \n" + doc("junk.bge") +
+             ": no document header: its third byte is 0x74, where a document has 'a'",
+         "mine", "untitle.bge"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
@@ -399,7 +405,7 @@ TEST_F(DocumentCommandsTest, OpenNamedDocument) {
 
     // Unsaved changes are asked about first, as before any other open.
     edit("unsaved");
-    prompt.answers = {false};
+    prompt.saveChoices = {SaveChoice::DontSave};
     commands.openNamed(stored);
     EXPECT_EQ(prompt.questions, std::vector<std::string>{" Save current file ? "});
     EXPECT_EQ(project.text(1), "named");
