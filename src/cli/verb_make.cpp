@@ -172,9 +172,9 @@ int runMake(const std::vector<std::string>& argv) {
     if (rest.size() != 1) {
         return fail(std::string("one output file is needed\nusage: varnel-cli ") + kUsage);
     }
-    const WriteResult written = writeOutput(rest[0], documentBytes(project));
+    const Error written = writeOutput(rest[0], documentBytes(project));
     if (!written.ok()) {
-        std::cerr << "varnel-cli make: " << written.error << "\n";
+        std::cerr << "varnel-cli make: " << written.explanation << "\n";
         return kStatusFailed;
     }
     return kStatusDone;

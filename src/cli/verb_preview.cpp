@@ -124,9 +124,9 @@ int runPreview(const std::vector<std::string>& argv) {
         std::cerr << "varnel-cli preview: cannot draw the picture\n";
         return kStatusFailed;
     }
-    const WriteResult written = writeOutput(*out, *png);
+    const Error written = writeOutput(*out, *png);
     if (!written.ok()) {
-        std::cerr << "varnel-cli preview: " << written.error << "\n";
+        std::cerr << "varnel-cli preview: " << written.explanation << "\n";
         return kStatusFailed;
     }
     // The summary goes where it does not mix with a picture written to standard output.

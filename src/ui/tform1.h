@@ -233,6 +233,8 @@ class TForm1 : public QMainWindow {
     // Hands a refresh that the recent-files list asked for to the next timer tick.
     void passOnHistoryRefresh();
     bool confirmCloseWithUnsavedChanges();
+    // Offers the earlier content of files whose save was cut short (at start).
+    void recoverInterruptedSaves();
 
     // --- pictures (tform1_pictures.cpp) -------------------------------------------------------
     void loadSlotPicture(int slot);

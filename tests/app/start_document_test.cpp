@@ -16,9 +16,9 @@
 #include <functional>
 #include <memory>
 
-#include "common/recording_prompt.h"
 #include "files/document_file.h"
 #include "support/find_control.h"
+#include "support/recording_prompt.h"
 #include "support/when_modal.h"
 #include "support/window_program.h"
 #include "varnel_windows.h"
@@ -98,15 +98,18 @@ class StartDocumentTest : public QObject {
 
     void fileThatCannotBeTakenIsToldAndLeavesANewDocument_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("afterPath");  // the message follows the file's path
-        QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "gone.bge" << true << " File No Found !";
-        QTest::newRow("a folder") << "folder.bge" << true << ": Is a directory";
-        QTest::newRow("not a document") << "junk.bge" << false << " File Read Error! ";
+        QTest::addColumn<QString>("message");  // %1: the file's path
+        QTest::newRow("missing") << "gone.bge"
+                                 << "%1 File No Found !";
+        QTest::newRow("a folder") << "folder.bge"
+                                  << "%1: Is a directory";
+        QTest::newRow("not a document")
+            << "junk.bge"
+            << " File Read Error! \n%1: no document header: its third byte is 0x74, where a "
+               "document has 'a'";
     }
     void fileThatCannotBeTakenIsToldAndLeavesANewDocument() {
         QFETCH(QString, name);
-        QFETCH(bool, afterPath);
         QFETCH(QString, message);
         fs::create_directory(docs() / "folder.bge");
         QFile junk(QString::fromStdString((docs() / "junk.bge").string()));
@@ -117,7 +120,7 @@ class StartDocumentTest : public QObject {
         startWith(path);
         QTRY_COMPARE(prompt_.messages.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(prompt_.messages.front()),
-                 afterPath ? QString::fromStdString(path) + message : message);
+                 message.arg(QString::fromStdString(path)));
         QVERIFY(captionShows("untitle.bge"));
         QCOMPARE(edit("Edit3")->text(), QString());
         QVERIFY(!form().project().modified);

@@ -22,7 +22,6 @@
 #include <memory>
 #include <span>
 
-#include "common/recording_prompt.h"
 #include "encoder/encoding_pass.h"
 #include "encoder/message_size.h"
 #include "files/document_file.h"  // the largest picture a document holds
@@ -30,6 +29,7 @@
 #include "preview/image_decoder.h"
 #include "project/badge_characters.h"
 #include "project/run_sequence.h"
+#include "support/recording_prompt.h"
 
 using namespace varnel;
 

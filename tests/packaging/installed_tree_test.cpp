@@ -112,7 +112,7 @@ TEST_F(InstalledTree, CliStartedThroughItsLinkDrawsFromTheInstalledGlyphs) {
     testing::TempFolder work;
     BadgeProject project;
     project.text(1) = "~n";  // the all-lit picture of the picture glyph file
-    ASSERT_TRUE(saveDocFile(work / "doc.bge", project));
+    ASSERT_TRUE(saveDocFile(work / "doc.bge", project).ok());
     const CliRun run =
         runProgram(installed("bin/varnel-cli"), {"encode", (work / "doc.bge").string(), "--lang",
                                                  "en", "--out", (work / "image.bin").string()});
@@ -170,7 +170,7 @@ TEST_F(InstalledTree, DocumentsHaveTheirTypeWhichTheEditorOpens) {
     testing::TempFolder work;
     BadgeProject project;
     project.text(1) = "typed";
-    ASSERT_TRUE(saveDocFile(work / "no-extension", project));
+    ASSERT_TRUE(saveDocFile(work / "no-extension", project).ok());
     testing::writeFile(work / "renamed.bge", "anything at all");
 
     const QMimeDatabase types;

@@ -4,6 +4,7 @@
 
 #include "common/byte_file.h"
 #include "common/program_folder.h"
+#include "files/document_window.h"
 #include "language/language_id.h"
 
 namespace varnel {
@@ -134,6 +135,8 @@ std::string_view builtInUiMessage(UiMessage message) {
             return "Stop";
         case UiMessage::MessageFull:
             return "Message full for the badge.";
+        case UiMessage::ReadOnlyQuestion:
+            return kReadOnlyQuestion;
     }
     return {};
 }

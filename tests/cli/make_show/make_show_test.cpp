@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,10 +7,11 @@
 #include <vector>
 
 #include "common/bmp_writer.h"
-#include "common/recording_prompt.h"
 #include "files/document_file.h"
 #include "support/cli_run.h"
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace varnel {
 namespace {
@@ -243,6 +245,35 @@ TEST_F(MakeShowTest, ShowReportsDamagedDocuments) {
     EXPECT_EQ(cut.status, 1);
     EXPECT_NE(cut.err.find("End of File not found!"), std::string::npos);
     EXPECT_EQ(cut.out, "") << "a document not read as written is not shown";
+}
+
+// A rename needs only the folder's permission; make still honours the file's own.
+TEST_F(MakeShowTest, MakeRefusesAReadOnlyDocument) {
+    const std::string doc = file("locked.bge");
+    ASSERT_EQ(cli({"make", doc, "--text", "1", "before"}).status, 0);
+    const std::string before = fileText(doc);
+    fs::permissions(doc, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    CliRun refused = cli({"make", doc, "--text", "1", "after"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "varnel-cli make: cannot write " + doc + ": the file is read-only\n");
+    EXPECT_EQ(fileText(doc), before);
+
+    // Someone else's file that only its owner may write, in a folder everyone may write to.
+    if (::geteuid() == 0) {
+        const std::string shared = file("shared.bge");
+        ASSERT_EQ(cli({"make", shared}).status, 0);
+        fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write |
+                                    fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(dir_.path(), fs::perms::all);
+        const std::string nobody = std::to_string(testing::kNobody);
+        CliRun asNobody = testing::runProgram(
+            "setpriv", {"--reuid=" + nobody, "--regid=" + nobody, "--clear-groups",
+                        (fs::path(VARNEL_PROGRAM_DIR) / "varnel-cli").string(), "make", shared,
+                        "--text", "1", "theirs"});
+        EXPECT_EQ(asNobody.status, 1) << asNobody.err;
+        EXPECT_NE(asNobody.err.find("is read-only"), std::string::npos) << asNobody.err;
+        EXPECT_EQ(fileText(shared).find("theirs"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "common/byte_file.h"
 #include "common/program_folder.h"
-#include "common/recording_prompt.h"
 #include "encoder/badge_encoder.h"
 #include "files/document_file.h"
 #include "language/language_id.h"
@@ -16,6 +15,7 @@
 #include "preview/preview_sheet.h"
 #include "preview/strip_text.h"
 #include "support/cli_run.h"
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 
 namespace varnel {
@@ -37,7 +37,7 @@ class CliPreviewTest : public ::testing::Test {
     std::string file(const std::string& name) const { return (dir_ / name).string(); }
 
     std::string saveDocument(const std::string& name, const BadgeProject& project) {
-        EXPECT_TRUE(saveDocFile(file(name), project));
+        EXPECT_TRUE(saveDocFile(file(name), project).ok());
         return file(name);
     }
 

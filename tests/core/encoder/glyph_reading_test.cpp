@@ -5,11 +5,11 @@
 #include <map>
 
 #include "common/program_folder.h"
-#include "common/recording_prompt.h"
 #include "core/encoder/glyph_fixture.h"
 #include "encoder/glyph_buffer.h"
 #include "encoder/glyph_font_set.h"
 #include "encoder/read_font_glyph.h"
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 
 namespace varnel {

@@ -26,9 +26,9 @@
 #include <memory>
 
 #include "codec/code_page_codec.h"
-#include "common/recording_prompt.h"
 #include "language/language_id.h"
 #include "support/find_control.h"
+#include "support/recording_prompt.h"
 #include "support/when_modal.h"
 #include "varnel_windows.h"
 
@@ -261,6 +261,41 @@ class LanguageWindowTest : public QObject {
         QCOMPARE(edit("suiEdit3")->text(), QStringLiteral("129"));
         QCOMPARE(edit("Edit3")->font().pixelSize(), 20);
         QCOMPARE(edit("Edit3")->font().family(), QFont().family());
+    }
+
+    // A damaged display-font file can hold any height: the font gets a size it can have, and
+    // the user learns which file is bad.
+    void damagedFontHeightIsKeptWithinTheSizesAFontCanHave() {
+        struct Case {
+            QByteArray height;  // little-endian
+            int pixels;
+        };
+        const Case cases[] = {{bytes({0x00, 0x00, 0x00, 0x80}), 1000},   // INT32_MIN
+                              {bytes({0xFF, 0xFF, 0xFF, 0x7F}), 1000},   // INT32_MAX, a cell
+                              {bytes({0x18, 0xFC, 0xFF, 0xFF}), 1000}};  // -1000 fits
+        for (const Case& c : cases) {
+            freshFolder();
+            writeFile(configPath(QStringLiteral("fontkr.dat")),
+                      bytes({1, 'X'}) + c.height + bytes({129}));
+            startIn(varnel::Language::Korean);
+            const int pixelSize = edit("Edit3")->font().pixelSize();
+            QVERIFY2(pixelSize >= 1 && pixelSize <= 1000, qPrintable(QString::number(pixelSize)));
+            if (c.height == bytes({0x18, 0xFC, 0xFF, 0xFF})) {
+                QCOMPARE(pixelSize, 1000);
+                QVERIFY(prompt_.messages.empty());
+                continue;
+            }
+            const std::string file = configPath(QStringLiteral("fontkr.dat")).toStdString();
+            QCOMPARE(prompt_.messages.size(), std::size_t(1));
+            QVERIFY2(prompt_.messages[0].rfind("The display font in " + file +
+                                                   " is damaged: its "
+                                                   "height ",
+                                               0) == 0,
+                     prompt_.messages[0].c_str());
+            QVERIFY(prompt_.messages[0].find(" is no size a font can have, so " +
+                                             std::to_string(c.pixels) + " pixels are used.") !=
+                    std::string::npos);
+        }
     }
 
     void typedTextIsStoredInTheCodePage() {

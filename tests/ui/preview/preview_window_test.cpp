@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/recording_prompt.h"
 #include "files/document_file.h"
 #include "preview_row.h"
 #include "preview_window.h"
 #include "support/find_control.h"
+#include "support/recording_prompt.h"
 #include "varnel_windows.h"
 
 class PreviewWindowTest : public QObject {
@@ -51,9 +51,9 @@ class PreviewWindowTest : public QObject {
 
     void openAsDocument(const varnel::BadgeProject& project) {
         const std::string path = folder_.filePath(QStringLiteral("open.bge")).toStdString();
-        QVERIFY(varnel::saveDocFile(path, project));
+        QVERIFY(varnel::saveDocFile(path, project).ok());
         if (form().project().modified) {
-            prompt_.answers = {false};
+            prompt_.saveChoices = {varnel::SaveChoice::DontSave};
         }
         form().MyOpenDocFile(path);
     }
