@@ -1,7 +1,9 @@
 # Writes a manual page from what a program prints for --help and --version, the help text kept
 # line for line, so the page follows the program whatever its help says.
 #   cmake -DPROGRAM=path -DNAME=varnel-cli -DSUMMARY=text -DDESCRIPTION=text -DOUTPUT=file.1
-#         -P help_to_man.cmake
+#         [-DUSAGE=text] [-DSEE_ALSO=page,page...] -P help_to_man.cmake
+# USAGE introduces the help text (by default: the verbs and their arguments); SEE_ALSO names the
+# section-1 pages of a SEE ALSO section.
 
 execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE help_status)
 execute_process(COMMAND ${PROGRAM} --version OUTPUT_VARIABLE version
@@ -23,6 +25,25 @@ roff_text(name_text "${NAME}")
 roff_text(summary_text "${SUMMARY}")
 roff_text(description_text "${DESCRIPTION}")
 roff_text(help_text "${help}")
+if(DEFINED USAGE)
+    roff_text(usage_text "${USAGE}")
+else()
+    set(usage_text "The verbs and their arguments, as \\fB${name_text} help\\fR prints them:")
+endif()
+set(see_also "")
+string(REPLACE "," ";" see_also_pages "${SEE_ALSO}")
+foreach(page ${see_also_pages})
+    roff_text(page_text "${page}")
+    if(see_also STREQUAL "")
+        set(see_also ".SH SEE ALSO\n")
+    else()
+        string(APPEND see_also ",\n")
+    endif()
+    string(APPEND see_also "\\fB${page_text}\\fR(1)")
+endforeach()
+if(NOT see_also STREQUAL "")
+    string(APPEND see_also "\n")
+endif()
 string(REGEX REPLACE "\n$" "" help_text "${help_text}")
 
 file(WRITE ${OUTPUT}
@@ -32,9 +53,9 @@ ${name_text} \\- ${summary_text}
 .SH DESCRIPTION
 ${description_text}
 .SH USAGE
-The verbs and their arguments, as \\fB${name_text} help\\fR prints them:
+${usage_text}
 .PP
 .nf
 ${help_text}
 .fi
-")
+${see_also}")

@@ -8,8 +8,8 @@
 
 namespace varnel::cli {
 
-// Message boxes become lines on the error stream, "varnel-cli VERB: text", trimmed of the
-// padding blanks the texts carry; questions are answered Cancel.
+// Message boxes become lines on the error stream, "varnel-cli VERB: text", each line trimmed of
+// the padding blanks the texts carry; questions are answered Cancel.
 class StderrPrompt : public UserPrompt {
   public:
     explicit StderrPrompt(std::string verb) : verb_(std::move(verb)) {}

@@ -17,8 +17,8 @@ constexpr StatusLine kStatuses[] = {
     {ExitStatus::Failed,
      "a file was not read as written (not there, unreadable, a folder or other non-file, cut\n"
      "     short, a bad header or picture block: a document, a picture or a glyph file the\n"
-     "     messages need) or could not be written (also standard output); no port opened, no\n"
-     "     badge found, or a write to the badge failed"},
+     "     messages need) or could not be written (a read-only file too, and standard output);\n"
+     "     no port opened, no badge found, or a write to the badge failed"},
     {ExitStatus::NotDone,
      "nothing done: the command line is wrong (an unknown verb or option, an option given\n"
      "     twice, a value missing or out of range), the document was refused (it does not fit\n"

@@ -60,9 +60,9 @@ ExitStatus runEncode(const std::vector<std::string>& argv) {
         return *ended;
     }
     const std::uint8_t* image = encoder.image().data();
-    const WriteResult written = writeOutput(*out, ByteVector(image, image + DeviceImage::kSize));
+    const Error written = writeOutput(*out, ByteVector(image, image + DeviceImage::kSize));
     if (!written.ok()) {
-        std::cerr << "varnel-cli encode: " << written.error << "\n";
+        std::cerr << "varnel-cli encode: " << written.explanation << "\n";
         return ExitStatus::Failed;
     }
     // With the image on standard output, the summary goes to the error stream.

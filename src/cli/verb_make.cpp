@@ -115,6 +115,12 @@ ExitStatus runMake(const std::vector<std::string>& argv) {
             return fail("--text " + (*v)[0] + ": " + std::to_string(bytes->size()) +
                         " bytes; a message holds at most " + std::to_string(kMaxTypedTextBytes));
         }
+        if (const int header = headerEntryBytes(*bytes, language); header > kMaxHeaderEntryBytes) {
+            return fail("--text " + (*v)[0] + ": too long for the badge: the message needs " +
+                        std::to_string(header) + " header bytes and a message holds " +
+                        std::to_string(kMaxHeaderEntryBytes) +
+                        " (a character beyond ASCII takes two)");
+        }
         project.text(static_cast<int>(*slot)) = *bytes;
     }
     while (auto v = args.take("--picture", 2)) {
@@ -166,9 +172,9 @@ ExitStatus runMake(const std::vector<std::string>& argv) {
     if (rest.size() != 1) {
         return fail(std::string("one output file is needed\nusage: varnel-cli ") + kUsage);
     }
-    const WriteResult written = writeOutput(rest[0], documentBytes(project));
+    const Error written = writeOutput(rest[0], documentBytes(project));
     if (!written.ok()) {
-        std::cerr << "varnel-cli make: " << written.error << "\n";
+        std::cerr << "varnel-cli make: " << written.explanation << "\n";
         return ExitStatus::Failed;
     }
     return ExitStatus::Done;

@@ -126,9 +126,9 @@ ExitStatus runPreview(const std::vector<std::string>& argv) {
         std::cerr << "varnel-cli preview: cannot draw the picture\n";
         return ExitStatus::Failed;
     }
-    const WriteResult written = writeOutput(*out, *png);
+    const Error written = writeOutput(*out, *png);
     if (!written.ok()) {
-        std::cerr << "varnel-cli preview: " << written.error << "\n";
+        std::cerr << "varnel-cli preview: " << written.explanation << "\n";
         return ExitStatus::Failed;
     }
     // The summary goes where it does not mix with a picture written to standard output.

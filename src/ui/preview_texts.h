@@ -12,6 +12,6 @@
 QString stopCharacter(const varnel::BadgeProject& project, const varnel::MessageCapacity& m,
                       varnel::Language language);
 
-// "The badge shows nothing of message 3 from “é” on: English XP cannot show it."
+// "The badge shows nothing of message 3 from a zero byte on: a zero byte ends a message."
 QString stopExplanation(const varnel::BadgeProject& project, const varnel::MessageCapacity& m,
                         varnel::Language language);

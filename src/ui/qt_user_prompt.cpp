@@ -1,5 +1,6 @@
 #include "qt_user_prompt.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 void QtUserPrompt::message(const std::string& text) {
@@ -10,6 +11,22 @@ bool QtUserPrompt::confirm(const std::string& text) {
     return QMessageBox::question(parent_, QStringLiteral("Varnel"), QString::fromStdString(text),
                                  QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+varnel::SaveChoice QtUserPrompt::askToSave(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Varnel"), QString::fromStdString(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent_);
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Do&n't Save"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return varnel::SaveChoice::Save;
+        case QMessageBox::Discard:
+            return varnel::SaveChoice::DontSave;
+        default:
+            return varnel::SaveChoice::Cancel;
+    }
 }
 
 bool QtUserPrompt::confirmRisk(const std::string& text) {

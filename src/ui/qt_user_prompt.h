@@ -11,6 +11,8 @@ class QtUserPrompt : public varnel::UserPrompt {
 
     void message(const std::string& text) override;
     bool confirm(const std::string& text) override;
+    // Save, Don't Save and Cancel; Save is the default, Escape and the close button are Cancel.
+    varnel::SaveChoice askToSave(const std::string& text) override;
     // Yes and No; No is the default and Escape.
     bool confirmRisk(const std::string& text) override;
 

@@ -480,6 +480,8 @@ void TForm1::FormShow() {
     edits_[0]->setFocus();
     ReadHistory();
     refreshPortHints();
+    // Once the window is on the screen, so the question has it behind it.
+    QTimer::singleShot(0, this, [this] { recoverInterruptedSaves(); });
 }
 
 void TForm1::showEvent(QShowEvent* e) {

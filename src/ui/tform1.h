@@ -141,6 +141,9 @@ class TForm1 : public QMainWindow {
     void SaveAs1Click();
     void Exit1Click();
     void MyOpenDocFile(const std::string& path);
+    // Shows the window, then (once the event loop runs, after the language selector of a first
+    // run) opens a document named from outside the program, such as the command line's.
+    void showWithDocument(const std::string& path);
     void I01Click();
     void I11Click();
     void I21Click();
@@ -215,6 +218,7 @@ class TForm1 : public QMainWindow {
     // --- showing the project (tform1_slots.cpp, tform1_pictures.cpp) ------------------------
     void insertSymbol(std::string_view toolButtonName);
     void showSlotText(int slot);
+    void showEditRefusal(const varnel::ProjectEditor::TextEdit& result);
     void showWholeProject();
     void showSlotPicture(int slot);
     void tickEnableBoxes();
@@ -229,6 +233,8 @@ class TForm1 : public QMainWindow {
     // Hands a refresh that the recent-files list asked for to the next timer tick.
     void passOnHistoryRefresh();
     bool confirmCloseWithUnsavedChanges();
+    // Offers the earlier content of files whose save was cut short (at start).
+    void recoverInterruptedSaves();
 
     // --- pictures (tform1_pictures.cpp) -------------------------------------------------------
     void loadSlotPicture(int slot);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QTimer>
 #include <iostream>
 
 #include "files/document_commands.h"
@@ -57,6 +58,9 @@ class TForm1::DocumentWindowAdapter : public varnel::DocumentWindow {
 
     void showProject() override { form_.showWholeProject(); }
     void showDocumentName() override { form_.ReplacePanel(1); }
+    std::string readOnlyQuestion() const override {
+        return form_.statusMessage(varnel::UiMessage::ReadOnlyQuestion).toStdString();
+    }
 
   private:
     TForm1& form_;
@@ -90,9 +94,9 @@ void TForm1::passOnHistoryRefresh() {
     if (documents().recent.takeRefreshRequest()) {
         historyRefreshRequested_ = true;
         // The list file is written without a box; a failure goes to the error stream.
-        const varnel::WriteResult& written = documents().recent.lastWrite();
+        const varnel::Error& written = documents().recent.lastWrite();
         if (!written.ok()) {
-            std::cerr << "varnel: " << written.error << "\n";
+            std::cerr << "varnel: " << written.explanation << "\n";
         }
     }
 }
@@ -142,9 +146,23 @@ bool TForm1::confirmCloseWithUnsavedChanges() {
     return mayClose;
 }
 
+void TForm1::recoverInterruptedSaves() {
+    documents().commands.recoverInterruptedSaves();
+}
+
 void TForm1::MyOpenDocFile(const std::string& path) {
     documents().commands.openGiven(path);
     passOnHistoryRefresh();
+}
+
+void TForm1::showWithDocument(const std::string& path) {
+    show();
+    // Queued behind whatever the first show leaves to the event loop, so nothing of the start
+    // replaces the document afterwards.
+    QTimer::singleShot(0, this, [this, path] {
+        documents().commands.openNamed(path);
+        passOnHistoryRefresh();
+    });
 }
 
 // --- recent files -----------------------------------------------------------------------------
@@ -166,7 +184,7 @@ void TForm1::I31Click() {
 }
 
 void TForm1::ReadHistory() {
-    if (documents().recent.read()) {
+    if (documents().recent.read(prompt_)) {
         ShowHistory();
     }
 }
@@ -207,11 +225,11 @@ void TForm1::ReadPara() {
 }
 
 void TForm1::SavePara() {
-    const varnel::WriteResult written = documents().parameters.save(
+    const varnel::Error written = documents().parameters.save(
         varnel::languageAt(LangBox->currentIndex()), ComBox->currentIndex());
     if (!written.ok()) {
         // Written without a box; a failure goes to the error stream.
-        std::cerr << "varnel: " << written.error << "\n";
+        std::cerr << "varnel: " << written.explanation << "\n";
     }
     firstRun_ = false;
 }

@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <iostream>
+#include <string>
 #include <utility>
 
 #include "codec/code_page_codec.h"
@@ -143,7 +145,8 @@ std::optional<QString> familyForCharSet(std::uint8_t charSet) {
 }
 
 // A new font from a display-font record.  Negative heights are character heights in pixels,
-// positive ones cell heights (character plus internal leading); 0 keeps the default size.
+// positive ones cell heights (character plus internal leading); 0 keeps the default size.  A
+// height no font can have is kept within the sizes one can.
 QFont fontFromRecord(const varnel::DisplayFont& record, const QString& face) {
     QFont font;
     if (!face.isEmpty()) {
@@ -154,13 +157,15 @@ QFont fontFromRecord(const varnel::DisplayFont& record, const QString& face) {
         font.setFamily(face);
         font.setFamilies(families);
     }
+    const int pixels = varnel::displayFontPixels(record.height);
     if (record.height < 0) {
-        font.setPixelSize(-record.height);
+        font.setPixelSize(pixels);
     } else if (record.height > 0) {
         QFont probe = font;
-        probe.setPixelSize(record.height);
+        probe.setPixelSize(pixels);
         const int cell = std::max(1, QFontMetrics(probe).height());
-        font.setPixelSize(std::max(1, record.height * record.height / cell));
+        font.setPixelSize(std::clamp(pixels * pixels / cell, varnel::kSmallestFontPixels,
+                                     varnel::kLargestFontPixels));
     }
     return font;
 }
@@ -238,6 +243,15 @@ void TForm1::LoadDisplayFont(bool startupMode) {
     if (!record) {
         return;
     }
+    if (!varnel::displayFontHeightFits(record->height)) {
+        // A damaged file: the user learns which one, and the font gets a size it can have.
+        prompt_->message("The display font in " +
+                         varnel::displayFontReadPath(programFolder_, language).string() +
+                         " is damaged: its height " + std::to_string(record->height) +
+                         " is no size a font can have, so " +
+                         std::to_string(varnel::displayFontPixels(record->height)) +
+                         " pixels are used.");
+    }
     const QString face = QString::fromStdU16String(varnel::faceNameText(*record, language));
     const QFont font = fontFromRecord(*record, face);
     suiEdit1->setText(face);
@@ -288,11 +302,10 @@ void TForm1::suiButton4Click() {
                          "\" cannot be stored for this Windows version.");
         return;
     }
-    const varnel::WriteResult written =
-        varnel::writeDisplayFontFile(programFolder_, language, *record);
+    const varnel::Error written = varnel::writeDisplayFontFile(programFolder_, language, *record);
     if (!written.ok()) {
         // The font applies for this run; that it was not stored goes to the error stream.
-        std::cerr << "varnel: " << written.error << "\n";
+        std::cerr << "varnel: " << written.explanation << "\n";
     }
     suiEdit1->setText(QString::fromStdU16String(varnel::faceNameText(*record, language)));
     suiEdit2->setText(QString::number(record->height));
@@ -313,7 +326,8 @@ void TForm1::ToolButton7Click() {
             focused->setFocus();
         }
     }
-    InsertChar(varnel::charCodeBytes(static_cast<std::uint16_t>(pickedCharacterCode_ & 0xFFFF)));
+    InsertChar(varnel::charMapCodeBytes(currentLanguage(),
+                                        static_cast<std::uint16_t>(pickedCharacterCode_ & 0xFFFF)));
 }
 
 void TForm1::showLanguageSelector() {

@@ -56,7 +56,6 @@ void TForm1::UpdateActionGlyphs() {
 // The user typed, pasted, cut or deleted in a message edit.
 void TForm1::suitempEditChange(int slot) {
     QLineEdit* edit = messageEdit(slot);
-    using Outcome = varnel::ProjectEditor::TextEdit::Outcome;
     const varnel::ProjectEditor::TextEdit result =
         editor_.editText(slot, edit->text().toStdU16String());
     const QString shown = QString::fromStdU16String(result.shown);
@@ -65,12 +64,21 @@ void TForm1::suitempEditChange(int slot) {
         edit->setText(shown);
         edit->setCursorPosition(static_cast<int>(result.caret));
     }
+    showEditRefusal(result);
+}
+
+// Says in the status bar why an edit was cut or refused; nothing when it was taken.
+void TForm1::showEditRefusal(const varnel::ProjectEditor::TextEdit& result) {
+    using Outcome = varnel::ProjectEditor::TextEdit::Outcome;
     switch (result.outcome) {
         case Outcome::Taken:
             break;
         case Outcome::Cut:
         case Outcome::Refused:
-            setStatusPanel(0, statusMessage(varnel::UiMessage::TextLimit));
+            setStatusPanel(
+                0, statusMessage(result.limit == varnel::ProjectEditor::TextEdit::Limit::Header
+                                     ? varnel::UiMessage::MessageFull
+                                     : varnel::UiMessage::TextLimit));
             break;
         case Outcome::NotTyped:
         case Outcome::NotShown: {
@@ -133,11 +141,13 @@ void TForm1::InsertChar(const std::string& code) {
             continue;
         }
         const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-        const std::optional<std::size_t> after =
+        const varnel::ProjectEditor::TextEdit result =
             editor_.insertCode(slot, static_cast<std::size_t>(caret), code);
-        if (after) {
+        if (result.outcome == varnel::ProjectEditor::TextEdit::Outcome::Taken) {
             showSlotText(slot);
-            edit->setCursorPosition(static_cast<int>(*after));
+            edit->setCursorPosition(static_cast<int>(result.caret));
+        } else {
+            showEditRefusal(result);
         }
         return;
     }

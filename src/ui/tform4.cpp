@@ -19,7 +19,7 @@ constexpr int kMapPixels = 257;
 // the private-use characters of the user-defined areas (fonts draw unrelated glyphs there);
 // bytes that form no character appear as the replacement character.
 QString cellText(varnel::Language language, unsigned int code) {
-    const std::string bytes = varnel::charCodeBytes(static_cast<std::uint16_t>(code));
+    const std::string bytes = varnel::charMapCodeBytes(language, static_cast<std::uint16_t>(code));
     QString text =
         QString::fromStdU16String(varnel::CodePageCodec::forLanguage(language).toUtf16(bytes));
     text.removeIf([](QChar c) {
@@ -91,7 +91,8 @@ void TForm4::DrawCharMap() {
     painter.setBackground(Qt::white);
     for (int row = 0; row < varnel::kCharMapCells; ++row) {
         for (int column = 0; column < varnel::kCharMapCells; ++column) {
-            const QString text = cellText(language_, varnel::charMapCellCode(page, row, column));
+            const QString text =
+                cellText(language_, varnel::charMapCellCode(language_, page, row, column));
             if (text.isEmpty()) {
                 continue;
             }
@@ -102,7 +103,9 @@ void TForm4::DrawCharMap() {
     }
     painter.end();
     image1_->setPixmap(map);
-    edit1_->setText(QString::fromStdString(varnel::charMapAddressText(page)));
+    edit1_->setText(QString::fromStdString(varnel::charMapAddressText(language_, page)));
+    // The upper half of a single-byte code page is one page: nothing to scroll to.
+    scrollBar1_->setEnabled(!varnel::charMapShowsSingleBytes(language_));
 }
 
 void TForm4::suitempScrollBar1Change() {
@@ -110,7 +113,7 @@ void TForm4::suitempScrollBar1Change() {
 }
 
 void TForm4::Image1MouseDown(Qt::MouseButton, int x, int y) {
-    pickedCode_ = varnel::charMapCodeAt(scrollBar1_->value(), x, y);
+    pickedCode_ = varnel::charMapCodeAt(language_, scrollBar1_->value(), x, y);
     accept();
 }
 

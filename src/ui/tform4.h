@@ -10,6 +10,7 @@ class QScrollBar;
 
 // "Windows Char Set": a map of double-byte codes to pick one character from.  The scroll
 // position is the page; a click on a cell picks its code and closes the dialog (accepted).
+// Under English and Russian it shows the upper half of the code page, one character per cell.
 class TForm4 : public QDialog {
   public:
     explicit TForm4(QWidget* parent = nullptr);

@@ -13,41 +13,57 @@
 // The image lives on the heap with nothing beside it: a write past its end meets the
 // sanitizer.  Inside it, nothing may be written outside the headers of the messages sent and
 // the cells used; every header keeps its end mark; a project that passes the size check uses
-// exactly the cells it measured, and every cell entry of its headers names one of them.
+// exactly the cells it measured, and every cell entry of its headers names one of them.  Its
+// texts are written unit by unit as the badge's reading rule (project/badge_characters.h) cuts
+// them: each unit gives the entry of its kind, and each half-width or double-byte cell holds the
+// glyph the rule names from the file it names, or stays blank where the rule says so.
 
 #include <algorithm>
 #include <memory>
 #include <span>
 
-#include "common/recording_prompt.h"
 #include "encoder/encoding_pass.h"
 #include "encoder/message_size.h"
 #include "files/document_file.h"  // the largest picture a document holds
 #include "fuzz_check.h"
 #include "preview/image_decoder.h"
+#include "project/badge_characters.h"
 #include "project/run_sequence.h"
+#include "support/recording_prompt.h"
 
 using namespace varnel;
 
 namespace {
 
-// Glyph files of 1 MiB each whose bytes are never zero, or no files at all.
+// Glyph files of 1 MiB each whose bytes are never zero and differ from file to file, or no
+// files at all.
 class PatternGlyphFiles : public GlyphFileAccess {
   public:
     explicit PatternGlyphFiles(bool present) : present_(present) {}
 
-    std::optional<std::size_t> readAt(const std::filesystem::path&, std::int64_t offset,
+    static constexpr std::int64_t kFileSize = 1 << 20;
+
+    static std::uint8_t byteAt(const std::filesystem::path& path, std::int64_t at) {
+        std::size_t tag = 0;
+        for (char c : path.string()) {
+            tag = tag * 31 + static_cast<unsigned char>(c);
+        }
+        return static_cast<std::uint8_t>((static_cast<std::size_t>(at) + tag) % 255 + 1);
+    }
+
+    std::optional<std::size_t> readAt(const std::filesystem::path& path, std::int64_t offset,
                                       std::span<std::uint8_t> dest) override {
         if (!present_) {
             return std::nullopt;
         }
-        constexpr std::int64_t kFileSize = 1 << 20;
         std::size_t n = 0;
         for (std::int64_t at = offset; at >= 0 && at < kFileSize && n < dest.size(); ++at) {
-            dest[n++] = static_cast<std::uint8_t>(at % 255 + 1);
+            dest[n++] = byteAt(path, at);
         }
         return n;
     }
+
+    bool present() const { return present_; }
 
   private:
     bool present_;
@@ -137,6 +153,81 @@ void checkEntries(const std::uint8_t* header, int entryBytes, int cells) {
     FUZZ_CHECK(at == 4 + entryBytes);
 }
 
+// Walks the units of a text that the size check passed beside the entries of its header and
+// the cells from `cell` on.
+void checkUnits(const DeviceImage& image, int k, std::string_view text, Language language, int cell,
+                const PatternGlyphFiles& files) {
+    const std::uint8_t* header = image.header(k);
+    std::size_t at = 4;
+    GlyphFontSet fonts("/nowhere");
+    bool bold = false;
+    bool rotate = false;
+    forEachBadgeUnit(text, language, [&](const BadgeUnit& unit) {
+        const int c = cell;
+        cell += unit.cells();
+        auto entry = [&](std::uint8_t base) {
+            FUZZ_CHECK(header[at] == base + c / 256 && header[at + 1] == c % 256);
+            at += 2;
+        };
+        // The cell holds the unit's glyph, or nothing.
+        auto glyphCell = [&](bool checkContent) {
+            if (c >= DeviceImage::kCellCapacity) {
+                return;
+            }
+            const std::uint8_t* got = image.cell(c);
+            if (unit.glyph < 0) {
+                FUZZ_CHECK(std::all_of(got, got + 32, [](std::uint8_t b) { return b == 0; }));
+                return;
+            }
+            if (!checkContent || !files.present()) {
+                return;
+            }
+            const std::filesystem::path& path =
+                fonts.path(static_cast<GlyphFontSet::Entry>(unit.file));
+            for (int i = 0; i < 32; ++i) {
+                const std::int64_t offset = std::int64_t{32} * unit.glyph + i;
+                const std::uint8_t expected = offset < PatternGlyphFiles::kFileSize
+                                                  ? PatternGlyphFiles::byteAt(path, offset)
+                                                  : got[i];
+                FUZZ_CHECK(got[i] == expected);
+            }
+        };
+        switch (unit.kind) {
+            case BadgeUnit::Kind::kAscii:
+                FUZZ_CHECK(header[at] == unit.byte);
+                at += 1;
+                break;
+            case BadgeUnit::Kind::kDoubleByte:
+                entry(0x80);
+                glyphCell(!bold && !rotate);
+                break;
+            case BadgeUnit::Kind::kHalfWidth:
+                entry(0xE0);
+                glyphCell(true);  // never bold, never turned
+                break;
+            case BadgeUnit::Kind::kPicture:
+                entry(0xC0);
+                break;
+            case BadgeUnit::Kind::kFlash:
+                FUZZ_CHECK(header[at] == 0xFF && header[at + 1] == 0x8F);
+                at += 2;
+                break;
+            case BadgeUnit::Kind::kFontSet:
+                fonts.select(unit.number);
+                break;
+            case BadgeUnit::Kind::kBold:
+                bold = !bold;
+                break;
+            case BadgeUnit::Kind::kRotate:
+                rotate = !rotate;
+                break;
+            case BadgeUnit::Kind::kNothing:
+                break;
+        }
+    });
+    FUZZ_CHECK(at <= DeviceImage::kHeaderSize - 1);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -177,6 +268,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const MessageSize measured = slot <= kTextSlotCount
                                          ? measureTextMessage(project.text(slot), language)
                                          : measureImageMessage(project, slot);
+        if (fits && slot <= kTextSlotCount) {
+            checkUnits(*image, k, project.text(slot), language, measuredCells, files);
+        }
         measuredCells += measured.cells;
         if (fits) {
             FUZZ_CHECK(header[3] == measured.lengthByte);

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "common/port_names.h"
-#include "common/recording_prompt.h"
 #include "files/parameter_file.h"
 #include "fuzz_check.h"
+#include "support/recording_prompt.h"
 
 using namespace varnel;
 

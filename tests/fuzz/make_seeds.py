@@ -286,6 +286,23 @@ def main():
     write("encoder", "no-glyph-files", project(0x08, texts=(b"\x88\x9f~H",) + (b"",) * 5))
     write("encoder", "korean-blank-cells", project(1, texts=(b"\x8c\x63\xc7\xd1\x81",) + (b"",) * 5))
     write("encoder", "odd-run", project(2, texts=(b"a",) * 6, run=b"9a3388", mask=0x5A))
+    # Every typed character a cell of its own: half-width cells of 1252 and 1251 (undefined
+    # bytes blank), the header bound at 125 of them, the Japanese extension kanji and the
+    # user-defined area, the Korean extension syllables, 0x80 and 0xFF alone, tildes.
+    write("encoder", "typed-en", project(4, texts=(
+        "Zoë Brontë".encode("cp1252"), "José Nuñez 50~ off a~~b~".encode("cp1252"),
+        "€“œ”Š".encode("cp1252") + b"\x81\x8d~B\xe9~R\xe9", b"\xe9" * 125 + b"A", b"\xe9" * 126,
+        b"")))
+    write("encoder", "typed-ru", project(5, texts=(
+        "Анна Каренина".encode("cp1251"), "Ёж Йод".encode("cp1251") + b"\x98~3\xe9",
+        b"\xe0" * 125 + b"~", b"", b"", b"")))
+    write("encoder", "extension-jp", project(0, texts=(
+        b"\xfa\x67\xfa\x43\xed\x40\xee\xfc~2\xfc\x4b", b"\xf0\x40\xf9\xfc\x85\xeb\xef",
+        b"", b"", b"", b"")))
+    write("encoder", "single-bytes-cn-kr-tr", project(2, texts=(
+        b"\x80A\xffB\x80", b"\x80\x80", b"", b"", b"", b"")))
+    write("encoder", "extension-kr", project(1, texts=(
+        b"\x81\x41\x8c\x63\xa0\xfe\xc6\x52\x80x\xff", b"", b"", b"", b"", b"")))
 
     # The preview decoder's image: see fuzz_preview.cpp.
     def image(headers, cells=b""):

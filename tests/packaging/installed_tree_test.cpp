@@ -6,11 +6,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <QMimeDatabase>
+#include <QMimeType>
+#include <QString>
 
 #include "files/document_file.h"
 #include "support/cli_run.h"
@@ -50,26 +57,34 @@ CliRun* InstalledTree::install_ = nullptr;
 
 TEST_F(InstalledTree, ProgramFolderUnderLibAndLinksInBin) {
     ASSERT_EQ(install_->status, 0) << install_->out << install_->err;
-    for (const char* file : {"lib/varnel/varnel",
-                             "lib/varnel/varnel-cli",
-                             "lib/varnel/varnel-badge",
-                             "lib/varnel/Install",
-                             "lib/varnel/varnel-with-badge",
-                             "lib/varnel/a1.dat",
-                             "lib/varnel/a6.dat",
-                             "lib/varnel/system/Install.dat",
-                             "lib/varnel/system/Font.ini",
-                             "lib/varnel/system16/_system/12 PICTURE.bin",
-                             "lib/varnel/system16/_system/FONTS-NOTICE.txt",
-                             "lib/varnel/system16/_system/JAPANESE/ms1.bin",
-                             "lib/varnel/system16/_config/men.dat",
-                             "lib/varnel/system16/_config/fontjp.dat",
-                             "share/applications/org.varnel.Varnel.desktop",
-                             "share/metainfo/org.varnel.Varnel.metainfo.xml",
-                             "share/icons/hicolor/scalable/apps/org.varnel.Varnel.svg",
-                             "share/icons/hicolor/48x48/apps/org.varnel.Varnel.png",
-                             "share/man/man1/varnel-cli.1.gz",
-                             "lib/udev/rules.d/70-varnel-badge.rules"}) {
+    for (const char* file :
+         {"lib/varnel/varnel",
+          "lib/varnel/varnel-cli",
+          "lib/varnel/varnel-badge",
+          "lib/varnel/Install",
+          "lib/varnel/varnel-with-badge",
+          "lib/varnel/a1.dat",
+          "lib/varnel/a6.dat",
+          "lib/varnel/system/Install.dat",
+          "lib/varnel/system/Font.ini",
+          "lib/varnel/system16/_system/12 PICTURE.bin",
+          "lib/varnel/system16/_system/FONTS-NOTICE.txt",
+          "lib/varnel/system16/_system/JAPANESE/ms1.bin",
+          "lib/varnel/system16/_config/men.dat",
+          "lib/varnel/system16/_config/fontjp.dat",
+          "share/applications/org.varnel.Varnel.desktop",
+          "share/metainfo/org.varnel.Varnel.metainfo.xml",
+          "share/icons/hicolor/scalable/apps/org.varnel.Varnel.svg",
+          "share/icons/hicolor/48x48/apps/org.varnel.Varnel.png",
+          "share/icons/hicolor/scalable/mimetypes/application-x-varnel-badge.svg",
+          "share/icons/hicolor/48x48/mimetypes/application-x-varnel-badge.png",
+          "share/mime/packages/org.varnel.Varnel.xml",
+          "share/man/man1/varnel.1.gz",
+          "share/man/man1/varnel-cli.1.gz",
+          "share/man/man1/varnel-badge.1.gz",
+          "share/doc/varnel/copyright",
+          "share/doc/varnel/changelog.Debian.gz",
+          "lib/udev/rules.d/70-varnel-badge.rules"}) {
         EXPECT_TRUE(fs::is_regular_file(installed(file))) << file;
     }
     for (const char* program : {"varnel", "varnel-cli", "varnel-badge"}) {
@@ -97,7 +112,7 @@ TEST_F(InstalledTree, CliStartedThroughItsLinkDrawsFromTheInstalledGlyphs) {
     testing::TempFolder work;
     BadgeProject project;
     project.text(1) = "~n";  // the all-lit picture of the picture glyph file
-    ASSERT_TRUE(saveDocFile(work / "doc.bge", project));
+    ASSERT_TRUE(saveDocFile(work / "doc.bge", project).ok());
     const CliRun run =
         runProgram(installed("bin/varnel-cli"), {"encode", (work / "doc.bge").string(), "--lang",
                                                  "en", "--out", (work / "image.bin").string()});
@@ -141,20 +156,89 @@ TEST_F(InstalledTree, EditorRunByAUserWritesIntoTheUsersFolder) {
     }
 }
 
-TEST(ManualPage, DescribesEveryVerbTheHelpNames) {
-    const CliRun page = runProgram("zcat", {VARNEL_MAN_PAGE});
-    ASSERT_EQ(page.status, 0) << page.err;
-    // roff writes a hyphen as "\-".
+// What a file manager needs to open a document with a double click: the shared-mime-info
+// description gives .bge files (and files that begin as a document does) the document type,
+// whose icon is installed, and the desktop entry that takes a file declares that type.
+TEST_F(InstalledTree, DocumentsHaveTheirTypeWhichTheEditorOpens) {
+    ASSERT_EQ(install_->status, 0);
+    const fs::path share = installed("share");
+    ::setenv("XDG_DATA_DIRS", (share.string() + ":/usr/share").c_str(), 1);
+    const CliRun update = runProgram("update-mime-database", {(share / "mime").string()});
+    ASSERT_EQ(update.status, 0) << update.err;
+    EXPECT_EQ(update.err, "");  // where the description had a fault, it would be told here
+
+    testing::TempFolder work;
+    BadgeProject project;
+    project.text(1) = "typed";
+    ASSERT_TRUE(saveDocFile(work / "no-extension", project).ok());
+    testing::writeFile(work / "renamed.bge", "anything at all");
+
+    const QMimeDatabase types;
+    const QMimeType byName =
+        types.mimeTypeForFile(QString::fromStdString((work / "renamed.bge").string()));
+    EXPECT_EQ(byName.name().toStdString(), "application/x-varnel-badge");
+    EXPECT_EQ(byName.comment().toStdString(), "LED badge document");
+    const QMimeType byContent = types.mimeTypeForFile(
+        QString::fromStdString((work / "no-extension").string()), QMimeDatabase::MatchContent);
+    EXPECT_EQ(byContent.name().toStdString(), "application/x-varnel-badge");
+    const std::string icon = byName.iconName().toStdString();
+    for (const char* size : {"scalable", "16x16", "48x48", "256x256"}) {
+        const char* extension = std::string_view(size) == "scalable" ? ".svg" : ".png";
+        EXPECT_TRUE(
+            fs::is_regular_file(share / "icons/hicolor" / size / "mimetypes" / (icon + extension)))
+            << icon << " " << size;
+    }
+
+    const std::string entry = fileText(share / "applications/org.varnel.Varnel.desktop");
+    EXPECT_NE(entry.find("\nExec=varnel %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nMimeType=application/x-varnel-badge;\n"), std::string::npos);
+    const std::string metainfo = fileText(share / "metainfo/org.varnel.Varnel.metainfo.xml");
+    EXPECT_NE(metainfo.find("<mediatype>application/x-varnel-badge</mediatype>"),
+              std::string::npos);
+}
+
+// A manual page's text, with roff's "\-" read as a hyphen.
+std::string manualPage(const std::string& program) {
+    const CliRun page = runProgram("zcat", {VARNEL_PACKAGING_DIR "/" + program + ".1.gz"});
+    EXPECT_EQ(page.status, 0) << page.err;
     std::string text = page.out;
     for (std::size_t at = 0; (at = text.find("\\-", at)) != std::string::npos;) {
         text.erase(at, 1);
     }
-    EXPECT_NE(page.out.find(".TH VARNEL-CLI 1 "), std::string::npos) << page.out.substr(0, 300);
+    return text;
+}
+
+TEST(ManualPage, DescribesEveryVerbTheHelpNames) {
+    const std::string text = manualPage("varnel-cli");
+    EXPECT_NE(text.find(".TH VARNEL-CLI 1 "), std::string::npos) << text.substr(0, 300);
     const CliRun help = runProgram(fs::path(VARNEL_PROGRAM_DIR) / "varnel-cli", {"help"});
     ASSERT_EQ(help.status, 0);
     for (const char* verb : {"encode", "send", "upload-font", "make", "show"}) {
         ASSERT_NE(help.out.find(std::string("  ") + verb + " "), std::string::npos) << verb;
         EXPECT_NE(text.find(std::string(verb) + " "), std::string::npos) << verb;
+    }
+}
+
+// The editor's and the virtual badge's pages carry their help line for line.
+TEST(ManualPage, EditorAndVirtualBadgeCarryTheirHelp) {
+    for (const std::string program : {"varnel", "varnel-badge"}) {
+        SCOPED_TRACE(program);
+        std::string title = program;
+        for (char& c : title) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        const std::string text = manualPage(program);
+        EXPECT_NE(text.find(".TH " + title + " 1 "), std::string::npos) << text.substr(0, 300);
+        EXPECT_NE(text.find(".SH SEE ALSO"), std::string::npos);
+        const CliRun help = runProgram(fs::path(VARNEL_PROGRAM_DIR) / program, {"--help"});
+        ASSERT_EQ(help.status, 0);
+        ASSERT_FALSE(help.out.empty());
+        std::size_t from = 0;
+        for (std::size_t end; (end = help.out.find('\n', from)) != std::string::npos;
+             from = end + 1) {
+            const std::string line = help.out.substr(from, end - from);
+            EXPECT_NE(text.find(line), std::string::npos) << line;
+        }
     }
 }
 

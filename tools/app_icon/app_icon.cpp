@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <array>
 #include <cstdio>
 
@@ -55,6 +56,29 @@ IconShapes iconShapes() {
     return shapes;
 }
 
+IconShapes documentIconShapes() {
+    IconShapes shapes = iconShapes();
+    // The badge shrinks about the canvas centre and moves into the lower part of the page.
+    constexpr double kScale = 0.64;
+    constexpr double kCentreY = 150;
+    const auto x = [](double v) { return kCanvas / 2.0 + (v - kCanvas / 2.0) * kScale; };
+    const auto y = [](double v) { return kCentreY + (v - kCanvas / 2.0) * kScale; };
+    RoundedBody& b = shapes.body;
+    b = {x(b.x),
+         y(b.y),
+         b.width * kScale,
+         b.height * kScale,
+         b.radius * kScale,
+         b.strokeWidth * kScale,
+         b.fill,
+         b.stroke};
+    for (Led& led : shapes.leds) {
+        led = {x(led.cx), y(led.cy), led.radius * kScale, led.fill};
+    }
+    shapes.page = Page{36, 8, 184, 240, 52, 6, 0xF4F5F7, 0x8A93A0, 0xD5D9DF};
+    return shapes;
+}
+
 std::string iconSvg(const IconShapes& shapes) {
     const RoundedBody& b = shapes.body;
     std::string svg =
@@ -62,6 +86,18 @@ std::string iconSvg(const IconShapes& shapes) {
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
         number(kCanvas) + "\" height=\"" + number(kCanvas) + "\" viewBox=\"0 0 " + number(kCanvas) +
         " " + number(kCanvas) + "\">\n";
+    if (shapes.page) {
+        const Page& p = *shapes.page;
+        const std::string line = "\" stroke=\"" + hex(p.stroke) + "\" stroke-width=\"" +
+                                 number(p.strokeWidth) + "\" stroke-linejoin=\"round\"/>\n";
+        svg += "  <path d=\"M" + number(p.x) + " " + number(p.y) + " H" +
+               number(p.x + p.width - p.fold) + " L" + number(p.x + p.width) + " " +
+               number(p.y + p.fold) + " V" + number(p.y + p.height) + " H" + number(p.x) +
+               " Z\" fill=\"" + hex(p.fill) + line;
+        svg += "  <path d=\"M" + number(p.x + p.width - p.fold) + " " + number(p.y) + " V" +
+               number(p.y + p.fold) + " H" + number(p.x + p.width) + " Z\" fill=\"" +
+               hex(p.foldFill) + line;
+    }
     svg += "  <rect x=\"" + number(b.x) + "\" y=\"" + number(b.y) + "\" width=\"" +
            number(b.width) + "\" height=\"" + number(b.height) + "\" rx=\"" + number(b.radius) +
            "\" fill=\"" + hex(b.fill) + "\" stroke=\"" + hex(b.stroke) + "\" stroke-width=\"" +
@@ -80,6 +116,24 @@ QImage iconImage(const IconShapes& shapes, int size) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / static_cast<double>(kCanvas), size / static_cast<double>(kCanvas));
+    if (shapes.page) {
+        const Page& p = *shapes.page;
+        const double right = p.x + p.width;
+        const double foldX = right - p.fold;
+        QPainterPath sheet;
+        sheet.addPolygon(QPolygonF({QPointF(p.x, p.y), QPointF(foldX, p.y),
+                                    QPointF(right, p.y + p.fold), QPointF(right, p.y + p.height),
+                                    QPointF(p.x, p.y + p.height), QPointF(p.x, p.y)}));
+        QPainterPath fold;
+        fold.addPolygon(QPolygonF({QPointF(foldX, p.y), QPointF(foldX, p.y + p.fold),
+                                   QPointF(right, p.y + p.fold), QPointF(foldX, p.y)}));
+        QPen pen(colour(p.stroke), p.strokeWidth);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.fillPath(sheet, colour(p.fill));
+        painter.strokePath(sheet, pen);
+        painter.fillPath(fold, colour(p.foldFill));
+        painter.strokePath(fold, pen);
+    }
     const RoundedBody& b = shapes.body;
     QPainterPath body;
     body.addRoundedRect(QRectF(b.x, b.y, b.width, b.height), b.radius, b.radius);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,22 @@ struct Led {
     unsigned fill;
 };
 
+// A sheet of paper with its top right corner folded down, behind the badge of a document's icon.
+struct Page {
+    double x, y, width, height, fold, strokeWidth;
+    unsigned fill, stroke, foldFill;  // 0xRRGGBB
+};
+
 struct IconShapes {
     RoundedBody body;
     std::vector<Led> leds;
+    std::optional<Page> page{};
 };
 
 IconShapes iconShapes();
+
+// The icon of a badge document (.bge): the program's badge, smaller, on a page.
+IconShapes documentIconShapes();
 
 // The icon as an SVG document.
 std::string iconSvg(const IconShapes& shapes);

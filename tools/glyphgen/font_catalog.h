@@ -13,7 +13,7 @@ const FontSource& fontSource(std::string_view key);  // throws std::out_of_range
 
 enum class FileKind {
     DoubleByte,  // one row of 192 cells per lead byte from 0x81, trails 0x40..0xFF
-    HalfWidth,   // 128 cells for the single bytes 0x80..0xFF
+    HalfWidth,   // 128 cells for the single bytes 0x80..0xFF, drawn in the left 8 columns
     Resident,    // the badge's own 8 x 12 font, 256 characters
     Pictures,    // the twelve 32 x 16 pictures
     Notice,      // the text listing the fonts and their licences
@@ -33,7 +33,18 @@ struct GlyphFileRecipe {
     // Double-byte files: the row the full-width designs' ink ends on, the same for the three
     // sets of a script.
     int inkBottom = 15;
+    // Half-width files: the row just below the baseline of every glyph; -1 keeps the font's own.
+    int baselineRow = -1;
+    // Characters that the first font of the chain draws exactly like another character of the
+    // file; the next font of the chain draws them.
+    std::u32string_view notFromFirstFont{};
 };
+
+// The resident font's glyphs stand on the baseline under their row 9, and the badge (and the
+// preview) show their 12 rows on rows 2 to 13 of the 16-row strip: the row under the baseline
+// of an ASCII letter is row 12 of the strip.
+constexpr int kResidentBaselineRow = 10;
+constexpr int kResidentStripBaselineRow = kResidentBaselineRow + 2;
 
 const std::vector<GlyphFileRecipe>& glyphFiles();
 const GlyphFileRecipe* findGlyphFile(std::string_view name);

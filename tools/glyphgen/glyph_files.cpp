@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -38,20 +39,26 @@ std::vector<float> movedColumns(const std::vector<float>& coverage,
     return moved;
 }
 
-// The fonts of one chain, opened for one cell shape.
+// The fonts of one chain, opened for one cell shape.  A font after the first is opened when
+// the chain first needs it: most characters come from the first, and reading a large fallback
+// font that draws nothing costs more than all the glyphs of some files.
 class FontChain {
   public:
     FontChain(const GlyphFileRecipe& recipe, const CellShape& shape, std::set<std::string>& inputs,
               bool checkStrokes = false)
-        : shape_(shape), checkStrokes_(checkStrokes) {
+        : shape_(shape), notFromFirst_(recipe.notFromFirstFont), checkStrokes_(checkStrokes) {
         if (FT_Init_FreeType(&library_) != 0) {
             throw std::runtime_error("FreeType cannot start");
         }
         for (const char* key : recipe.chain) {
             const FontSource& source = fontSource(key);
+            if (!std::filesystem::exists(source.path)) {
+                throw std::runtime_error(std::string("cannot read font ") + source.path);
+            }
             inputs.insert(source.path);
-            fonts_.push_back(std::make_unique<SourceFont>(library_, source, shape));
+            sources_.push_back(&source);
         }
+        fonts_.resize(sources_.size());
         used_.assign(fonts_.size(), 0);
     }
     ~FontChain() {
@@ -62,14 +69,18 @@ class FontChain {
     FontChain& operator=(const FontChain&) = delete;
 
     std::optional<PlacedGlyph> draw(char32_t c) {
-        for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        const bool skipFirst = notFromFirst_.find(c) != std::u32string_view::npos;
+        for (std::size_t i = skipFirst ? 1 : 0; i < fonts_.size(); ++i) {
+            if (!fonts_[i]) {
+                fonts_[i] = std::make_unique<SourceFont>(library_, *sources_[i], shape_);
+            }
             if (std::optional<PlacedGlyph> glyph = fonts_[i]->draw(c)) {
                 ++used_[i];
                 if (i > 0 && fallbacks_.size() < 400) {
-                    fallbacks_.push_back({fonts_[i]->source().key, c});
+                    fallbacks_.push_back({sources_[i]->key, c});
                 }
                 nudged_ += glyph->nudged ? 1 : 0;
-                const bool outline = fonts_[i]->source().mode == RenderMode::Outline;
+                const bool outline = sources_[i]->mode == RenderMode::Outline;
                 std::vector<float> coverage;
                 if (checkStrokes_ && outline) {
                     coverage = fonts_[i]->supersampled(c, *glyph);
@@ -116,7 +127,7 @@ class FontChain {
     std::string usage() const {
         std::string text;
         for (std::size_t i = 0; i < fonts_.size(); ++i) {
-            text += (i == 0 ? "" : ", ") + std::string(fonts_[i]->source().key) + " " +
+            text += (i == 0 ? "" : ", ") + std::string(sources_[i]->key) + " " +
                     std::to_string(used_[i]);
         }
         text += "; " + std::to_string(nudged_) + " moved into the cell, " +
@@ -158,9 +169,11 @@ class FontChain {
 
   private:
     CellShape shape_;
+    std::u32string_view notFromFirst_;
     FT_Library library_ = nullptr;
     std::vector<std::pair<const char*, char32_t>> fallbacks_;
-    std::vector<std::unique_ptr<SourceFont>> fonts_;
+    std::vector<const FontSource*> sources_;
+    std::vector<std::unique_ptr<SourceFont>> fonts_;  // null until first needed
     std::vector<int> used_;
     int nudged_ = 0;
     int clipped_ = 0;
@@ -189,13 +202,14 @@ std::string describe(const std::string& bytes, char32_t c) {
 // A glyph `width` columns wide into the left of a 16 x 16 cell.
 void storeCell(const PlacedGlyph& glyph, int width, std::vector<std::uint8_t>& out,
                std::size_t offset) {
+    const std::uint8_t* pixel = glyph.pixels.data();
     for (int row = 0; row < 16; ++row) {
-        for (int column = 0; column < width; ++column) {
-            if (glyph.pixels[static_cast<std::size_t>(row * width + column)] != 0) {
-                out[offset + static_cast<std::size_t>(row * 2 + column / 8)] |=
-                    static_cast<std::uint8_t>(0x80 >> (column % 8));
-            }
+        unsigned bits = 0;
+        for (int column = 0; column < width; ++column, ++pixel) {
+            bits |= (*pixel != 0 ? 0x8000U : 0U) >> column;
         }
+        out[offset + static_cast<std::size_t>(row * 2)] |= static_cast<std::uint8_t>(bits >> 8);
+        out[offset + static_cast<std::size_t>(row * 2 + 1)] |= static_cast<std::uint8_t>(bits);
     }
 }
 
@@ -258,9 +272,12 @@ GeneratedFile doubleByteFile(const GlyphFileRecipe& recipe, GenerateOptions opti
 GeneratedFile halfWidthFile(const GlyphFileRecipe& recipe, GenerateOptions options) {
     constexpr int kWidth = 8;
     GeneratedFile file;
-    FontChain chain(
-        recipe, CellShape{.width = kWidth, .centreNarrowGlyphs = false, .darkColumn = kWidth - 1},
-        file.inputs);
+    FontChain chain(recipe,
+                    CellShape{.width = kWidth,
+                              .centreNarrowGlyphs = false,
+                              .baselineRow = recipe.baselineRow,
+                              .darkColumn = kWidth - 1},
+                    file.inputs);
     IcuConverter codePage(recipe.codePage);
     file.bytes.assign(128 * 32, 0);
     Tally tally;

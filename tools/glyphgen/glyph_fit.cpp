@@ -35,7 +35,6 @@ void store(PlacedGlyph& glyph, const CellShape& shape, const std::vector<std::ui
 
 Fit keepColumnDark(PlacedGlyph& glyph, const CellShape& shape, int darkColumn,
                    std::vector<int>* columnMap) {
-    std::vector<std::uint32_t> columns = columnsOf(glyph, shape);
     const int width = shape.width;
     if (columnMap != nullptr) {
         columnMap->resize(static_cast<std::size_t>(width));
@@ -43,10 +42,17 @@ Fit keepColumnDark(PlacedGlyph& glyph, const CellShape& shape, int darkColumn,
             (*columnMap)[static_cast<std::size_t>(c)] = c;
         }
     }
-    if (width < 3 || darkColumn < 0 || darkColumn >= width ||
-        columns[static_cast<std::size_t>(darkColumn)] == 0) {
+    if (width < 3 || darkColumn < 0 || darkColumn >= width) {
         return Fit::Untouched;
     }
+    bool darkColumnLit = false;
+    for (int row = 0; row < shape.height && !darkColumnLit; ++row) {
+        darkColumnLit = glyph.pixels[static_cast<std::size_t>(row * width + darkColumn)] != 0;
+    }
+    if (!darkColumnLit) {
+        return Fit::Untouched;
+    }
+    std::vector<std::uint32_t> columns = columnsOf(glyph, shape);
     const bool darkLeft = darkColumn == 0;
     const int farColumn = darkLeft ? width - 1 : 0;
     std::vector<std::uint32_t> out(columns.size(), 0);

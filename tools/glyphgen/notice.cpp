@@ -48,6 +48,18 @@ std::string noticeText() {
         "touch; a glyph 16 columns wide is narrowed by one column where two neighbouring\n"
         "columns differ least. Half-width characters lie in columns 0 to 6 of their cell.\n"
         "\n"
+        "ENGLISH/CP1252.bin and RUSSIAN/CP1251.bin hold the upper half of code pages 1252 and\n"
+        "1251 in the layout of JAPANESE/ASCII.bin: 128 glyphs of 32 bytes, the glyph of byte b\n"
+        "at 32 x (b - 0x80), 4096 bytes; bytes the code page leaves undefined are blank. They\n"
+        "are drawn from the resident font's own faces (and a face of the same family with the\n"
+        "same x-height where those lack a letter) and stand on the resident font's baseline as\n"
+        "the badge shows it: row 12 is the first row under the baseline, and lower-case letters\n"
+        "reach up to row 5, as the ASCII letters beside them.\n"
+        "\n"
+        "The Japanese double-byte files hold the rows of lead bytes 0x81 to 0xFC (the\n"
+        "NEC-selected and IBM extension kanji too; the user-defined rows 0xF0 to 0xF9 are\n"
+        "blank), the Korean files every row from 0x81 to 0xFE, the extension syllables too.\n"
+        "\n"
         "Source fonts\n"
         "------------\n";
     std::map<std::string_view, std::string_view> shown;  // notice -> font that showed it

@@ -20,7 +20,15 @@ bool endsWith(const std::string& text, const std::string& tail) {
 
 std::vector<unsigned char> inflateGzip(const std::vector<unsigned char>& packed,
                                        const std::string& path) {
-    std::vector<unsigned char> out(packed.size() * 4 + 4096);
+    // The gzip trailer ends with the content's size (modulo 2^32): one buffer of that size,
+    // grown only when the trailer is wrong.
+    std::size_t expected = packed.size() * 4 + 4096;
+    if (packed.size() >= 18) {
+        const unsigned char* tail = packed.data() + packed.size() - 4;
+        expected = std::size_t{tail[0]} | std::size_t{tail[1]} << 8 | std::size_t{tail[2]} << 16 |
+                   std::size_t{tail[3]} << 24;
+    }
+    std::vector<unsigned char> out(expected + 1);
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
         throw std::runtime_error("zlib cannot start for " + path);
@@ -63,12 +71,16 @@ constexpr char32_t kSampleCharacters[] = {U'永', U'国', U'日', U'田', U'中'
 }  // namespace
 
 std::vector<unsigned char> readFontFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         throw std::runtime_error("cannot read font " + path);
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()))) {
+        throw std::runtime_error("cannot read font " + path);
+    }
     if (endsWith(path, ".gz")) {
         return inflateGzip(bytes, path);
     }
@@ -76,9 +88,19 @@ std::vector<unsigned char> readFontFile(const std::string& path) {
 }
 
 SourceFont::SourceFont(FT_Library library, const FontSource& source, const CellShape& shape)
-    : source_(source), shape_(shape), data_(readFontFile(source.path)) {
-    if (FT_New_Memory_Face(library, data_.data(), static_cast<FT_Long>(data_.size()), source.face,
-                           &face_) != 0) {
+    : source_(source), shape_(shape) {
+    // FreeType maps a plain font file itself, reading only the pages it uses; gzip content is
+    // inflated here.
+    const std::string path = source.path;
+    FT_Error opened = 0;
+    if (endsWith(path, ".gz")) {
+        data_ = readFontFile(path);
+        opened = FT_New_Memory_Face(library, data_.data(), static_cast<FT_Long>(data_.size()),
+                                    source.face, &face_);
+    } else {
+        opened = FT_New_Face(library, source.path, source.face, &face_);
+    }
+    if (opened != 0) {
         throw std::runtime_error(std::string("FreeType cannot open ") + source.path);
     }
     try {
@@ -206,24 +228,33 @@ std::optional<SourceFont::Ink> SourceFont::loadInk(unsigned glyph) {
         return (v >= grey(r - 1, c) && v >= grey(r + 1, c)) ||
                (v >= grey(r, c - 1) && v >= grey(r, c + 1));
     };
+    const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+    const bool gray = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
+    const int threshold = source_.threshold;
+    const int strokeThreshold = source_.strokeThreshold > 0 ? source_.strokeThreshold : 256;
     for (int r = 0; r < ink.rows; ++r) {
         const unsigned char* line = bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch;
+        std::uint8_t* out = ink.pixels.data() + static_cast<std::ptrdiff_t>(r) * ink.width;
+        int first = ink.width;
+        int last = -1;
         for (int c = 0; c < ink.width; ++c) {
             bool lit = false;
-            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+            if (mono) {
                 lit = (line[c / 8] & (0x80 >> (c % 8))) != 0;
-            } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-                lit = line[c] >= source_.threshold ||
-                      (source_.strokeThreshold > 0 && line[c] >= source_.strokeThreshold &&
-                       strokeMiddle(r, c));
+            } else if (gray) {
+                lit = line[c] >= threshold || (line[c] >= strokeThreshold && strokeMiddle(r, c));
             }
             if (lit) {
-                ink.pixels[static_cast<std::size_t>(r * ink.width + c)] = 1;
-                ink.firstRow = std::min(ink.firstRow, r);
-                ink.lastRow = std::max(ink.lastRow, r);
-                ink.firstColumn = std::min(ink.firstColumn, c);
-                ink.lastColumn = std::max(ink.lastColumn, c);
+                out[c] = 1;
+                first = std::min(first, c);
+                last = c;
             }
+        }
+        if (last >= 0) {
+            ink.firstRow = std::min(ink.firstRow, r);
+            ink.lastRow = r;
+            ink.firstColumn = std::min(ink.firstColumn, first);
+            ink.lastColumn = std::max(ink.lastColumn, last);
         }
     }
     if (ink.lastRow < 0) {
@@ -242,6 +273,10 @@ void SourceFont::choosePlacement() {
     const int descent = -roundPixels(face_->size->metrics.descender);
     baselineRow_ = ascent + (shape_.height - (ascent + descent)) / 2;
     columnShift_ = 0;
+    if (shape_.baselineRow >= 0) {
+        baselineRow_ = shape_.baselineRow;
+        return;
+    }
 
     std::vector<int> tops, bottoms, lefts, rights;
     for (char32_t c : kSampleCharacters) {
@@ -386,14 +421,17 @@ PlacedGlyph SourceFont::place(const Ink& ink, bool centre, int pixelSize) const 
     placed.originColumn = columnOffset - ink.left;
     placed.baselineRow = rowOffset + ink.top;
     placed.pixels.assign(static_cast<std::size_t>(shape_.width * shape_.height), 0);
-    for (int r = ink.firstRow; r <= ink.lastRow; ++r) {
-        for (int c = ink.firstColumn; c <= ink.lastColumn; ++c) {
-            const int row = rowOffset + r;
-            const int column = columnOffset + c;
-            if (ink.pixels[static_cast<std::size_t>(r * ink.width + c)] != 0 && row >= 0 &&
-                row < shape_.height && column >= 0 && column < shape_.width) {
-                placed.pixels[static_cast<std::size_t>(row * shape_.width + column)] = 1;
-            }
+    // The ink rows and columns that land inside the cell.
+    const int firstRow = std::max(ink.firstRow, -rowOffset);
+    const int lastRow = std::min(ink.lastRow, shape_.height - 1 - rowOffset);
+    const int firstColumn = std::max(ink.firstColumn, -columnOffset);
+    const int lastColumn = std::min(ink.lastColumn, shape_.width - 1 - columnOffset);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const std::uint8_t* from = ink.pixels.data() + static_cast<std::ptrdiff_t>(r) * ink.width;
+        std::uint8_t* to = placed.pixels.data() +
+                           static_cast<std::ptrdiff_t>(rowOffset + r) * shape_.width + columnOffset;
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            to[c] = from[c];
         }
     }
     return placed;

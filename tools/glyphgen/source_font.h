@@ -53,6 +53,10 @@ struct CellShape {
     // The row on which the full-width designs' ink ends (their median), so that all fonts of a
     // script share one baseline; -1 centres them in the cell instead.
     int inkBottom = -1;
+    // The row just below the baseline of every glyph, whatever the font's metrics say; -1 takes
+    // it from the metrics (and inkBottom).  Single-byte glyphs use it to stand on the baseline
+    // of the badge's resident font.
+    int baselineRow = -1;
     // The edge column that glyphs other than lines and box pieces leave dark, so that
     // neighbours never touch; -1 for none.
     int darkColumn = -1;
@@ -113,7 +117,7 @@ class SourceFont {
 
     FontSource source_;
     CellShape shape_;
-    std::vector<unsigned char> data_;  // inflated file content, alive as long as the face
+    std::vector<unsigned char> data_;  // inflated gzip content, alive as long as the face
     FT_Face face_ = nullptr;
     std::unordered_map<char32_t, unsigned> national_;  // for fonts in a national charset
     int baselineRow_ = 0;

@@ -58,9 +58,9 @@ bool writeGenerated(const std::string& path, const ByteVector& bytes) {
     std::filesystem::path target(path);
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
-    const varnel::WriteResult written = varnel::writeFileSafely(target, bytes);
+    const varnel::Error written = varnel::writeFileSafely(target, bytes);
     if (!written.ok()) {
-        std::cerr << "varnel-uitexts: " << written.error << "\n";
+        std::cerr << "varnel-uitexts: " << written.explanation << "\n";
         return false;
     }
     return true;

@@ -17,6 +17,10 @@
 #include <string>
 #include <system_error>
 
+#include "common/in_place_rewrite.h"
+#include "common/recovery_copy.h"
+#include "common/write_failure.h"
+
 namespace varnel {
 
 std::optional<ByteVector> readWholeFile(const std::filesystem::path& path, std::size_t limit) {
@@ -39,6 +43,26 @@ std::optional<ByteVector> readWholeFile(const std::filesystem::path& path, std::
         return std::nullopt;
     }
     return bytes;
+}
+
+std::string unreadableReason(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? std::string()
+                                                   : std::generic_category().message(errno);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return std::generic_category().message(EISDIR);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return "not a regular file";
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return std::generic_category().message(errno);
+    }
+    ::close(fd);
+    return {};
 }
 
 namespace {
@@ -78,10 +102,10 @@ void removeLeftTemporaries(const std::filesystem::path& folder, const std::strin
 }
 
 // Creates the temporary file of a save and locks it; -1 when that fails.
-int createLockedTemporary(std::string& pattern) {
+int createLockedTemporary(std::string& pattern, SystemCalls& calls) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         const std::string base = pattern;
-        const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+        const int fd = calls.mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0) {
             return -1;
         }
@@ -106,18 +130,11 @@ int createLockedTemporary(std::string& pattern) {
 // Links followed before a path counts as a loop, as the kernel counts them.
 constexpr int kMaxLinkHops = 40;
 
-WriteResult failure(const std::string& shown, int error) {
-    WriteResult result;
-    result.reason = std::generic_category().message(error);
-    result.error = "cannot write " + shown + ": " + result.reason;
-    return result;
-}
-
 // Writes every byte; 0, or the system's error number.
-int writeAll(int fd, const ByteVector& bytes) {
+int writeAll(int fd, const ByteVector& bytes, SystemCalls& calls = systemCalls()) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = calls.write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -224,52 +241,41 @@ int syncIfRegular(int fd) {
     return 0;
 }
 
-WriteResult writeToDescriptor(const std::string& shown, int fd, const ByteVector& bytes) {
+Error writeToDescriptor(const std::string& shown, int fd, const ByteVector& bytes) {
     // What the program printed before comes first.
     std::fflush(nullptr);
     int error = writeAll(fd, bytes);
     if (error == 0) {
         error = syncIfRegular(fd);
     }
-    return error == 0 ? WriteResult{} : failure(shown, error);
+    return error == 0 ? Error{} : writeFailure(shown, error);
 }
 
-// Opens what is there and writes over it: a device or FIFO as it is, a regular file from its
-// first byte and then cut to the new length.
-WriteResult writeInPlace(const std::string& shown, const fs::path& target,
-                         const ByteVector& bytes) {
+// Opens a device or a FIFO and writes to it as it is.
+Error writeToDevice(const std::string& shown, const fs::path& target, const ByteVector& bytes) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        return failure(shown, errno);
+        return writeFailure(shown, errno);
     }
     int error = writeAll(fd, bytes);
-    struct stat st {};
-    if (error == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
-        error = errno;
-    }
-    if (error == 0) {
-        error = syncIfRegular(fd);
-    }
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }
-    return error == 0 ? WriteResult{} : failure(shown, error);
+    return error == 0 ? Error{} : writeFailure(shown, error);
 }
 
 // A socket file takes the bytes over a stream connection.
-WriteResult writeToSocket(const std::string& shown, const fs::path& target,
-                          const ByteVector& bytes) {
+Error writeToSocket(const std::string& shown, const fs::path& target, const ByteVector& bytes) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::string& name = target.native();
     if (name.size() >= sizeof address.sun_path) {
-        return failure(shown, ENAMETOOLONG);
+        return writeFailure(shown, ENAMETOOLONG);
     }
     std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        return failure(shown, errno);
+        return writeFailure(shown, errno);
     }
     int error = 0;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
@@ -285,7 +291,7 @@ WriteResult writeToSocket(const std::string& shown, const fs::path& target,
         }
     }
     ::close(fd);
-    return error == 0 ? WriteResult{} : failure(shown, error);
+    return error == 0 ? Error{} : writeFailure(shown, error);
 }
 
 mode_t newFileMode() {
@@ -302,20 +308,33 @@ void syncFolder(const fs::path& folder) {
     }
 }
 
+// Whether a file's own permissions keep this user from writing it: none of its write bits is
+// set (which holds the superuser back too, as editors do), or none that applies to the user.
+bool forbidsWriting(const fs::path& path, const struct stat& st) {
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return true;
+    }
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
 // The temporary-file route for a regular file (old holds what is there) or a new one.  When the
-// temporary file cannot be made or renamed over an existing file, that file is written in place.
-WriteResult replaceAtomically(const std::string& shown, const fs::path& target,
-                              const ByteVector& bytes, const struct stat* old) {
+// temporary file cannot be made or renamed over an existing file, that file is rewritten in
+// place.
+Error replaceAtomically(const std::string& shown, const fs::path& target, const ByteVector& bytes,
+                        const struct stat* old, const WriteOptions& options, SystemCalls& calls) {
+    const bool inPlace = old != nullptr && options.inPlaceFallback;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string name = target.filename().string();
     removeLeftTemporaries(folder, name);
     std::string temporary = (folder / (temporaryPrefix(name) + "XXXXXX")).string();
-    const int fd = createLockedTemporary(temporary);
+    const int fd = createLockedTemporary(temporary, calls);
     if (fd < 0) {
-        return old != nullptr ? writeInPlace(shown, target, bytes) : failure(shown, errno);
+        const int error = errno;
+        return inPlace ? rewriteInPlace(shown, target, bytes, error, calls)
+                       : writeFailure(shown, error);
     }
-    int error = writeAll(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0) {
+    int error = writeAll(fd, bytes, calls);
+    if (error == 0 && calls.fsync(fd) != 0) {
         error = errno;
     }
     if (error == 0) {
@@ -331,24 +350,30 @@ WriteResult replaceAtomically(const std::string& shown, const fs::path& target,
     if (error != 0) {
         ::unlink(temporary.c_str());
         ::close(fd);
-        return failure(shown, error);
+        return writeFailure(shown, error);
     }
     // The lock stays until the file is renamed or removed, so no other save takes it for one
     // that was left behind.  What it holds is on the disk already (fsync above).
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (calls.rename(temporary.c_str(), target.c_str()) != 0) {
         error = errno;
         ::unlink(temporary.c_str());
         ::close(fd);
-        return old != nullptr ? writeInPlace(shown, target, bytes) : failure(shown, error);
+        return inPlace ? rewriteInPlace(shown, target, bytes, error, calls)
+                       : writeFailure(shown, error);
     }
     ::close(fd);
     syncFolder(folder);
+    if (options.inPlaceFallback) {
+        // The file is whole again: a copy that a save cut short left of it is done with.
+        releaseRecoveryCopy(target);
+    }
     return {};
 }
 
 }  // namespace
 
-WriteResult writeFileSafely(const std::filesystem::path& path, const ByteVector& bytes) {
+Error writeFileSafely(const std::filesystem::path& path, const ByteVector& bytes,
+                      WriteOptions options, SystemCalls& calls) {
     const std::string shown = path.string();
     const ResolvedPath target = resolveLinks(path);
     if (target.descriptor) {
@@ -357,27 +382,30 @@ WriteResult writeFileSafely(const std::filesystem::path& path, const ByteVector&
     struct stat st {};
     if (::stat(target.path.c_str(), &st) != 0) {
         if (errno != ENOENT) {
-            return failure(shown, errno);
+            return writeFailure(shown, errno);
         }
-        return replaceAtomically(shown, target.path, bytes, nullptr);
+        return replaceAtomically(shown, target.path, bytes, nullptr, options, calls);
     }
     if (S_ISREG(st.st_mode)) {
-        return replaceAtomically(shown, target.path, bytes, &st);
+        if (!options.evenReadOnly && forbidsWriting(target.path, st)) {
+            return writeFailure(shown, ErrorKind::ReadOnly, kReadOnlyReason);
+        }
+        return replaceAtomically(shown, target.path, bytes, &st, options, calls);
     }
     if (S_ISDIR(st.st_mode)) {
-        return failure(shown, EISDIR);
+        return writeFailure(shown, EISDIR);
     }
     if (S_ISSOCK(st.st_mode)) {
         return writeToSocket(shown, target.path, bytes);
     }
-    return writeInPlace(shown, target.path, bytes);
+    return writeToDevice(shown, target.path, bytes);
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, const ByteVector& bytes) {
     return writeFileSafely(path, bytes).ok();
 }
 
-WriteResult writeOutput(const std::string& name, const ByteVector& bytes) {
+Error writeOutput(const std::string& name, const ByteVector& bytes) {
     if (name == kStandardOutputName) {
         return writeToDescriptor("standard output", STDOUT_FILENO, bytes);
     }

@@ -28,12 +28,10 @@ std::vector<std::filesystem::path> glyphFilesNeeded(const BadgeProject& project,
         forEachTextUnit(project.text(slot), language, [&](const TextUnit& unit) {
             switch (unit.kind) {
                 case TextUnit::Kind::kDoubleByte:
-                    if (unit.glyph >= 0) {
-                        need(unit.entry);
-                    }
-                    break;
                 case TextUnit::Kind::kHalfWidth:
-                    need(GlyphFontSet::kJapaneseSingleByte);
+                    if (unit.glyph >= 0) {
+                        need(glyphEntry(unit.file));
+                    }
                     break;
                 case TextUnit::Kind::kPicture:
                     need(GlyphFontSet::kPictures);

@@ -13,15 +13,18 @@ constexpr SetTable kTable = {{
     {"system16\\_system\\12 PICTURE.bin", "system16\\_system\\JAPANESE\\ASCII.bin",
      "system16\\_system\\JAPANESE\\ms1.bin", "system16\\_system\\CHINESE\\CHN16ST.bin",
      "system16\\_system\\TRADITIONAL\\newximingti.bin", "system16\\_system\\KOREAN\\gulrim.bin",
-     "system16\\_system\\efont12_thin.bin"},
+     "system16\\_system\\efont12_thin.bin", "system16\\_system\\ENGLISH\\CP1252.bin",
+     "system16\\_system\\RUSSIAN\\CP1251.bin"},
     {"system16\\_system\\12 PICTURE.bin", "system16\\_system\\JAPANESE\\ASCII.bin",
      "system16\\_system\\JAPANESE\\ms mingchao.bin", "system16\\_system\\CHINESE\\CHN16KT.bin",
      "system16\\_system\\TRADITIONAL\\newximing_w.bin", "system16\\_system\\KOREAN\\dodum.bin",
-     "system16\\_system\\efont12_thin.bin"},
+     "system16\\_system\\efont12_thin.bin", "system16\\_system\\ENGLISH\\CP1252.bin",
+     "system16\\_system\\RUSSIAN\\CP1251.bin"},
     {"system16\\_system\\12 PICTURE.bin", "system16\\_system\\JAPANESE\\ASCII.bin",
      "system16\\_system\\JAPANESE\\MS UI Gothic.bin", "system16\\_system\\CHINESE\\CHN16CY.bin",
      "system16\\_system\\TRADITIONAL\\huakang.bin", "system16\\_system\\KOREAN\\patang.bin",
-     "system16\\_system\\efont12_thin.bin"},
+     "system16\\_system\\efont12_thin.bin", "system16\\_system\\ENGLISH\\CP1252.bin",
+     "system16\\_system\\RUSSIAN\\CP1251.bin"},
 }};
 
 }  // namespace

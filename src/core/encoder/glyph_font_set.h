@@ -6,13 +6,13 @@
 
 namespace varnel {
 
-// The glyph files beside the program: three font sets of seven entries each, stored as
+// The glyph files beside the program: three font sets of nine entries each, stored as
 // backslash-separated names relative to the program folder.  Only the double-byte entries
 // differ between the sets.
 class GlyphFontSet {
   public:
     static constexpr int kSetCount = 3;
-    static constexpr int kEntryCount = 7;
+    static constexpr int kEntryCount = 9;
 
     enum Entry : int {
         kPictures = 0,
@@ -22,6 +22,8 @@ class GlyphFontSet {
         kTraditionalChinese = 4,
         kKorean = 5,
         kResidentFont = 6,
+        kWesternSingleByte = 7,   // code page 1252, bytes 0x80..0xFF: 128 glyphs
+        kCyrillicSingleByte = 8,  // code page 1251, bytes 0x80..0xFF: 128 glyphs
     };
 
     // The stored name of an entry of set 1..3.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/language.h"
+#include "project/badge_characters.h"
 #include "project/badge_project.h"
 
 namespace varnel {
@@ -16,7 +17,7 @@ struct MessageSize {
 };
 
 // The most entry bytes a header takes: bytes 4 to 254, the end mark at byte 255 at the latest.
-constexpr int kMaxEntryBytes = 251;
+constexpr int kMaxEntryBytes = kMaxHeaderEntryBytes;
 // The widest picture whose strips fit into one header.
 constexpr int kMaxPictureColumns = 2000;
 

@@ -19,7 +19,6 @@ class HeaderWriter {
         }
         ++w_;
     }
-    void skip() { ++w_; }
     void cellEntry(std::uint8_t base, int c) {
         put(static_cast<std::uint8_t>(base + c / 256));
         put(static_cast<std::uint8_t>(c % 256));
@@ -43,7 +42,7 @@ class TextMessageEncoder {
             case TextUnit::Kind::kDoubleByte:
                 out_.cellEntry(0x80, c);
                 if (unit.glyph >= 0) {
-                    ctx_.readGlyph(unit.entry, 32 * unit.glyph, 32);
+                    ctx_.readGlyph(glyphEntry(unit.file), 32 * unit.glyph, 32);
                     if (bold_) {
                         BoldGlyph(ctx_.glyphs);
                     }
@@ -54,9 +53,12 @@ class TextMessageEncoder {
                 }
                 break;
             case TextUnit::Kind::kHalfWidth:
+                // Neither bold nor turned: the badge shows the left 8 columns of the cell.
                 out_.cellEntry(0xE0, c);
-                ctx_.readGlyph(GlyphFontSet::kJapaneseSingleByte, 32 * (unit.byte - 0x80), 32);
-                copyCells(c, 1);
+                if (unit.glyph >= 0) {
+                    ctx_.readGlyph(glyphEntry(unit.file), 32 * unit.glyph, 32);
+                    copyCells(c, 1);
+                }
                 break;
             case TextUnit::Kind::kPicture:
                 out_.cellEntry(0xC0, c);
@@ -79,9 +81,6 @@ class TextMessageEncoder {
                 break;
             case TextUnit::Kind::kRotate:
                 rotate_ = !rotate_;
-                break;
-            case TextUnit::Kind::kDropped:
-                out_.skip();
                 break;
             case TextUnit::Kind::kNothing:
                 break;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/recovery_copy.h"
 #include "files/document_file.h"
 
 namespace varnel {
@@ -28,18 +29,35 @@ std::string DocumentCommands::withDocumentExtension(const std::string& chosen) {
 }
 
 bool DocumentCommands::settleUnsavedChanges(const char* question) {
-    if (!project_.modified || !prompt_.confirm(question)) {
+    if (!project_.modified) {
         return true;
     }
-    return save();
+    switch (prompt_.askToSave(question)) {
+        case SaveChoice::Save:
+            return save();
+        case SaveChoice::DontSave:
+            return true;
+        case SaveChoice::Cancel:
+            break;
+    }
+    return false;
 }
 
 bool DocumentCommands::writeTo(const std::string& path) {
-    const WriteResult written = saveDocFile(path, project_);
-    if (written.ok()) {
+    Error failed = saveDocFile(path, project_);
+    if (failed.kind == ErrorKind::ReadOnly) {
+        // The file's own permission says no; the user may still say yes.
+        if (!prompt_.confirmRisk(window_.readOnlyQuestion())) {
+            return false;
+        }
+        WriteOptions options;
+        options.evenReadOnly = true;
+        failed = saveDocFile(path, project_, options);
+    }
+    if (!failed) {
         return true;
     }
-    prompt_.message(path + kFileWriteErrorSuffix + "\n" + written.reason);
+    prompt_.message(path + kFileWriteErrorSuffix + "\n" + failed.reason);
     return false;
 }
 
@@ -79,7 +97,9 @@ void DocumentCommands::open() {
     recent_.save(*chosen);
 }
 
-void DocumentCommands::openGiven(const std::string& path) {
+void DocumentCommands::openGiven(const std::string& given) {
+    // A copy: the path may be a recent-files entry, which saving first moves down the list.
+    const std::string path = given;
     if (!settleUnsavedChanges(kSaveCurrentQuestion)) {
         return;
     }
@@ -92,6 +112,22 @@ void DocumentCommands::openGiven(const std::string& path) {
         return;
     }
     afterLoad(path);
+}
+
+void DocumentCommands::openNamed(const std::string& path) {
+    if (!settleUnsavedChanges(kSaveCurrentQuestion)) {
+        return;
+    }
+    // A name relative to the folder the program was started in stays valid after a later change
+    // of folder, and reads the same in the caption and the recent-files list.
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    const std::string name = ec ? path : full.lexically_normal().string();
+    if (loadDocFile(name, project_, prompt_) == DocumentLoad::NotRead) {
+        return;
+    }
+    afterLoad(name);
+    recent_.save(name);
 }
 
 bool DocumentCommands::save() {
@@ -131,10 +167,18 @@ bool DocumentCommands::saveAs() {
 }
 
 bool DocumentCommands::exit() {
-    if (!project_.modified || !prompt_.confirm(kSaveOnExitQuestion)) {
-        return true;
+    return settleUnsavedChanges(kSaveOnExitQuestion);
+}
+
+void DocumentCommands::recoverInterruptedSaves() {
+    for (const RecoveryCopy& copy : interruptedSaves()) {
+        if (!prompt_.confirm(recoveryQuestion(copy))) {
+            continue;
+        }
+        if (const Error failed = restoreRecoveryCopy(copy)) {
+            prompt_.message(failed.explanation);
+        }
     }
-    return save();
 }
 
 }  // namespace varnel

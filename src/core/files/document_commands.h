@@ -26,19 +26,28 @@ class DocumentCommands {
     void open();
     // Opens a given document (the recent-file entries); the list is not reordered.
     void openGiven(const std::string& path);
+    // Opens a document named from outside the program (the command line, a file manager).  A
+    // missing or unreadable file is told with its path and the reason, and the project stays as
+    // it was.  The document name becomes the file's absolute path, and the document goes to the
+    // front of the recent-files list, as one chosen in the open dialog does.
+    void openNamed(const std::string& path);
     // True when the document was written.
     bool save();
     bool saveAs();
-    // Asks about unsaved changes; true when the program may end now.  It stays only when the
-    // user chose to save and the document was not written.
+    // Asks about unsaved changes; true when the program may end now: nothing was modified, the
+    // user chose Don't Save, or the document was saved.
     bool exit();
+
+    // At start: for each save that was cut short while it rewrote a file in place, offers to put
+    // the file's earlier content back (recovery_copy.h).
+    void recoverInterruptedSaves();
 
     // The file name a confirmed save dialog gives: ".bge" appended when it has no extension.
     static std::string withDocumentExtension(const std::string& chosen);
 
   private:
-    // Asks whether to save unsaved changes first; false when the command should stop because
-    // the user wanted them saved and they were not.
+    // Asks about unsaved changes (Save, Don't Save, Cancel); false when the command should stop:
+    // the user cancelled, or wanted them saved and they were not.
     bool settleUnsavedChanges(const char* question);
     bool writeTo(const std::string& path);
     void afterLoad(const std::string& path);

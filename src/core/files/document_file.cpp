@@ -82,6 +82,19 @@ PictureRead readPicture(ByteReader& in, SlotPicture& picture) {
     return PictureRead::Done;
 }
 
+std::string byteCount(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+}
+
+}  // namespace
+
+std::string hexByte(std::uint8_t byte) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 0x0F];
+}
+
+namespace {
+
 std::string systemReason(const std::filesystem::path& path, int error) {
     return path.string() + ": " + std::strerror(error);
 }
@@ -153,19 +166,34 @@ ByteVector documentBytes(const BadgeProject& project) {
     return out;
 }
 
-WriteResult saveDocFile(const std::filesystem::path& path, const BadgeProject& project) {
-    return writeFileSafely(path, documentBytes(project));
+Error saveDocFile(const std::filesystem::path& path, const BadgeProject& project,
+                  WriteOptions options) {
+    return writeFileSafely(path, documentBytes(project), options);
 }
 
-DocumentLoad readDocument(const ByteVector& bytes, BadgeProject& project, UserPrompt& prompt) {
+DocumentLoad readDocument(const ByteVector& bytes, BadgeProject& project, UserPrompt& prompt,
+                          const std::filesystem::path& source) {
+    // Each box keeps its text and says on a line of its own which file and what was wrong.
+    auto tell = [&](const char* text, const std::string& why) {
+        prompt.message(std::string(text) + "\n" +
+                       (source.empty() ? why : source.string() + ": " + why));
+    };
     ByteReader in(bytes);
     auto header = in.bytes(kHeaderSize);
-    if (!header || (*header)[2] != 'a') {
-        prompt.message(kFileReadError);
+    if (!header) {
+        tell(kFileReadError, "the file holds " + byteCount(bytes.size()) +
+                                 ", fewer than the 15 of a document's header");
         return DocumentLoad::NotRead;
     }
-    auto truncated = [&prompt] {
-        prompt.message(kEndNotFound);
+    if ((*header)[2] != 'a') {
+        tell(kFileReadError, "no document header: its third byte is " +
+                                 hexByte(static_cast<std::uint8_t>((*header)[2])) +
+                                 ", where a document has 'a'");
+        return DocumentLoad::NotRead;
+    }
+    auto truncated = [&] {
+        tell(kEndNotFound,
+             "the file ends after " + byteCount(bytes.size()) + ", before its end mark");
         return DocumentLoad::MissingEnd;
     };
 
@@ -207,6 +235,7 @@ DocumentLoad readDocument(const ByteVector& bytes, BadgeProject& project, UserPr
             continue;
         }
         SlotPicture picture;
+        const std::size_t at = in.position();
         PictureRead result = readPicture(in, picture);
         if (result != PictureRead::Done) {
             // This slot and any later one stay without a picture.
@@ -214,7 +243,15 @@ DocumentLoad readDocument(const ByteVector& bytes, BadgeProject& project, UserPr
                 project.clearPicture(rest);
             }
             if (result == PictureRead::OutOfRange) {
-                prompt.message(kFileReadError);
+                ByteReader sizes(bytes);
+                sizes.seek(at);
+                const std::int32_t width = *sizes.i32();
+                const std::int32_t height = *sizes.i32();
+                tell(kFileReadError,
+                     "the picture of message " + std::to_string(slot) + " claims " +
+                         std::to_string(width) + " x " + std::to_string(height) +
+                         " pixels, beyond the " + std::to_string(kMaxStoredPictureWidth) + " x " +
+                         std::to_string(kMaxStoredPictureHeight) + " a document can hold");
                 return DocumentLoad::BadPicture;
             }
             return truncated();
@@ -222,9 +259,15 @@ DocumentLoad readDocument(const ByteVector& bytes, BadgeProject& project, UserPr
         project.setPicture(slot, std::move(picture));
     }
 
+    const std::size_t endAt = in.position();
     auto end = in.u8();
-    if (!end || *end != 'E') {
+    if (!end) {
         return truncated();
+    }
+    if (*end != 'E') {
+        tell(kEndNotFound, "byte " + std::to_string(endAt) + " is " + hexByte(*end) +
+                               ", where the end mark \"END\" belongs");
+        return DocumentLoad::MissingEnd;
     }
     return DocumentLoad::Complete;
 }
@@ -237,7 +280,7 @@ DocumentLoad loadDocFile(const std::filesystem::path& path, BadgeProject& projec
         prompt.message(reason);
         return DocumentLoad::NotRead;
     }
-    return readDocument(*bytes, project, prompt);
+    return readDocument(*bytes, project, prompt, path);
 }
 
 }  // namespace varnel

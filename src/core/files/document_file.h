@@ -35,9 +35,11 @@ enum class DocumentLoad {
 // of it).
 ByteVector documentBytes(const BadgeProject& project);
 
-// Writes the document safely (writeFileSafely): a file is replaced atomically, so it holds either
-// its old content or the new document.
-WriteResult saveDocFile(const std::filesystem::path& path, const BadgeProject& project);
+// Writes the document safely (writeFileSafely): a file holds either its old content or the new
+// document.  A file its own permissions keep from being written is refused (ErrorKind::ReadOnly)
+// unless the options say otherwise.
+Error saveDocFile(const std::filesystem::path& path, const BadgeProject& project,
+                  WriteOptions options = {});
 
 // Reads a document into the project, field by field, and shows what went wrong.  The document
 // name and the modified flag are left to the caller.  " File No Found !" (after the path) only
@@ -46,7 +48,13 @@ WriteResult saveDocFile(const std::filesystem::path& path, const BadgeProject& p
 DocumentLoad loadDocFile(const std::filesystem::path& path, BadgeProject& project,
                          UserPrompt& prompt);
 
-// The reader behind loadDocFile, on bytes already in memory.
-DocumentLoad readDocument(const ByteVector& bytes, BadgeProject& project, UserPrompt& prompt);
+// The reader behind loadDocFile, on bytes already in memory.  Its boxes keep their texts
+// (" File Read Error! ", " End of File not found! ") and add on a line of their own the source
+// and what was wrong: "/home/a/x.bge: the file ends after 40 bytes, before its end mark".
+DocumentLoad readDocument(const ByteVector& bytes, BadgeProject& project, UserPrompt& prompt,
+                          const std::filesystem::path& source = {});
+
+// A byte as the messages show it: "0x7F".
+std::string hexByte(std::uint8_t byte);
 
 }  // namespace varnel

@@ -5,6 +5,8 @@
 
 namespace varnel {
 
+inline constexpr const char* kReadOnlyQuestion = "The file is read-only. Save anyway?";
+
 // What the document commands need from the editor window: the two file dialogs and the
 // refreshes after the project or its name changed.  The editor shows real dialogs; tests
 // answer from a script.
@@ -27,6 +29,10 @@ class DocumentWindow {
 
     // The document name changed: the window caption follows it.
     virtual void showDocumentName() = 0;
+
+    // The question before a save writes over a file that its own permissions keep from being
+    // written, in the window's language.
+    virtual std::string readOnlyQuestion() const { return kReadOnlyQuestion; }
 };
 
 }  // namespace varnel

@@ -59,15 +59,21 @@ std::filesystem::path ParameterFile::writePath() const {
 
 StoredParameters ParameterFile::read(UserPrompt& prompt) {
     firstRun_ = false;
-    auto bytes = readWholeFile(readPath(), kParameterFileSize);
+    const std::filesystem::path path = readPath();
+    auto bytes = readWholeFile(path, kParameterFileSize);
     if (!bytes) {
+        // A file that is there but cannot be read counts as none; the user learns why.
+        if (const std::string why = unreadableReason(path); !why.empty()) {
+            prompt.message(std::string(kFileReadError) + "\n" + path.string() + ": " + why);
+        }
         firstRun_ = true;
         return {};
     }
-    return parseParameters(*bytes, prompt);
+    return parseParameters(*bytes, prompt, path);
 }
 
-StoredParameters parseParameters(const ByteVector& bytes, UserPrompt& prompt) {
+StoredParameters parseParameters(const ByteVector& bytes, UserPrompt& prompt,
+                                 const std::filesystem::path& source) {
     StoredParameters found;
     ByteReader in(bytes);
     in.seek(kLanguageOffset);
@@ -76,16 +82,22 @@ StoredParameters parseParameters(const ByteVector& bytes, UserPrompt& prompt) {
     if (port) {
         found.portIndex = (*port >= 0 && *port < kPortBoxItemCount) ? *port : 0;
     }
+    const std::size_t endAt = in.position();
     auto end = in.u8();
     if (!end || *end != 'E') {
-        prompt.message(kEndNotFound);
+        const std::string why = end ? "byte " + std::to_string(endAt) + " is " + hexByte(*end) +
+                                          ", where the end mark \"END\" belongs"
+                                    : "the file ends after " + std::to_string(bytes.size()) +
+                                          " bytes, before its end mark";
+        prompt.message(std::string(kEndNotFound) + "\n" +
+                       (source.empty() ? why : source.string() + ": " + why));
         return found;
     }
     found.language = languageOfByte(*language);
     return found;
 }
 
-WriteResult ParameterFile::save(std::optional<Language> language, int portIndex) {
+Error ParameterFile::save(std::optional<Language> language, int portIndex) {
     firstRun_ = false;
     return writeFileSafely(writePath(), parameterBytes(language, portIndex));
 }

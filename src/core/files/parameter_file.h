@@ -29,8 +29,10 @@ struct StoredParameters {
 };
 
 // The reader behind ParameterFile::read, on the file's bytes: the port from bytes 16 to 19 (kept
-// in range), the language only when byte 20 is 'E'; " End of File not found! " otherwise.
-StoredParameters parseParameters(const ByteVector& bytes, UserPrompt& prompt);
+// in range), the language only when byte 20 is 'E'; otherwise " End of File not found! " and on
+// a line of its own the source and what was found instead.
+StoredParameters parseParameters(const ByteVector& bytes, UserPrompt& prompt,
+                                 const std::filesystem::path& source = {});
 
 class ParameterFile {
   public:
@@ -41,13 +43,15 @@ class ParameterFile {
     std::filesystem::path readPath() const;
     std::filesystem::path writePath() const;
 
-    // Reads the file.  A missing or unreadable file sets the first-run flag and gives nothing;
-    // a file without its end mark gives the port only and shows " End of File not found! ".
+    // Reads the file.  A missing or unreadable file sets the first-run flag and gives nothing
+    // (an unreadable one shows " File Read Error! " with its path and the system's reason); a
+    // file without its end mark gives the port only and shows " End of File not found! " with
+    // its path and what was found instead.
     // Only the bytes the layout can hold are read, however large the file is.
     StoredParameters read(UserPrompt& prompt);
 
     // Writes the file and clears the first-run flag.
-    WriteResult save(std::optional<Language> language, int portIndex);
+    Error save(std::optional<Language> language, int portIndex);
 
     bool firstRun() const { return firstRun_; }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "files/document_file.h"
+
 namespace varnel {
 
 namespace {
@@ -39,9 +41,13 @@ std::filesystem::path RecentFiles::writePath() const {
     return settings_.writePath(kRecentFilesName);
 }
 
-bool RecentFiles::read() {
-    auto bytes = readWholeFile(readPath(), kLongestFile);
+bool RecentFiles::read(UserPrompt* prompt) {
+    const std::filesystem::path path = readPath();
+    auto bytes = readWholeFile(path, kLongestFile);
     if (!bytes) {
+        if (const std::string why = unreadableReason(path); prompt != nullptr && !why.empty()) {
+            prompt->message(std::string(kFileReadError) + "\n" + path.string() + ": " + why);
+        }
         return false;
     }
     entries_ = parseRecentFiles(*bytes);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/byte_file.h"
+#include "common/user_prompt.h"
 #include "files/settings_folder.h"
 
 namespace varnel {
@@ -39,15 +40,17 @@ class RecentFiles {
     }
 
     // Loads the file; a missing file leaves the list as it is, an entry cut short by the end of
-    // the file and the entries after it are empty.  False when there was no file.
-    bool read();
+    // the file and the entries after it are empty.  False when there was no file.  A file that
+    // is there but cannot be read counts as none; the prompt, when given, is told its path and
+    // the system's reason after " File Read Error! ".
+    bool read(UserPrompt* prompt = nullptr);
 
     // Brings a saved or opened document to the front, writes the file and asks for a menu
     // refresh.  Nothing happens when it already is the newest entry (paths compare byte for
     // byte) or when it does not fit a length byte.  True when the list changed.
     bool save(const std::string& documentPath);
     // How the last write of the file by save() ended.
-    const WriteResult& lastWrite() const { return lastWrite_; }
+    const Error& lastWrite() const { return lastWrite_; }
 
     // The deferred menu refresh that save() asks for; taking it clears the request.
     bool refreshRequested() const { return refreshRequested_; }
@@ -56,7 +59,7 @@ class RecentFiles {
   private:
     SettingsFolder settings_;
     RecentEntries entries_;
-    WriteResult lastWrite_;
+    Error lastWrite_;
     bool refreshRequested_ = false;
 };
 

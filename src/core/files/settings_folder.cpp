@@ -1,7 +1,6 @@
 #include "files/settings_folder.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "common/program_folder.h"
+#include "common/user_folders.h"
 
 namespace varnel {
 
@@ -19,18 +19,6 @@ namespace {
 bool present(const fs::path& path) {
     std::error_code ec;
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
-}
-
-std::optional<fs::path> homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return fs::path(home);
-    }
-    if (const passwd* entry = ::getpwuid(::geteuid());
-        entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/') {
-        return fs::path(entry->pw_dir);
-    }
-    return std::nullopt;
 }
 
 }  // namespace

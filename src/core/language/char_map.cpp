@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "codec/code_page_codec.h"
+
 namespace varnel {
 
 int charMapPageBase(int page) {
@@ -43,6 +45,48 @@ std::string charMapAddressText(int page) {
     std::snprintf(text, sizeof text, "%04X",
                   static_cast<unsigned>(charMapPageBase(page)) & 0xFFFFu);
     return text;
+}
+
+bool charMapShowsSingleBytes(Language language) {
+    return language == Language::English || language == Language::Russian;
+}
+
+namespace {
+constexpr int kSingleByteRows = 8;
+constexpr std::uint16_t kFirstSingleByte = 0x80;
+}  // namespace
+
+std::uint16_t charMapCellCode(Language language, int page, int row, int column) {
+    if (!charMapShowsSingleBytes(language)) {
+        return charMapCellCode(page, row, column);
+    }
+    if (row < 0 || row >= kSingleByteRows || column < 0 || column >= kCharMapCells) {
+        return 0;
+    }
+    return static_cast<std::uint16_t>(kFirstSingleByte + kCharMapCells * row + column);
+}
+
+std::uint16_t charMapCodeAt(Language language, int page, int x, int y) {
+    const CharMapCell cell = charMapCellAt(x, y);
+    return charMapCellCode(language, page, cell.row, cell.column);
+}
+
+std::string charMapAddressText(Language language, int page) {
+    return charMapShowsSingleBytes(language) ? std::string("0080") : charMapAddressText(page);
+}
+
+std::string charMapCodeBytes(Language language, std::uint16_t code) {
+    if (!charMapShowsSingleBytes(language) || code > 0xFF) {
+        return charCodeBytes(code);
+    }
+    if (code < kFirstSingleByte) {
+        return {};
+    }
+    const std::string byte(1, static_cast<char>(code));
+    const std::u16string shown = CodePageCodec::forLanguage(language).decodeLossless(byte);
+    const bool defined = shown.size() == 1 && shown[0] >= 0xA0 &&
+                         !(shown[0] >= CodePageCodec::kEscapeBase && shown[0] <= 0xDFFF);
+    return defined ? byte : std::string();
 }
 
 }  // namespace varnel

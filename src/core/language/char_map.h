@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/language.h"
+
 namespace varnel {
 
 // The character map: pages of 16 x 16 double-byte codes, 16 x 16 pixel cells with grid lines
@@ -38,5 +40,22 @@ std::string charCodeBytes(std::uint16_t code);
 
 // The page base as the map's address field shows it: four upper-case hex digits.
 std::string charMapAddressText(int page);
+
+// Under English and Russian, whose code pages (1252, 1251) have single bytes only, the map shows
+// the upper half of the code page instead, one character per cell on one page: row r (0 to 7),
+// column c holds the byte 0x80 + 16 r + c, as the code 0x0080 + 16 r + c; rows 8 to 15 hold no
+// code (0).  The scroll position does not matter there.
+bool charMapShowsSingleBytes(Language language);
+
+// The code of a cell, the code picked by a click and the address text, as the map of a language
+// shows them (the double-byte arithmetic above except under English and Russian).
+std::uint16_t charMapCellCode(Language language, int page, int row, int column);
+std::uint16_t charMapCodeAt(Language language, int page, int x, int y);
+std::string charMapAddressText(Language language, int page);
+
+// The bytes a picked code stands for under a language.  Under English and Russian a code 0x80
+// to 0xFF is that one byte (nothing for a byte the code page leaves undefined); every other code
+// is read as charCodeBytes reads it.
+std::string charMapCodeBytes(Language language, std::uint16_t code);
 
 }  // namespace varnel

@@ -87,14 +87,32 @@ std::optional<DisplayFont> readDisplayFontRecord(const std::filesystem::path& fi
     return parseDisplayFont(*bytes);
 }
 
-std::optional<DisplayFont> readDisplayFontFile(const std::filesystem::path& programFolder,
-                                               Language language) {
-    return readDisplayFontRecord(
-        SettingsFolder::forProgram(programFolder).readPath(languageInfo(language).displayFontFile));
+bool displayFontHeightFits(std::int32_t height) {
+    const std::int64_t size = std::abs(static_cast<std::int64_t>(height));
+    return size == 0 || (size >= kSmallestFontPixels && size <= kLargestFontPixels);
 }
 
-WriteResult writeDisplayFontFile(const std::filesystem::path& programFolder, Language language,
-                                 const DisplayFont& font) {
+int displayFontPixels(std::int32_t height) {
+    if (height == 0) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp<std::int64_t>(std::abs(static_cast<std::int64_t>(height)),
+                                                     kSmallestFontPixels, kLargestFontPixels));
+}
+
+std::filesystem::path displayFontReadPath(const std::filesystem::path& programFolder,
+                                          Language language) {
+    return SettingsFolder::forProgram(programFolder)
+        .readPath(languageInfo(language).displayFontFile);
+}
+
+std::optional<DisplayFont> readDisplayFontFile(const std::filesystem::path& programFolder,
+                                               Language language) {
+    return readDisplayFontRecord(displayFontReadPath(programFolder, language));
+}
+
+Error writeDisplayFontFile(const std::filesystem::path& programFolder, Language language,
+                           const DisplayFont& font) {
     return writeFileSafely(
         SettingsFolder::forProgram(programFolder).writePath(languageInfo(language).displayFontFile),
         serializeDisplayFont(font));

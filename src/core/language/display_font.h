@@ -25,6 +25,16 @@ struct DisplayFont {
 
 constexpr std::size_t kMaxFaceNameBytes = 31;
 
+// The heights in pixels a display font can have here, as the launcher has them too.
+constexpr int kSmallestFontPixels = 1;
+constexpr int kLargestFontPixels = 1000;
+
+// Whether a record's height is one a font can have: 0 (the default size), or a character (-) or
+// cell (+) height within the sizes above.  A damaged file can hold any 32-bit value.
+bool displayFontHeightFits(std::int32_t height);
+// The pixels a record's height stands for, kept within those sizes; 0 for 0.
+int displayFontPixels(std::int32_t height);
+
 // Record layout: length N (one byte), N bytes of face name, height (4 bytes, little-endian),
 // character set (one byte); 6 + N bytes.  The reader keeps only the first 31 bytes of a longer
 // name but still reads the fields behind all N bytes; a record cut short keeps what it holds
@@ -48,12 +58,16 @@ std::u16string faceNameText(const DisplayFont& font, Language language);
 // file is missing or cannot be read.  Only the bytes a record can take are read.
 std::optional<DisplayFont> readDisplayFontRecord(const std::filesystem::path& file);
 
+// The display-font file of a language that a read reads: the user's own choice in the settings
+// folder of the program folder first, then the one shipped.
+std::filesystem::path displayFontReadPath(const std::filesystem::path& programFolder,
+                                          Language language);
 // The display-font file of a language, from the settings folder of the program folder (the user's
 // own choice first, then the one shipped); nothing when it is missing.
 std::optional<DisplayFont> readDisplayFontFile(const std::filesystem::path& programFolder,
                                                Language language);
 // Replaces the language's display-font file in the settings folder of the program folder.
-WriteResult writeDisplayFontFile(const std::filesystem::path& programFolder, Language language,
-                                 const DisplayFont& font);
+Error writeDisplayFontFile(const std::filesystem::path& programFolder, Language language,
+                           const DisplayFont& font);
 
 }  // namespace varnel

@@ -4,6 +4,7 @@
 
 #include "common/byte_file.h"
 #include "common/program_folder.h"
+#include "files/document_window.h"
 #include "language/language_id.h"
 
 namespace varnel {
@@ -132,6 +133,10 @@ std::string_view builtInUiMessage(UiMessage message) {
             return "Transfer cancelled.";
         case UiMessage::StopTransfer:
             return "Stop";
+        case UiMessage::MessageFull:
+            return "Message full for the badge.";
+        case UiMessage::ReadOnlyQuestion:
+            return kReadOnlyQuestion;
     }
     return {};
 }

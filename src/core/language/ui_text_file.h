@@ -52,19 +52,22 @@ bool isAppliedUiTextLine(int line);
 // The captions the window shows when a language's UI-text file is missing.
 UiTexts builtInUiTexts();
 
-// Lines after 58 are no captions; the editor takes its own status-bar messages (and the caption
-// of the button that stops a transfer) from some of them.  "%1" in a message stands for a
-// character.
+// Lines after 58 are no captions; the editor takes its own status-bar messages, the caption of
+// the button that stops a transfer and a question of its own from some of them.  "%1" in a message
+// stands for a character.
 enum class UiMessage {
     TextLimit = 60,          // a message text reached its 250 bytes
     NotInCodePage = 61,      // a character the Windows version's code page cannot hold
     NotShownByBadge = 62,    // a character the badge would not show as typed
     TransferCancelled = 63,  // the user stopped a Send or an upload
     StopTransfer = 64,       // the caption of the button that stops a transfer
+    MessageFull = 65,        // a message's header holds no more (half-width characters)
+    ReadOnlyQuestion = 66,   // asked before a save writes over a read-only file
 };
-inline constexpr std::array<UiMessage, 5> kUiMessages = {
-    UiMessage::TextLimit, UiMessage::NotInCodePage, UiMessage::NotShownByBadge,
-    UiMessage::TransferCancelled, UiMessage::StopTransfer};
+inline constexpr std::array<UiMessage, 7> kUiMessages = {
+    UiMessage::TextLimit,         UiMessage::NotInCodePage, UiMessage::NotShownByBadge,
+    UiMessage::TransferCancelled, UiMessage::StopTransfer,  UiMessage::MessageFull,
+    UiMessage::ReadOnlyQuestion};
 
 // A message in the language of the texts; the built-in English one when the file leaves its
 // line empty.

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "common/system_calls.h"
 #include "link/cancellation.h"
 #include "link/port_map.h"
 #include "link/serial_port.h"
-#include "link/system_calls.h"
 
 namespace varnel {
 

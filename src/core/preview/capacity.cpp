@@ -9,31 +9,17 @@ namespace varnel {
 
 namespace {
 
-// How many text bytes a unit takes; a double-byte unit or a code at the very end of the text
-// takes its one byte.
-int unitTextBytes(const TextUnit& unit) {
-    switch (unit.kind) {
-        case TextUnit::Kind::kAscii:
-        case TextUnit::Kind::kDropped:
-        case TextUnit::Kind::kHalfWidth:
-            return 1;
-        default:
-            return 2;
-    }
-}
-
 MessageCapacity measureText(std::string_view text, Language language) {
     MessageCapacity m;
     int at = 0;
     forEachTextUnit(text, language, [&](const TextUnit& unit) {
-        const bool stops = unit.kind == TextUnit::Kind::kDropped ||
-                           (unit.kind == TextUnit::Kind::kAscii && unit.byte == 0);
+        const bool stops = unit.kind == TextUnit::Kind::kAscii && unit.byte == 0;
         if (stops && m.stopsAt < 0) {
             m.stopsAt = at;
         }
         m.entryBytes += unit.entryBytes();
         m.cells += unit.cells();
-        at += unitTextBytes(unit);
+        at += unit.length;
     });
     m.tooLong = m.entryBytes > kMaxEntryBytes || text.size() > 255;
     return m;

@@ -14,9 +14,9 @@ struct MessageCapacity {
     int entryBytes = 0;  // header bytes after byte 3, of kMaxEntryBytes
     int cells = 0;
     bool tooLong = false;  // its entries pass byte 254 (or its text has more than 255 bytes)
-    // The text byte where the header gets a 0x00 entry before the text's end (a byte this
-    // Windows edition cannot show, or a 0x00 in the text): the badge shows nothing from there
-    // on.  -1 when the message is shown to its end.
+    // The text byte where the header gets a 0x00 entry before the text's end (a 0x00 in the
+    // text, which only a document brings): the badge shows nothing from there on.  -1 when the
+    // message is shown to its end.
     int stopsAt = -1;
 };
 

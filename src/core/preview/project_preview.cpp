@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "common/recording_prompt.h"
+#include "common/user_prompt.h"
 #include "encoder/encoding_context.h"
 #include "encoder/encoding_pass.h"
 #include "preview/image_decoder.h"
@@ -70,7 +70,7 @@ ProjectPreview PreviewBuilder::build(const BadgeProject& project, Language langu
 
     cache_.newPass();
     NotingGlyphFiles files(*files_);
-    RecordingPrompt quiet;
+    QuietPrompt quiet;
     int cellCount = 0;
     EncodingContext ctx{image_, cellCount, glyphs_, fonts_, quiet, files};
     runEncodingPass(ctx, project, preview.shownSequence, language);

@@ -51,20 +51,48 @@ Change findChange(std::basic_string_view<CharT> before, std::basic_string_view<C
     return change;
 }
 
-// The leading characters of `text` whose bytes fit into `room` bytes, as bytes.
-std::string fittingStart(const CodePageCodec& codec, std::u16string_view text, std::size_t room) {
+// The limits a message text must keep: at most `bytes` bytes and `header` header entry bytes.
+struct TextLimits {
+    std::size_t bytes;
+    int header;
+    Language language;
+
+    // The limit a text passes first, nothing when it keeps both.
+    std::optional<ProjectEditor::TextEdit::Limit> passed(std::string_view text) const {
+        if (text.size() > bytes) {
+            return ProjectEditor::TextEdit::Limit::TextBytes;
+        }
+        if (headerEntryBytes(text, language) > header) {
+            return ProjectEditor::TextEdit::Limit::Header;
+        }
+        return std::nullopt;
+    }
+};
+
+// The leading characters of `text` that fit between `head` and `tail` within the limits, as
+// bytes: the longest such run (a code letter can make what a "~" before it took shrink again).
+// `units` receives how many UTF-16 units of `text` it holds.
+std::string fittingStart(const CodePageCodec& codec, std::u16string_view text,
+                         const std::string& head, const std::string& tail, const TextLimits& limits,
+                         std::size_t& units) {
     std::string kept;
+    units = 0;
+    std::string tried;
     std::size_t at = 0;
     while (at < text.size()) {
-        const std::size_t units =
+        const std::size_t length =
             isLeadSurrogate(text[at]) && at + 1 < text.size() && isTrailSurrogate(text[at + 1]) ? 2
                                                                                                 : 1;
-        const std::optional<std::string> bytes = codec.encodeLossless(text.substr(at, units));
-        if (!bytes || kept.size() + bytes->size() > room) {
+        const std::optional<std::string> bytes = codec.encodeLossless(text.substr(at, length));
+        if (!bytes || head.size() + tried.size() + bytes->size() + tail.size() > limits.bytes) {
             break;
         }
-        kept += *bytes;
-        at += units;
+        tried += *bytes;
+        at += length;
+        if (!limits.passed(head + tried + tail)) {
+            kept = tried;
+            units = at;
+        }
     }
     return kept;
 }
@@ -146,15 +174,26 @@ ProjectEditor::TextEdit ProjectEditor::editText(int slot, std::u16string_view ed
         return result;
     }
 
-    const std::size_t limit = std::max(kMaxTypedTextBytes, text.size());
+    // A text that a document made longer than the limits may not grow past them further.
+    const TextLimits limits{std::max(kMaxTypedTextBytes, text.size()),
+                            std::max(kMaxHeaderEntryBytes, headerEntryBytes(text, language_)),
+                            language_};
     std::string kept = *insertedBytes;
-    if (head->size() + kept.size() + tail.size() > limit) {
-        kept = fittingStart(codec, inserted, limit - head->size() - tail.size());
+    if (const auto passed = limits.passed(*head + kept + tail)) {
+        std::size_t keptUnits = 0;
+        kept = fittingStart(codec, inserted, *head, tail, limits, keptUnits);
         const bool removedSomething = head->size() + tail.size() < text.size();
-        if (kept.empty() && !removedSomething) {
+        const auto keptPasses = limits.passed(*head + kept + tail);
+        if (keptPasses || (kept.empty() && !removedSomething)) {
             result.outcome = TextEdit::Outcome::Refused;
+            result.limit = keptPasses.value_or(*passed);
             return result;
         }
+        // The limit that the next character would pass.
+        const std::u16string_view rest = inserted.substr(keptUnits);
+        const std::size_t next = rest.size() > 1 && isLeadSurrogate(rest[0]) ? 2 : 1;
+        const std::string nextBytes = codec.encodeLossless(rest.substr(0, next)).value_or("");
+        result.limit = limits.passed(*head + kept + nextBytes + tail).value_or(*passed);
         result.outcome = TextEdit::Outcome::Cut;
     }
     const std::string after = *head + kept + tail;
@@ -169,8 +208,8 @@ ProjectEditor::TextEdit ProjectEditor::editText(int slot, std::u16string_view ed
     return result;
 }
 
-std::optional<std::size_t> ProjectEditor::insertCode(int slot, std::size_t caret,
-                                                     std::string_view code) {
+ProjectEditor::TextEdit ProjectEditor::insertCode(int slot, std::size_t caret,
+                                                  std::string_view code) {
     const CodePageCodec& codec = CodePageCodec::forLanguage(language_);
     std::string& text = project_.text(slot);
     const std::u16string shown = codec.decodeLossless(text);
@@ -178,13 +217,36 @@ std::optional<std::size_t> ProjectEditor::insertCode(int slot, std::size_t caret
     if (caret > 0 && caret < shown.size() && isLeadSurrogate(shown[caret - 1])) {
         --caret;
     }
-    const std::size_t caretBytes = codec.encodeLossless(shown.substr(0, caret))->size();
-    const std::optional<std::size_t> after = varnel::insertCode(text, caretBytes, code);
-    if (!after) {
-        return std::nullopt;
+    TextEdit result;
+    result.shown = shown;
+    result.caret = caret;
+    code = code.substr(0, code.find('\0'));
+    if (code.empty()) {
+        return result;
     }
+    if (const std::optional<std::size_t> at = firstCharacterNotShown(code, language_)) {
+        result.outcome = TextEdit::Outcome::NotShown;
+        result.character = firstCodePoint(codec.decodeLossless(code.substr(*at)));
+        return result;
+    }
+    const std::size_t caretBytes = codec.encodeLossless(shown.substr(0, caret))->size();
+    std::string after = text;
+    const std::optional<std::size_t> end = varnel::insertCode(after, caretBytes, code);
+    if (!end) {
+        result.outcome = TextEdit::Outcome::Refused;
+        return result;
+    }
+    if (headerEntryBytes(after, language_) >
+        std::max(kMaxHeaderEntryBytes, headerEntryBytes(text, language_))) {
+        result.outcome = TextEdit::Outcome::Refused;
+        result.limit = TextEdit::Limit::Header;
+        return result;
+    }
+    text = std::move(after);
     project_.modified = true;
-    return codec.decodeLossless(std::string_view(text).substr(0, *after)).size();
+    result.shown = codec.decodeLossless(text);
+    result.caret = codec.decodeLossless(std::string_view(text).substr(0, *end)).size();
+    return result;
 }
 
 std::string ProjectEditor::editRunSequence(std::string_view typed) {

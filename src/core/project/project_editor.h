@@ -53,23 +53,31 @@ class ProjectEditor {
             NotTyped,  // a character the code page cannot hold: the text is as before
             NotShown,  // a character the badge would not show as typed: the text is as before
         };
+        // Cut, Refused: the limit that was reached.
+        enum class Limit {
+            TextBytes,  // the 250 bytes of a message text
+            Header,     // the badge's message header (a half-width character takes two bytes)
+        };
         Outcome outcome = Outcome::Taken;
+        Limit limit = Limit::TextBytes;
         std::u16string shown;    // what the edit must show now
         std::size_t caret = 0;   // where its caret goes, in UTF-16 units of `shown`
         char32_t character = 0;  // NotTyped, NotShown: the character
     };
 
     // The user typed, pasted, cut or deleted in the edit of a slot; `edited` is all the edit
-    // holds now.  A text may grow to 250 bytes; a longer one (only a document brings it) may
-    // only shrink.  What would pass the limit is cut at a character boundary of the code page.
+    // holds now.  A text may grow to 250 bytes, and its header entries to what the badge's
+    // message header holds; a text past either (only a document brings it) may not grow past
+    // it further.  What would pass a limit is cut at a character boundary of the code page.
     // What goes in must be characters the badge shows as typed (project/badge_characters.h).
     TextEdit editText(int slot, std::u16string_view edited);
 
-    // Inserts a symbol code (taken up to its first zero byte) into a slot's text at the caret,
-    // given in UTF-16 units of what the edit shows, in front of any selection.  Nothing happens
-    // when the text has 249 bytes or more or the code is empty.  Returns the caret after the
-    // code, in UTF-16 units of the new text.
-    std::optional<std::size_t> insertCode(int slot, std::size_t caret, std::string_view code);
+    // Inserts a symbol code or a picked character (bytes, taken up to the first zero byte) into
+    // a slot's text at the caret, given in UTF-16 units of what the edit shows, in front of any
+    // selection.  Nothing happens when the code is empty; it is refused when the text has 249
+    // bytes or more, when the header would pass what the badge holds, or when the badge would
+    // not show its characters as typed.  The caret of the result follows the code.
+    TextEdit insertCode(int slot, std::size_t caret, std::string_view code);
 
     // --- run sequence -------------------------------------------------------------------------
     // The field shows the run sequence's bytes as they are, however long a document made it.

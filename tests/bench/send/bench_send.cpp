@@ -22,10 +22,10 @@
 #include <map>
 #include <memory>
 
-#include "common/recording_prompt.h"
 #include "files/document_file.h"
 #include "link/badge_send.h"
 #include "support/cli_run.h"
+#include "support/recording_prompt.h"
 #include "support/send_projects.h"
 #include "support/temp_folder.h"
 #include "support/window_program.h"

@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "common/recording_prompt.h"
 #include "encoder/badge_encoder.h"
 #include "files/document_file.h"
 #include "language/language_id.h"
 #include "support/cli_run.h"
 #include "support/glyph_folder.h"
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 
 namespace varnel {
@@ -37,7 +37,7 @@ class CliEncodeTest : public ::testing::Test {
     std::string file(const std::string& name) const { return (dir_ / name).string(); }
 
     std::string saveDocument(const std::string& name, const BadgeProject& project) {
-        EXPECT_TRUE(saveDocFile(file(name), project));
+        EXPECT_TRUE(saveDocFile(file(name), project).ok());
         return file(name);
     }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,11 +7,12 @@
 #include <vector>
 
 #include "common/bmp_writer.h"
-#include "common/recording_prompt.h"
 #include "files/document_file.h"
 #include "support/cli_run.h"
 #include "support/png_writer.h"
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace varnel {
 namespace {
@@ -121,7 +123,7 @@ TEST_F(MakeShowTest, ShowPrintsControlCharactersEscaped) {
     p.text(2) = "tab\there\x7f";
     p.runSequence = "1\x1b[H";
     const std::string doc = file("crafted.bge");
-    ASSERT_TRUE(saveDocFile(doc, p));
+    ASSERT_TRUE(saveDocFile(doc, p).ok());
     CliRun plain = cli({"show", doc});
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(plain.out.find('\x1b'), std::string::npos) << plain.out;
@@ -236,11 +238,9 @@ TEST_F(MakeShowTest, CharactersTheBadgeCannotShowAreRefused) {
         const char* named;  // how the error names the character
     };
     const Case refused[] = {
-        {"jp", "日本涖", "'涖' (U+6D96)"},  // IBM extension: FB 40
-        {"kr", "한똠", "'똠' (U+B620)"},    // extension syllable: 8C 63
-        {"cn", "中€", "'€' (U+20AC)"},      // 80, read as the start of a pair
-        {"en", "café", "'é' (U+00E9)"},
-        {"ru", "Привет", "'П' (U+041F)"},  // the message would end at its first letter
+        {"jp", "日本\uE000", "'\uE000' (U+E000)"},  // user-defined: F0 40, a blank cell
+        {"tr", "中\uE000", "'\uE000' (U+E000)"},    // user-defined: 81 40, a blank cell
+        {"en", "caf\u0081", "'\u0081' (U+0081)"},   // a byte 1252 leaves undefined
     };
     for (const Case& c : refused) {
         CliRun r = cli({"make", file("x.bge"), "--lang", c.language, "--text", "3", c.text});
@@ -256,6 +256,49 @@ TEST_F(MakeShowTest, CharactersTheBadgeCannotShowAreRefused) {
                   0)
             << language;
     }
+}
+
+// Every character a person types goes in, and the message is refused only where the badge's
+// header is full: 125 Cyrillic letters fit, the 126th does not.
+TEST_F(MakeShowTest, EveryEditionTakesItsScriptUpToTheHeaderBound) {
+    struct Case {
+        const char* language;
+        std::string text;
+        std::string bytes;
+    };
+    const Case taken[] = {
+        {"ru", "Анна Каренина", "\xC0\xED\xED\xE0 \xCA\xE0\xF0\xE5\xED\xE8\xED\xE0"},
+        {"en", "Zoë Brontë", "Zo\xEB Bront\xEB"},
+        {"jp", "草彅ⅳ", "\x91\x90\xFA\x67\xFA\x43"},
+        {"kr", "갂똠", "\x81\x41\x8C\x63"},
+        {"cn", "€5",
+         "\x80"
+         "5"},
+        {"en", "50~ off", "50~ off"},
+    };
+    for (const Case& c : taken) {
+        CliRun r = cli({"make", file("x.bge"), "--lang", c.language, "--text", "2", c.text});
+        ASSERT_EQ(r.status, 0) << c.text << ": " << r.err;
+        BadgeProject p;
+        RecordingPrompt prompt;
+        ASSERT_EQ(loadDocFile(file("x.bge"), p, prompt), DocumentLoad::Complete);
+        EXPECT_EQ(p.text(2), c.bytes) << c.text;
+        fs::remove(file("x.bge"));
+    }
+
+    std::string letters;
+    for (int i = 0; i < 125; ++i) {
+        letters += "ж";
+    }
+    EXPECT_EQ(cli({"make", file("x.bge"), "--lang", "ru", "--text", "1", letters}).status, 0);
+    fs::remove(file("x.bge"));
+    const CliRun over = cli({"make", file("x.bge"), "--lang", "ru", "--text", "1", letters + "ж"});
+    EXPECT_EQ(over.status, 2);
+    EXPECT_NE(over.err.find("--text 1: too long for the badge: the message needs 252 header bytes "
+                            "and a message holds 251"),
+              std::string::npos)
+        << over.err;
+    EXPECT_FALSE(fs::exists(file("x.bge")));
 }
 
 TEST_F(MakeShowTest, BadArgumentsAreRefused) {
@@ -292,6 +335,35 @@ TEST_F(MakeShowTest, ShowReportsDamagedDocuments) {
     EXPECT_EQ(cut.status, 1);
     EXPECT_NE(cut.err.find("End of File not found!"), std::string::npos);
     EXPECT_EQ(cut.out, "") << "a document not read as written is not shown";
+}
+
+// A rename needs only the folder's permission; make still honours the file's own.
+TEST_F(MakeShowTest, MakeRefusesAReadOnlyDocument) {
+    const std::string doc = file("locked.bge");
+    ASSERT_EQ(cli({"make", doc, "--text", "1", "before"}).status, 0);
+    const std::string before = fileText(doc);
+    fs::permissions(doc, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    CliRun refused = cli({"make", doc, "--text", "1", "after"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "varnel-cli make: cannot write " + doc + ": the file is read-only\n");
+    EXPECT_EQ(fileText(doc), before);
+
+    // Someone else's file that only its owner may write, in a folder everyone may write to.
+    if (::geteuid() == 0) {
+        const std::string shared = file("shared.bge");
+        ASSERT_EQ(cli({"make", shared}).status, 0);
+        fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write |
+                                    fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(dir_.path(), fs::perms::all);
+        const std::string nobody = std::to_string(testing::kNobody);
+        CliRun asNobody = testing::runProgram(
+            "setpriv", {"--reuid=" + nobody, "--regid=" + nobody, "--clear-groups",
+                        (fs::path(VARNEL_PROGRAM_DIR) / "varnel-cli").string(), "make", shared,
+                        "--text", "1", "theirs"});
+        EXPECT_EQ(asNobody.status, 1) << asNobody.err;
+        EXPECT_NE(asNobody.err.find("is read-only"), std::string::npos) << asNobody.err;
+        EXPECT_EQ(fileText(shared).find("theirs"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -7,7 +8,6 @@
 
 #include "common/byte_file.h"
 #include "common/program_folder.h"
-#include "common/recording_prompt.h"
 #include "encoder/badge_encoder.h"
 #include "files/document_file.h"
 #include "language/language_id.h"
@@ -15,6 +15,7 @@
 #include "preview/preview_sheet.h"
 #include "preview/strip_text.h"
 #include "support/cli_run.h"
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 
 namespace varnel {
@@ -36,7 +37,7 @@ class CliPreviewTest : public ::testing::Test {
     std::string file(const std::string& name) const { return (dir_ / name).string(); }
 
     std::string saveDocument(const std::string& name, const BadgeProject& project) {
-        EXPECT_TRUE(saveDocFile(file(name), project));
+        EXPECT_TRUE(saveDocFile(file(name), project).ok());
         return file(name);
     }
 
@@ -163,7 +164,7 @@ TEST_F(CliPreviewTest, RefusalsAndUsageErrorsWriteNothing) {
 
 TEST_F(CliPreviewTest, SaysWhereTheBadgeStopsShowingAMessage) {
     BadgeProject p;
-    p.text(3) = "caf\xE9 au lait";
+    p.text(3) = std::string("caf\0 au lait", 12);  // only a document brings a zero byte
     const std::string doc = saveDocument("cafe.bge", p);
     const CliRun run = cli({doc, "--lang", "en", "--text"});
     EXPECT_EQ(run.status, 0);
@@ -172,6 +173,101 @@ TEST_F(CliPreviewTest, SaysWhereTheBadgeStopsShowingAMessage) {
         << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
               "message 1 slot 3 speed 5 action B columns 18");
+}
+
+// The lit columns of each glyph of the first message that `preview --text` prints, one count
+// per glyph: ASCII characters 6 columns wide, half-width cells 8, double-byte cells 16.
+std::vector<int> litColumnsPerGlyph(const std::string& out, const std::vector<int>& widths) {
+    std::vector<std::string> rows;
+    std::size_t at = out.find('\n') + 1;
+    for (int r = 0; r < 16; ++r) {
+        const std::size_t end = out.find('\n', at);
+        rows.push_back(out.substr(at, end - at));
+        at = end + 1;
+    }
+    std::vector<int> lit;
+    std::size_t column = 0;
+    for (int width : widths) {
+        int n = 0;
+        for (int x = 0; x < width; ++x, ++column) {
+            bool any = false;
+            for (const std::string& row : rows) {
+                any = any || (column < row.size() && row[column] == '#');
+            }
+            n += any ? 1 : 0;
+        }
+        lit.push_back(n);
+    }
+    return lit;
+}
+
+// From typing to what the badge shows: `make` then `preview --text`, in every edition whose
+// script was refused before.  Every character beyond ASCII and every non-blank ASCII character
+// shows ink; the strip is exactly as wide as the characters.
+TEST_F(CliPreviewTest, WhatMakeTakesPreviewShowsCharacterForCharacter) {
+    struct Case {
+        const char* language;
+        const char* text;
+        std::vector<int> widths;  // per character as the badge draws it; 0 for a blank one
+    };
+    const int A = 6;   // an ASCII character
+    const int H = 8;   // a half-width cell
+    const int D = 16;  // a double-byte cell
+    const Case cases[] = {
+        {"ru", "Анна Каренина", {H, H, H, H, -A, H, H, H, H, H, H, H, H}},
+        {"en", "Zoë Brontë", {A, A, H, -A, A, A, A, A, A, H}},
+        {"en", "José Nuñez", {A, A, A, H, -A, A, A, H, A, A}},
+        {"jp", "彅ⅳ纊", {D, D, D}},
+        {"kr", "갂쀍똠", {D, D, D}},
+        {"cn", "€ 5", {H, -A, A}},
+        {"en", "50~ off", {A, A, A, -A, A, A, A}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string doc = file("typed.bge");
+        const CliRun made =
+            testing::runProgram(fs::path(VARNEL_PROGRAM_DIR) / "varnel-cli",
+                                {"make", doc, "--lang", c.language, "--text", "1", c.text});
+        ASSERT_EQ(made.status, 0) << made.err;
+        const CliRun shown = cli({doc, "--lang", c.language, "--text"});
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(shown.err, "");
+        std::vector<int> widths;
+        int total = 0;
+        for (int w : c.widths) {
+            widths.push_back(std::abs(w));
+            total += std::abs(w);
+        }
+        EXPECT_EQ(shown.out.substr(0, shown.out.find('\n')),
+                  "message 1 slot 1 speed 5 action B columns " + std::to_string(total));
+        const std::vector<int> lit = litColumnsPerGlyph(shown.out, widths);
+        for (std::size_t i = 0; i < c.widths.size(); ++i) {
+            if (c.widths[i] > 0) {
+                EXPECT_GT(lit[i], 1) << "character " << i;
+            } else {
+                EXPECT_EQ(lit[i], 0) << "character " << i << " is a space";
+            }
+        }
+        fs::remove(doc);
+    }
+}
+
+// A document whose message would pass the header is refused whole by `encode` and `preview`,
+// never cut: nothing is written.
+TEST_F(CliPreviewTest, AMessagePastTheHeaderIsRefusedNotCut) {
+    BadgeProject p;
+    p.text(2) = std::string(126, '\xE6');  // 126 Cyrillic letters: 252 header bytes
+    const std::string doc = saveDocument("long.bge", p);
+    const CliRun shown = cli({doc, "--lang", "ru", "--text"});
+    EXPECT_EQ(shown.status, 2);
+    EXPECT_EQ(shown.out, "");
+    EXPECT_NE(shown.err.find("Message 2 is too long for the badge."), std::string::npos);
+    const CliRun encoded =
+        testing::runProgram(fs::path(VARNEL_PROGRAM_DIR) / "varnel-cli",
+                            {"encode", doc, "--lang", "ru", "--out", file("image.bin")});
+    EXPECT_EQ(encoded.status, 2);
+    EXPECT_NE(encoded.err.find("Message 2 is too long for the badge."), std::string::npos);
+    EXPECT_FALSE(fs::exists(file("image.bin")));
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "common/recording_prompt.h"
 #include "encoder/badge_encoder.h"
 #include "files/document_file.h"
 #include "link/badge_send.h"
@@ -16,6 +15,7 @@
 #include "support/cli_run.h"
 #include "support/glyph_folder.h"
 #include "support/holder_process.h"
+#include "support/recording_prompt.h"
 #include "support/send_projects.h"
 #include "support/temp_folder.h"
 #include "tools/virtual_badge/badge_process.h"
@@ -63,7 +63,7 @@ struct CliSend : ::testing::Test {
 
     fs::path document(const BadgeProject& project, const std::string& name = "doc.bge") {
         fs::path path = scratch / name;
-        EXPECT_TRUE(saveDocFile(path, project));
+        EXPECT_TRUE(saveDocFile(path, project).ok());
         return path;
     }
 };

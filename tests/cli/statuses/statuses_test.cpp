@@ -50,7 +50,8 @@ const Damage kDamages[] = {
          ByteVector bytes = wholeDocument();
          bytes.resize(bytes.size() - 3);
          put(path, bytes);
-         return std::string("End of File not found!");
+         return "End of File not found!\n" + path.string() + ": the file ends after " +
+                std::to_string(bytes.size()) + " bytes, before its end mark";
      }},
     {"bad picture",
      [](const fs::path& path) {
@@ -62,14 +63,17 @@ const Damage kDamages[] = {
          const std::size_t width = bytes.size() - 3 - 4 * 16 * 16 - 8;
          bytes[width + 2] = 0x7F;
          put(path, bytes);
-         return std::string("File Read Error!");
+         return "File Read Error!\n" + path.string() +
+                ": the picture of message 8 claims 8323088 x 16 pixels, beyond the 4096 x 64 a "
+                "document can hold";
      }},
     {"bad header",
      [](const fs::path& path) {
          ByteVector bytes = wholeDocument();
          bytes[2] = 'x';
          put(path, bytes);
-         return std::string("File Read Error!");
+         return "File Read Error!\n" + path.string() +
+                ": no document header: its third byte is 0x78, where a document has 'a'";
      }},
     {"unreadable",
      [](const fs::path& path) {
@@ -157,11 +161,11 @@ TEST_F(CliStatuses, ADocumentNotReadAsWrittenEndsEveryVerbWithStatusOne) {
 
 TEST_F(CliStatuses, PartialGoesOnWithWhatWasRead) {
     const fs::path doc = work / "cut.bge";
-    kDamages[0].make(doc);
+    const std::string cutShort = kDamages[0].make(doc);
     const fs::path image = work / "cut.bin";
     const CliRun shown = cli({"show", doc.string(), "--partial"}, false);
     EXPECT_EQ(shown.status, 0) << shown.err;
-    EXPECT_EQ(shown.err, "varnel-cli show: End of File not found!\n");
+    EXPECT_EQ(shown.err, "varnel-cli show: " + cutShort + "\n");
     EXPECT_NE(shown.out.find("text 1 (8 bytes): Hello ~H"), std::string::npos) << shown.out;
     const CliRun encoded =
         cli({"encode", doc.string(), "--lang", "jp", "--out", image.string(), "--partial"}, false);

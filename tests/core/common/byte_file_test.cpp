@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/cache_folder.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -112,8 +113,8 @@ TEST(SafeWriteFiles, CharacterDeviceIsWrittenNotReplaced) {
     fs::create_symlink(node, dir / "link-to-device");
     for (const fs::path& name : {node, dir / "link-to-device"}) {
         SCOPED_TRACE(name);
-        const WriteResult written = writeFileSafely(name, kContent);
-        EXPECT_TRUE(written.ok()) << written.error;
+        const Error written = writeFileSafely(name, kContent);
+        EXPECT_TRUE(written.ok()) << written.explanation;
         EXPECT_TRUE(S_ISCHR(statOf(node).st_mode));
         EXPECT_EQ(::major(statOf(node).st_rdev), 1u);
     }
@@ -134,9 +135,9 @@ TEST(SafeWriteFiles, FifoAndSocketTakeTheBytesAndStay) {
             got = readAllFrom(fd);
             ::close(fd);
         });
-        const WriteResult written = writeFileSafely(name, kContent);
+        const Error written = writeFileSafely(name, kContent);
         reader.join();
-        EXPECT_TRUE(written.ok()) << written.error;
+        EXPECT_TRUE(written.ok()) << written.explanation;
         EXPECT_EQ(got, "new content");
         EXPECT_TRUE(S_ISFIFO(statOf(fifo).st_mode));
     }
@@ -154,10 +155,10 @@ TEST(SafeWriteFiles, FifoAndSocketTakeTheBytesAndStay) {
         got = readAllFrom(connection);
         ::close(connection);
     });
-    const WriteResult written = writeFileSafely(socketPath, kContent);
+    const Error written = writeFileSafely(socketPath, kContent);
     server.join();
     ::close(listener);
-    EXPECT_TRUE(written.ok()) << written.error;
+    EXPECT_TRUE(written.ok()) << written.explanation;
     EXPECT_EQ(got, "new content");
     EXPECT_TRUE(S_ISSOCK(statOf(socketPath).st_mode));
 }
@@ -173,8 +174,8 @@ TEST(SafeWriteFiles, OwnDescriptorsAreWrittenThrough) {
     const std::string number = std::to_string(fd);
     for (const std::string& name : {"/dev/fd/" + number, "/proc/self/fd/" + number}) {
         SCOPED_TRACE(name);
-        const WriteResult written = writeFileSafely(name, bytesOf(name + ";"));
-        EXPECT_TRUE(written.ok()) << written.error;
+        const Error written = writeFileSafely(name, bytesOf(name + ";"));
+        EXPECT_TRUE(written.ok()) << written.explanation;
     }
     ::close(fd);
     EXPECT_EQ(fileText(dir / "log"), "first;/dev/fd/" + number + ";/proc/self/fd/" + number + ";");
@@ -188,12 +189,12 @@ TEST(SafeWriteFiles, DashIsStandardOutput) {
     const int file = ::open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(file, STDOUT_FILENO);
     std::fputs("printed before;", stdout);
-    const WriteResult written = writeOutput("-", kContent);
+    const Error written = writeOutput("-", kContent);
     std::fflush(stdout);
     ::dup2(saved, STDOUT_FILENO);
     ::close(saved);
     ::close(file);
-    EXPECT_TRUE(written.ok()) << written.error;
+    EXPECT_TRUE(written.ok()) << written.explanation;
     EXPECT_EQ(fileText(dir / "out"), "printed before;new content");
     // Any other name is a path.
     ASSERT_TRUE(writeOutput((dir / "-x").string(), kContent).ok());
@@ -202,6 +203,7 @@ TEST(SafeWriteFiles, DashIsStandardOutput) {
 
 TEST(SafeWriteFiles, WritableFileInReadOnlyFolderIsWrittenInPlace) {
     TempFolder dir;
+    testing::CacheFolder cache;
     testing::openToEveryone(dir.path());
     writeFile(dir / "doc.bge", "a longer old content than the new one");
     fs::permissions(dir / "doc.bge", fs::perms::all);
@@ -211,16 +213,22 @@ TEST(SafeWriteFiles, WritableFileInReadOnlyFolderIsWrittenInPlace) {
     {
         testing::ReadOnlyFolder readOnly(dir.path());
         EXPECT_TRUE(testing::runUnprivileged([&] {
-            const WriteResult written = writeFileSafely(dir / "doc.bge", kContent);
-            EXPECT_TRUE(written.ok()) << written.error;
+            const Error written = writeFileSafely(dir / "doc.bge", kContent);
+            EXPECT_TRUE(written.ok()) << written.explanation;
 
             // Neither the folder nor the file can take it: the file stays, the error says why.
-            const WriteResult refused = writeFileSafely(dir / "locked.bge", kContent);
-            EXPECT_EQ(refused.error,
+            const Error refused = writeFileSafely(dir / "locked.bge", kContent);
+            EXPECT_EQ(refused.kind, ErrorKind::ReadOnly);
+            EXPECT_EQ(refused.explanation,
+                      "cannot write " + (dir / "locked.bge").string() + ": the file is read-only");
+            WriteOptions anyway;
+            anyway.evenReadOnly = true;
+            const Error stillRefused = writeFileSafely(dir / "locked.bge", kContent, anyway);
+            EXPECT_EQ(stillRefused.explanation,
                       "cannot write " + (dir / "locked.bge").string() + ": Permission denied");
-            EXPECT_EQ(refused.reason, "Permission denied");
-            const WriteResult notMade = writeFileSafely(dir / "new.bge", kContent);
-            EXPECT_EQ(notMade.error,
+            EXPECT_EQ(stillRefused.reason, "Permission denied");
+            const Error notMade = writeFileSafely(dir / "new.bge", kContent);
+            EXPECT_EQ(notMade.explanation,
                       "cannot write " + (dir / "new.bge").string() + ": Permission denied");
         }));
     }
@@ -228,6 +236,57 @@ TEST(SafeWriteFiles, WritableFileInReadOnlyFolderIsWrittenInPlace) {
     EXPECT_EQ(statOf(dir / "doc.bge").st_ino, inode);
     EXPECT_EQ(fileText(dir / "locked.bge"), "locked");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"doc.bge", "locked.bge"}));
+    // The recovery copy was needed only while the file was rewritten.
+    EXPECT_TRUE(fs::is_empty(cache.varnel()));
+}
+
+// A rename needs only the folder's permission; a file whose own permissions forbid writing it
+// is still refused, unless the caller asked the user.  No write bit at all holds for the
+// superuser too.
+TEST(SafeWriteFiles, ReadOnlyFilesAreRefusedUnlessAsked) {
+    TempFolder dir;
+    testing::openToEveryone(dir.path());
+    struct Case {
+        const char* name;
+        fs::perms perms;
+        bool asNobody;  // a file of the test's user, written by someone else
+    };
+    const Case cases[] = {
+        {"r--r--r--.bge", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+         false},
+        {"r--------.bge", fs::perms::owner_read, false},
+        {"r-xr-xr-x.bge", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read,
+         false},
+        {"rw-r--r--.bge", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asNobody && ::geteuid() != 0) {
+            continue;  // someone else is needed, which only the superuser can become
+        }
+        const fs::path file = dir / c.name;
+        writeFile(file, "old");
+        fs::permissions(file, c.perms);
+        auto attempt = [&] {
+            const Error refused = writeFileSafely(file, kContent);
+            EXPECT_EQ(refused.kind, ErrorKind::ReadOnly);
+            EXPECT_NE(refused.explanation.find("is read-only"), std::string::npos);
+            EXPECT_EQ(fileText(file), "old");
+            WriteOptions anyway;
+            anyway.evenReadOnly = true;
+            const Error written = writeFileSafely(file, kContent, anyway);
+            EXPECT_TRUE(written.ok()) << written.explanation;
+            EXPECT_EQ(fileText(file), "new content");
+        };
+        if (c.asNobody) {
+            EXPECT_TRUE(testing::runUnprivileged(attempt));
+        } else {
+            attempt();
+        }
+        // Written anyway, the file keeps its permissions.
+        EXPECT_EQ(fs::status(file).permissions(), c.perms);
+    }
 }
 
 TEST(SafeWriteFiles, FailuresNameThePathAndTheReason) {
@@ -241,9 +300,9 @@ TEST(SafeWriteFiles, FailuresNameThePathAndTheReason) {
     for (const Case& c : {Case{dir / "missing" / "doc.bge", "No such file or directory"},
                           Case{dir / "folder", "Is a directory"},
                           Case{dir / "file" / "doc.bge", "Not a directory"}}) {
-        const WriteResult written = writeFileSafely(c.path, kContent);
-        EXPECT_FALSE(written);
-        EXPECT_EQ(written.error, "cannot write " + c.path.string() + ": " + c.reason);
+        const Error written = writeFileSafely(c.path, kContent);
+        EXPECT_FALSE(written.ok());
+        EXPECT_EQ(written.explanation, "cannot write " + c.path.string() + ": " + c.reason);
     }
     EXPECT_EQ(fileText(dir / "file"), "x");
 }

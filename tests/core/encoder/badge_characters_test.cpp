@@ -1,6 +1,5 @@
-// The characters the badge shows as typed, checked against the encoder's own reading of the
-// bytes: for every character of each code page, the rule says "shown" exactly when the encoder
-// reads its bytes as one unit that draws it.
+// The one rule of how the badge reads a message text: which bytes form which unit, and which
+// characters a person may type because the badge shows them as typed.
 
 #include "project/badge_characters.h"
 
@@ -11,20 +10,26 @@
 #include <vector>
 
 #include "codec/code_page_codec.h"
-#include "encoder/text_units.h"
 #include "language/language_id.h"
 
 namespace varnel {
 namespace {
 
-// Every character of a code page as its bytes: single bytes, then pairs.
-std::vector<std::string> everyCharacter(const CodePageCodec& codec) {
-    std::vector<std::string> characters;
+using Kind = BadgeUnit::Kind;
+
+// Every character of a code page as its bytes and its code point: single bytes, then pairs.
+struct CodePageCharacter {
+    std::string bytes;
+    char32_t c;
+};
+
+std::vector<CodePageCharacter> everyCharacter(const CodePageCodec& codec) {
+    std::vector<CodePageCharacter> characters;
     auto keep = [&](const std::string& bytes) {
         const std::u16string text = codec.decodeLossless(bytes);
         const bool escaped = !text.empty() && text[0] >= 0xDC80 && text[0] <= 0xDCFF;
-        if (!escaped && codec.characterStarts(bytes).size() == 2) {
-            characters.push_back(bytes);
+        if (!escaped && codec.characterStarts(bytes).size() == 2 && text.size() == 1) {
+            characters.push_back({bytes, text[0]});
         }
     };
     for (int b = 1; b < 256; ++b) {
@@ -38,87 +43,144 @@ std::vector<std::string> everyCharacter(const CodePageCodec& codec) {
     return characters;
 }
 
-// The encoder's reading: exactly one unit over exactly these bytes, and one that puts the
-// character on the badge.  The half-width glyph file holds the katakana 0xA1 to 0xDF.
-bool encoderDrawsAsTyped(const std::string& bytes, Language language) {
-    std::vector<TextUnit> units;
-    forEachTextUnit(bytes, language, [&units](const TextUnit& unit) { units.push_back(unit); });
-    if (units.size() != 1) {
-        return false;
-    }
-    const TextUnit& unit = units[0];
-    switch (unit.kind) {
-        case TextUnit::Kind::kAscii:
-            return bytes.size() == 1 && unit.byte != 0;
-        case TextUnit::Kind::kHalfWidth:
-            return bytes.size() == 1 && unit.byte >= 0xA1 && unit.byte <= 0xDF;
-        case TextUnit::Kind::kDoubleByte:
-            return bytes.size() == 2 && unit.glyph >= 0;
-        default:
-            return false;
-    }
+bool isUserDefined(char32_t c) {
+    return c >= 0xE000 && c <= 0xF8FF;
+}
+bool isC1Control(char32_t c) {
+    return c >= 0x80 && c < 0xA0;
 }
 
-TEST(BadgeCharacters, TheRuleIsTheEncodersReadingForEveryCharacter) {
+std::string hex(const std::string& bytes) {
+    std::string out;
+    char two[4];
+    for (char b : bytes) {
+        std::snprintf(two, sizeof two, "%02X",
+                      static_cast<unsigned>(static_cast<unsigned char>(b)));
+        out += two;
+    }
+    return out;
+}
+
+// Every character of every edition's code page that stands for something (neither a control
+// nor a user-defined character) goes on the badge as typed: as one unit over exactly its bytes
+// that draws a glyph, or as an ASCII byte.  Nothing else is typable.
+TEST(BadgeCharacters, EveryGraphicCharacterOfEveryEditionIsShown) {
     for (Language language : kAllLanguages) {
         const CodePageCodec& codec = CodePageCodec::forLanguage(language);
-        int refused = 0;
-        int all = 0;
-        for (const std::string& bytes : everyCharacter(codec)) {
-            if (bytes == "~") {
-                continue;  // the start of every code, typable on purpose
+        int shown = 0;
+        for (const CodePageCharacter& ch : everyCharacter(codec)) {
+            const bool graphic = !isUserDefined(ch.c) && !isC1Control(ch.c);
+            const bool typable = badgeShowsAsTyped(ch.bytes, language);
+            ASSERT_EQ(typable, graphic) << languageInfo(language).suffix << " " << hex(ch.bytes)
+                                        << " U+" << std::hex << static_cast<unsigned>(ch.c);
+            const BadgeUnit unit = badgeUnitAt(ch.bytes, 0, language);
+            if (typable) {
+                ++shown;
+                EXPECT_EQ(unit.length, ch.bytes.size()) << hex(ch.bytes);
+                EXPECT_TRUE(unit.kind == Kind::kAscii || unit.glyph >= 0) << hex(ch.bytes);
             }
-            ++all;
-            const bool shown = badgeShowsAsTyped(bytes, language);
-            ASSERT_EQ(shown, encoderDrawsAsTyped(bytes, language))
-                << languageInfo(language).suffix << " " << std::hex
-                << static_cast<unsigned>(static_cast<unsigned char>(bytes[0]))
-                << (bytes.size() > 1 ? " " : "")
-                << (bytes.size() > 1 ? static_cast<unsigned>(static_cast<unsigned char>(bytes[1]))
-                                     : 0u);
-            refused += shown ? 0 : 1;
         }
-        std::printf("%s: %d of %d characters not shown as typed\n",
-                    std::string(languageInfo(language).suffix).c_str(), refused, all);
+        std::printf("%s: %d characters shown as typed\n",
+                    std::string(languageInfo(language).suffix).c_str(), shown);
     }
 }
 
-TEST(BadgeCharacters, NamedCases) {
+// Typed text -> the units the badge reads, per edition.  Letters: A ASCII, D double-byte,
+// d double-byte left blank, H half-width, h half-width left blank, P picture, F flash, N a code
+// that writes nothing (font set, bold, rotate, "~0").
+TEST(BadgeCharacters, UnitsOfTypedTextPerEdition) {
     struct Case {
         Language language;
         std::string bytes;
-        bool shown;
+        std::string units;
     };
     const Case cases[] = {
-        {Language::Japanese, "\xFB\x40", false},           // 涖, IBM extension
-        {Language::Japanese, "\xED\x40", false},           // 纊, NEC-selected IBM extension
-        {Language::Japanese, "\x93\xFA", true},            // 日
-        {Language::Japanese, "\x87\x40", true},            // ①, NEC row 13
-        {Language::Japanese, "\xB1", true},                // ｱ
-        {Language::Korean, "\x8C\x63", false},             // 똠, extension syllable
-        {Language::Korean, "\xC7\xD1", true},              // 한
-        {Language::Korean, "\xA1\x41", true},              // an extension syllable with a glyph row
-        {Language::Chinese, "\x80", false},                // €
-        {Language::Chinese, "\x81\x40", true},             // 丂, GBK
-        {Language::TraditionalChinese, "\xA4\xA4", true},  // 中
-        {Language::English, "\xE9", false},                // é
-        {Language::Russian, "\xC6", false},                // Ж
-        {Language::Russian, "A", true},
-        {Language::English, std::string(1, '\0'), false},  // would end the message
+        {Language::Japanese, "\x93\xFA\xB1", "DH"},             // 日ｱ
+        {Language::Japanese, "\xFA\x67\xFA\x43", "DD"},         // 彅ⅳ: one cell each
+        {Language::Japanese, "\xED\x40\xEE\xFC", "DD"},         // NEC-selected IBM extensions
+        {Language::Japanese, "\xF0\x40", "d"},                  // user-defined: one blank cell
+        {Language::Japanese, "\xA0\xFD\x85", "HHH"},            // single bytes of no character
+        {Language::Korean, "\x8C\x63\x81\x41\xC7\xD1", "DDD"},  // 똠 갂 한
+        {Language::Korean, "\x80x\xFF", "hAh"},                 // never lead bytes
+        {Language::Chinese, "\x80\x41\x81\x40", "HAD"},         // € A 丂
+        {Language::Chinese, "\xFF\x41", "hA"},
+        {Language::TraditionalChinese, "\xA4\xA4\x8A\x40\x80", "Ddh"},  // 中, user-defined
+        {Language::English, "Zo\xEB Bront\xEB", "AAHAAAAAAH"},
+        {Language::English, "\x81\x80\xFF", "hHH"},       // undefined, €, ÿ
+        {Language::Russian, "\xC0\xED\xED\xE0", "HHHH"},  // Анна
+        {Language::Russian, "\x98\xB8", "hH"},            // undefined, ё
+        {Language::English, "a~bc", "AAAA"},
+        {Language::English, "50~ off", "AAAAAAA"},
+        {Language::English, "~~H~", "APA"},
+        {Language::Russian, "~B~R~1~0~f~x", "NNNNFP"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(badgeShowsAsTyped(c.bytes, c.language), c.shown)
-            << languageInfo(c.language).suffix << " " << c.bytes;
+        std::string units;
+        std::size_t bytes = 0;
+        forEachBadgeUnit(c.bytes, c.language, [&](const BadgeUnit& unit) {
+            bytes += unit.length;
+            switch (unit.kind) {
+                case Kind::kAscii:
+                    units += 'A';
+                    break;
+                case Kind::kDoubleByte:
+                    units += unit.glyph >= 0 ? 'D' : 'd';
+                    break;
+                case Kind::kHalfWidth:
+                    units += unit.glyph >= 0 ? 'H' : 'h';
+                    break;
+                case Kind::kPicture:
+                    units += 'P';
+                    break;
+                case Kind::kFlash:
+                    units += 'F';
+                    break;
+                default:
+                    units += 'N';
+                    break;
+            }
+        });
+        EXPECT_EQ(units, c.units) << languageInfo(c.language).suffix << " " << hex(c.bytes);
+        EXPECT_EQ(bytes, c.bytes.size()) << hex(c.bytes);
     }
 }
 
-TEST(BadgeCharacters, FirstCharacterNotShownInAText) {
-    EXPECT_EQ(firstCharacterNotShown("\x93\xFA\xFB\x40x", Language::Japanese), 2u);
-    EXPECT_EQ(firstCharacterNotShown("abc ~H \x93\xFA", Language::Japanese), std::nullopt);
-    EXPECT_EQ(firstCharacterNotShown("Hi \xCF\xF0", Language::Russian), 3u);
+TEST(BadgeCharacters, GlyphsComeFromTheFileOfTheEdition) {
+    struct Case {
+        Language language;
+        std::string bytes;
+        GlyphFile file;
+        int glyph;
+    };
+    const Case cases[] = {
+        {Language::Japanese, "\xFC\x4B", GlyphFile::kJapanese, (0xFC - 0x81) * 192 + 0x0B},
+        {Language::Japanese, "\xB1", GlyphFile::kJapaneseSingleByte, 0x31},
+        {Language::Korean, "\x81\x41", GlyphFile::kKorean, 1},
+        {Language::Chinese, "\x80", GlyphFile::kWesternSingleByte, 0},  // the euro of 1252
+        {Language::TraditionalChinese, "\xA4\x40", GlyphFile::kTraditionalChinese, 35 * 192},
+        {Language::English, "\xE9", GlyphFile::kWesternSingleByte, 0x69},
+        {Language::Russian, "\xE9", GlyphFile::kCyrillicSingleByte, 0x69},
+    };
+    for (const Case& c : cases) {
+        const BadgeUnit unit = badgeUnitAt(c.bytes, 0, c.language);
+        EXPECT_EQ(unit.file, c.file) << hex(c.bytes);
+        EXPECT_EQ(unit.glyph, c.glyph) << hex(c.bytes);
+    }
+}
+
+TEST(BadgeCharacters, HeaderBytesAndTheFirstCharacterNotShown) {
+    EXPECT_EQ(headerEntryBytes(std::string(125, '\xE0'), Language::Russian), 250);
+    EXPECT_EQ(headerEntryBytes("~H~B~f a~", Language::English), 7);
+    EXPECT_EQ(headerEntryBytes("\x93\xFA\xB1", Language::Japanese), 4);
+
+    EXPECT_EQ(firstCharacterNotShown("\x93\xFA\xF0\x40x", Language::Japanese), 2u);
+    EXPECT_EQ(firstCharacterNotShown("abc ~H \x93\xFA\xFA\x67", Language::Japanese), std::nullopt);
+    EXPECT_EQ(firstCharacterNotShown("Hi \xCF\xF0\x98", Language::Russian), 5u);
     EXPECT_EQ(firstCharacterNotShown("", Language::English), std::nullopt);
+    EXPECT_EQ(firstCharacterNotShown(std::string("a\0", 2), Language::English), 1u);
     // A byte that forms no character counts as one, and is not shown.
     EXPECT_EQ(firstCharacterNotShown("a\x81", Language::Japanese), 1u);
+    EXPECT_EQ(firstCharacterNotShown("\x80x\xFF", Language::Chinese), 2u);
 }
 
 }  // namespace

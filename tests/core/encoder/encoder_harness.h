@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "common/recording_prompt.h"
 #include "core/encoder/glyph_fixture.h"
 #include "encoder/badge_encoder.h"
 #include "project/badge_project.h"
 #include "support/languages.h"
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 
 namespace varnel::testing {

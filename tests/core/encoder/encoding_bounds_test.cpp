@@ -41,7 +41,13 @@ TEST_F(EncoderBoundsTest, RefusesAMessageWhoseEntriesPassTheHeader) {
         {repeat("\xB1", 255), kJapanese, false},       // what a document can bring
         {std::string(251, 'A'), kEnglish, true},       // end mark at byte 255
         {std::string(252, 'A'), kEnglish, false},
-        {repeat("\xE9", 251), kEnglish, true},       // a zero byte each
+        {repeat("\xE9", 125) + "A", kEnglish, true},  // half-width cells: 251 entry bytes
+        {repeat("\xE9", 126), kEnglish, false},
+        {repeat("\xCF", 125) + "~", testing::kRussian, true},
+        {repeat("\xCF", 126), testing::kRussian, false},
+        {repeat("\xCF", 200), testing::kRussian, false},  // what a document can bring
+        {std::string(251, '~'), kEnglish, true},          // a tilde each
+        {std::string(252, '~'), kEnglish, false},
         {repeat("~f", 125) + "A", kJapanese, true},  // 251 entry bytes
         {repeat("~f", 126), kJapanese, false},
         {repeat("~B", 127), kJapanese, true},  // 254 bytes, no entries
@@ -102,22 +108,36 @@ TEST_F(EncoderBoundsTest, RefusesMoreThan912Cells) {
     EXPECT_EQ(encoder.encode(project, kChinese).refusal, "");
 }
 
-TEST_F(EncoderBoundsTest, TildeBeforeNoCodeProducesNothing) {
-    for (const std::string& text : {std::string("a~zb"), std::string("a~~b"), std::string("ab~"),
-                                    std::string("a~\xB1"
-                                                "b"),
-                                    std::string("a~0b~")}) {
+// A tilde that starts no code is the tilde itself, one header byte the badge draws as ASCII,
+// and the byte after it is read as usual; the codes keep their meaning.
+TEST_F(EncoderBoundsTest, TildeThatStartsNoCodeIsATilde) {
+    struct Case {
+        std::string text;
+        Bytes entries;
+        int cells;
+    };
+    const Case cases[] = {
+        {"a~bc", {'a', '~', 'b', 'c'}, 0},
+        {"50~ off", {'5', '0', '~', ' ', 'o', 'f', 'f'}, 0},
+        {"ab~", {'a', 'b', '~'}, 0},
+        {"a~~b", {'a', '~', '~', 'b'}, 0},
+        {"~~H", {'~', 0xC0, 0x00}, 2},  // the second tilde starts the picture code
+        {"~~~", {'~', '~', '~'}, 0},
+        {"a~\xE9", {'a', '~', 0xE0, 0x00}, 1},  // a half-width cell after the tilde
+        {"a~0b~4", {'a', 'b'}, 0},              // "~0" and "~4" to "~9" do nothing
+        {"~f~z", {0xFF, 0x8F, '~', 'z'}, 0},
+    };
+    for (const Case& c : cases) {
         project = BadgeProject();
-        project.text(1) = text;
+        project.text(1) = c.text;
         EncodedBadge r = encoder.encode(project, kEnglish);
-        EXPECT_EQ(r.cells, 0) << text;
-        EXPECT_EQ(headerStart(0, 7), (Bytes{'5', '1', 'B', std::uint8_t(text.size()), 'a', 'b', 0}))
-            << text;
+        EXPECT_EQ(r.cells, c.cells) << c.text;
+        Bytes expected{'5', '1', 'B', std::uint8_t(c.text.size())};
+        expected.insert(expected.end(), c.entries.begin(), c.entries.end());
+        expected.push_back(0);
+        EXPECT_EQ(headerStart(0, expected.size()), expected) << c.text;
+        EXPECT_EQ(measureTextMessage(c.text, kEnglish).entryBytes, int(c.entries.size())) << c.text;
     }
-    // "~~H": the second tilde is eaten with the first, so H stands as a letter.
-    project.text(1) = "~~H";
-    EXPECT_EQ(encoder.encode(project, kJapanese).cells, 0);
-    EXPECT_EQ(headerStart(0, 6), (Bytes{'5', '1', 'B', 3, 'H', 0}));
     EXPECT_TRUE(prompt.messages.empty());
 }
 
@@ -142,7 +162,7 @@ TEST_F(EncoderBoundsTest, PairsOutsideTheGlyphGridGetABlankCellWithoutRead) {
     // The pair ends the text, so a lone lead byte meets the end of the text.
     for (const Case& c :
          {Case{"\x88\x3F", kJapanese}, Case{"\x88", kJapanese}, Case{"\xB0\x20", kKorean},
-          Case{"\x80\x40", kChinese}, Case{"\x80\xFF", kChinese},
+          Case{"\xF0\x40", kJapanese}, Case{"\x90\x40", testing::kTraditional},
           Case{std::string("\xA1\0", 2), kChinese}, Case{"\xA1", kChinese}}) {
         project = BadgeProject();
         project.text(1) = "~n" + c.text;
@@ -202,10 +222,12 @@ TEST(EncoderMessageSize, MeasuresWithoutGlyphs) {
         int entryBytes, cells;
     };
     for (const Case& c : std::vector<Case>{{"AB", testing::kJapanese, 2, 0},
-                                           {"~H~B~R~f~1~z", testing::kJapanese, 4, 2},
+                                           {"~H~B~R~f~1~z", testing::kJapanese, 6, 2},
                                            {"\xB1\x88\x9F", testing::kJapanese, 4, 2},
                                            {"\xB1\x88\x9F", testing::kKorean, 4, 2},
-                                           {"\xB1\x88\x9F", testing::kEnglish, 3, 3},
+                                           {"\xB1\x88\x9F", testing::kEnglish, 6, 3},
+                                           {"\xB1\x88\x9F", testing::kRussian, 6, 3},
+                                           {"\x80\x88\x9F", testing::kChinese, 4, 2},
                                            {"\x8F", testing::kTraditional, 2, 1}}) {
         MessageSize size = measureTextMessage(c.text, c.language);
         EXPECT_EQ(size.entryBytes, c.entryBytes) << c.text << " " << languageIndex(c.language);

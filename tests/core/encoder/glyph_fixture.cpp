@@ -69,6 +69,8 @@ void writeGlyphFixture(const std::filesystem::path& programFolder) {
                     size = 768;
                     break;
                 case GlyphFontSet::kJapaneseSingleByte:
+                case GlyphFontSet::kWesternSingleByte:
+                case GlyphFontSet::kCyrillicSingleByte:
                     size = 4096;
                     break;
                 case GlyphFontSet::kResidentFont:

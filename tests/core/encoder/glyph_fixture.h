@@ -15,7 +15,7 @@ std::vector<std::uint8_t> fixtureBytes(int tag, std::size_t offset, std::size_t 
 // Writes a file of size bytes of fixture content; creates the folders on the way.
 void writeFixtureFile(const std::filesystem::path& path, int tag, std::size_t size);
 
-// The fifteen distinct glyph file names of all sets, and the tag of each in a glyph fixture.
+// The seventeen distinct glyph file names of all sets, and the tag of each in a glyph fixture.
 int fixtureTag(const std::string& storedName);
 
 // Fills a program folder with every glyph file of every set.  Double-byte files hold 48 rows of

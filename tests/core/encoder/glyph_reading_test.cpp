@@ -5,11 +5,11 @@
 #include <map>
 
 #include "common/program_folder.h"
-#include "common/recording_prompt.h"
 #include "core/encoder/glyph_fixture.h"
 #include "encoder/glyph_buffer.h"
 #include "encoder/glyph_font_set.h"
 #include "encoder/read_font_glyph.h"
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 
 namespace varnel {
@@ -24,22 +24,25 @@ std::vector<std::uint8_t> bufferBytes(const GlyphBuffer& b, std::size_t from, st
 }
 
 TEST(EncoderGlyphFontSet, NamesEveryFileOfEverySet) {
-    const std::array<std::array<const char*, 7>, 3> expected = {{
+    const std::array<std::array<const char*, 9>, 3> expected = {{
         {"system16\\_system\\12 PICTURE.bin", "system16\\_system\\JAPANESE\\ASCII.bin",
          "system16\\_system\\JAPANESE\\ms1.bin", "system16\\_system\\CHINESE\\CHN16ST.bin",
          "system16\\_system\\TRADITIONAL\\newximingti.bin", "system16\\_system\\KOREAN\\gulrim.bin",
-         "system16\\_system\\efont12_thin.bin"},
+         "system16\\_system\\efont12_thin.bin", "system16\\_system\\ENGLISH\\CP1252.bin",
+         "system16\\_system\\RUSSIAN\\CP1251.bin"},
         {"system16\\_system\\12 PICTURE.bin", "system16\\_system\\JAPANESE\\ASCII.bin",
          "system16\\_system\\JAPANESE\\ms mingchao.bin", "system16\\_system\\CHINESE\\CHN16KT.bin",
          "system16\\_system\\TRADITIONAL\\newximing_w.bin", "system16\\_system\\KOREAN\\dodum.bin",
-         "system16\\_system\\efont12_thin.bin"},
+         "system16\\_system\\efont12_thin.bin", "system16\\_system\\ENGLISH\\CP1252.bin",
+         "system16\\_system\\RUSSIAN\\CP1251.bin"},
         {"system16\\_system\\12 PICTURE.bin", "system16\\_system\\JAPANESE\\ASCII.bin",
          "system16\\_system\\JAPANESE\\MS UI Gothic.bin", "system16\\_system\\CHINESE\\CHN16CY.bin",
          "system16\\_system\\TRADITIONAL\\huakang.bin", "system16\\_system\\KOREAN\\patang.bin",
-         "system16\\_system\\efont12_thin.bin"},
+         "system16\\_system\\efont12_thin.bin", "system16\\_system\\ENGLISH\\CP1252.bin",
+         "system16\\_system\\RUSSIAN\\CP1251.bin"},
     }};
     for (int set = 1; set <= 3; ++set) {
-        for (int e = 0; e < 7; ++e) {
+        for (int e = 0; e < 9; ++e) {
             EXPECT_EQ(GlyphFontSet::entryName(set, GlyphFontSet::Entry(e)),
                       expected[std::size_t(set - 1)][std::size_t(e)])
                 << "set " << set << " entry " << e;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/program_folder.h"
 #include "core/encoder/encoder_harness.h"
 #include "encoder/glyph_buffer.h"
 
@@ -88,14 +89,15 @@ TEST_F(EncoderTextTest, JapaneseHalfWidthCoversTheEndMarkAndIsNeverBold) {
 }
 
 TEST_F(EncoderTextTest, JapaneseHalfWidthBytesAreEveryNonLeadByte) {
-    // 0x80, 0x85, 0x86, 0xA0, 0xDF, 0xEB, 0xFF stand alone; 0x81, 0x9F, 0xE0, 0xEA lead.
+    // 0x80, 0x85, 0x86, 0xA0, 0xDF, 0xEB, 0xFF stand alone; 0x81-0x84, 0x87-0x9F, 0xE0-0xEA,
+    // 0xED-0xEE and 0xF0-0xFC lead.
     for (std::uint8_t b : Bytes{0x80, 0x85, 0x86, 0xA0, 0xDF, 0xEB, 0xFF}) {
         EncodedBadge r = encodeTexts({{1, std::string(1, char(b)) + "A"}}, kJapanese);
         EXPECT_EQ(r.cells, 1) << int(b);
         EXPECT_EQ(headerStart(0, 7), (Bytes{'5', '1', 'B', 2, 0xE0, 0x00, 'A'})) << int(b);
         EXPECT_EQ(cell(0), entryBytes(1, GlyphFontSet::kJapaneseSingleByte, 32 * (b - 0x80u), 32));
     }
-    for (std::uint8_t b : Bytes{0x81, 0x84, 0x87, 0x9F, 0xE0, 0xEA}) {
+    for (std::uint8_t b : Bytes{0x81, 0x84, 0x87, 0x9F, 0xE0, 0xEA, 0xED, 0xEE, 0xF0, 0xFC}) {
         EncodedBadge r = encodeTexts({{1, std::string(1, char(b)) + "A"}}, kJapanese);
         EXPECT_EQ(r.cells, 1) << int(b);
         EXPECT_EQ(headerStart(0, 7), (Bytes{'5', '1', 'B', 2, 0x80, 0x00, 0x00})) << int(b);
@@ -162,35 +164,95 @@ TEST_F(EncoderTextTest, EachScriptReadsItsOwnFile) {
     EXPECT_TRUE(prompt.messages.empty());
 }
 
-TEST_F(EncoderTextTest, KoreanAndTraditionalDrawNothingBelowLeadA1) {
-    for (Language lang : {kKorean, kTraditional}) {
-        EncodedBadge r = encodeTexts({{1, "\x8F\x41x\xA0\xFFy"}}, lang);
-        EXPECT_EQ(r.cells, 2);
-        EXPECT_EQ(headerStart(0, 11),
-                  (Bytes{'5', '1', 'B', 6, 0x80, 0x00, 'x', 0x80, 0x01, 'y', 0x00}));
-        EXPECT_EQ(cell(0), blankCell());
-        EXPECT_EQ(cell(1), blankCell());
+TEST_F(EncoderTextTest, JapaneseExtensionKanjiAreDrawnAndTheUserDefinedAreaIsBlank) {
+    // The Japanese files reach the row of lead byte 0xFC.
+    for (int set = 1; set <= 2; ++set) {
+        const std::string name(GlyphFontSet::entryName(set, GlyphFontSet::kJapanese));
+        testing::writeFixtureFile(programFile(folder.path(), name), testing::fixtureTag(name),
+                                  (0xFC - 0x81 + 1) * 192 * 32);
     }
+    // 彅 FA 67 and 纊 ED 40 come from their rows of the double-byte file, in every set.
+    EncodedBadge r = encodeTexts({{1, "\xFA\x67~2\xED\x40"}}, kJapanese);
+    EXPECT_EQ(r.cells, 2);
+    EXPECT_EQ(headerStart(0, 9), (Bytes{'5', '1', 'B', 6, 0x80, 0x00, 0x80, 0x01, 0x00}));
+    EXPECT_EQ(cell(0), entryBytes(1, GlyphFontSet::kJapanese,
+                                  32 * ((0xFA - 0x81) * 192 + (0x67 - 0x40)), 32));
+    EXPECT_EQ(cell(1), entryBytes(2, GlyphFontSet::kJapanese, 32 * ((0xED - 0x81) * 192), 32));
+    // A user-defined character is one blank double-byte cell, its second byte taken with it.
+    r = encodeTexts({{1, "\xF0\x40x\xF9\xFC"}}, kJapanese);
+    EXPECT_EQ(r.cells, 2);
+    EXPECT_EQ(headerStart(0, 10), (Bytes{'5', '1', 'B', 5, 0x80, 0x00, 'x', 0x80, 0x01, 0x00}));
+    EXPECT_EQ(cell(0), blankCell());
+    EXPECT_EQ(cell(1), blankCell());
+}
+
+TEST_F(EncoderTextTest, KoreanDrawsEveryLeadByteAndTraditionalNothingBelowA1) {
+    // (0x8F, 0x41) is glyph 14 * 192 + 1.
+    EncodedBadge r = encodeTexts({{1, "\x8F\x41x\xA0\xFFy"}}, kKorean);
+    EXPECT_EQ(r.cells, 2);
+    EXPECT_EQ(headerStart(0, 11),
+              (Bytes{'5', '1', 'B', 6, 0x80, 0x00, 'x', 0x80, 0x01, 'y', 0x00}));
+    EXPECT_EQ(cell(0), entryBytes(1, GlyphFontSet::kKorean, 32 * (14 * 192 + 1), 32));
+    EXPECT_EQ(cell(1), entryBytes(1, GlyphFontSet::kKorean, 32 * (31 * 192 + 191), 32));
+
+    r = encodeTexts({{1, "\x8F\x41x\xA0\xFEy"}}, kTraditional);
+    EXPECT_EQ(r.cells, 2);
+    EXPECT_EQ(headerStart(0, 11),
+              (Bytes{'5', '1', 'B', 6, 0x80, 0x00, 'x', 0x80, 0x01, 'y', 0x00}));
+    EXPECT_EQ(cell(0), blankCell());
+    EXPECT_EQ(cell(1), blankCell());
+
     // The second byte is taken whatever it is, even a "~".
-    EncodedBadge r = encodeTexts({{1, "\x8F~H"}}, kKorean);
+    r = encodeTexts({{1, "\x8F~H"}}, kKorean);
     EXPECT_EQ(r.cells, 1);
     EXPECT_EQ(headerStart(0, 8), (Bytes{'5', '1', 'B', 3, 0x80, 0x00, 'H', 0x00}));
 }
 
-TEST_F(EncoderTextTest, EnglishAndRussianLeaveAZeroByteAndABlankCell) {
-    for (Language lang : {kEnglish, kRussian}) {
+TEST_F(EncoderTextTest, SingleBytes80AndFFOfTheDoubleByteEditionsStandAlone) {
+    const Bytes euro = entryBytes(1, GlyphFontSet::kWesternSingleByte, 0, 32);
+    struct Case {
+        Language language;
+        Bytes cell0;  // what 0x80 draws
+    };
+    for (const Case& c :
+         {Case{kChinese, euro}, Case{kKorean, Bytes(32, 0)}, Case{kTraditional, Bytes(32, 0)}}) {
+        // Each is a half-width cell of one byte: the next byte is read as usual.
         EncodedBadge r = encodeTexts({{1,
-                                       "a\xE9"
-                                       "b"}},
-                                     lang);
-        EXPECT_EQ(r.cells, 1);
-        EXPECT_EQ(headerStart(0, 8), (Bytes{'5', '1', 'B', 3, 'a', 0x00, 'b', 0x00}));
-        EXPECT_EQ(cell(0), blankCell());
-        // A following picture lands in the next cell.
-        r = encodeTexts({{1, "\xE9~n"}}, lang);
-        EXPECT_EQ(headerStart(0, 8), (Bytes{'5', '1', 'B', 3, 0x00, 0xC0, 0x01, 0x00}));
-        EXPECT_EQ(cell(0), blankCell());
-        EXPECT_EQ(cell(1), entryBytes(1, GlyphFontSet::kPictures, 704, 32));
+                                       "\x80"
+                                       "A~B\xFF"
+                                       "B"}},
+                                     c.language);
+        EXPECT_EQ(r.cells, 2) << languageIndex(c.language);
+        EXPECT_EQ(headerStart(0, 11),
+                  (Bytes{'5', '1', 'B', 6, 0xE0, 0x00, 'A', 0xE0, 0x01, 'B', 0x00}))
+            << languageIndex(c.language);
+        EXPECT_EQ(cell(0), c.cell0) << languageIndex(c.language);
+        EXPECT_EQ(cell(1), blankCell()) << languageIndex(c.language);
+    }
+}
+
+TEST_F(EncoderTextTest, EnglishAndRussianBytesAreHalfWidthCellsOfTheirCodePage) {
+    struct Case {
+        Language language;
+        GlyphFontSet::Entry file;
+        std::uint8_t undefined;
+    };
+    for (const Case& c : {Case{kEnglish, GlyphFontSet::kWesternSingleByte, 0x8D},
+                          Case{kRussian, GlyphFontSet::kCyrillicSingleByte, 0x98}}) {
+        const Bytes e9 = entryBytes(1, c.file, 32 * (0xE9 - 0x80), 32);
+        // Bold and rotate leave them alone, as the Japanese half-width cells; a font set does not
+        // change them.
+        EncodedBadge r = encodeTexts(
+            {{1, std::string("a~n\xE9~B~R~3\xE9") + static_cast<char>(c.undefined) + "b"}},
+            c.language);
+        EXPECT_EQ(r.cells, 5);
+        EXPECT_EQ(headerStart(0, 15), (Bytes{'5', '1', 'B', 13, 'a', 0xC0, 0x00, 0xE0, 0x02, 0xE0,
+                                             0x03, 0xE0, 0x04, 'b', 0x00}));
+        EXPECT_EQ(cell(0), entryBytes(1, GlyphFontSet::kPictures, 704, 32));
+        EXPECT_EQ(cell(2), e9);
+        EXPECT_EQ(cell(3), e9);
+        EXPECT_EQ(cell(4), blankCell()) << "a byte the code page leaves undefined";
+        EXPECT_TRUE(prompt.messages.empty());
     }
 }
 

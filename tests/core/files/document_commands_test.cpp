@@ -4,8 +4,10 @@
 
 #include <deque>
 
-#include "common/recording_prompt.h"
+#include "common/recovery_copy.h"
 #include "files/document_file.h"
+#include "support/cache_folder.h"
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 
 namespace varnel {
@@ -55,9 +57,9 @@ class ScriptedWindow : public DocumentWindow {
     }
 };
 
-class DocumentCommandsTest : public ::testing::Test {
-  protected:
-    DocumentCommandsTest() : recent(dir.path()), commands(project, recent, window, prompt) {
+// The commands over a project, a recent-files list, a scripted window and a recording prompt.
+struct CommandsBench {
+    CommandsBench() : recent(dir.path()), commands(project, recent, window, prompt) {
         window.project = &project;
     }
 
@@ -68,7 +70,7 @@ class DocumentCommandsTest : public ::testing::Test {
         BadgeProject p;
         p.text(1) = text;
         p.speed(3) = 0;
-        saveDocFile(doc(name), p);
+        EXPECT_TRUE(saveDocFile(doc(name), p).ok());
         return doc(name);
     }
 
@@ -84,6 +86,8 @@ class DocumentCommandsTest : public ::testing::Test {
     RecordingPrompt prompt;
     DocumentCommands commands;
 };
+
+class DocumentCommandsTest : public ::testing::Test, protected CommandsBench {};
 
 TEST_F(DocumentCommandsTest, SaveOfANewProjectAsksForAName) {
     edit("hello");
@@ -178,7 +182,7 @@ TEST_F(DocumentCommandsTest, OpenLoadsNamesAndRemembers) {
 
 TEST_F(DocumentCommandsTest, CancelledOpenKeepsTheProjectAndHandsTheNameToTheList) {
     edit("mine");
-    prompt.answers = {false};  // do not save first
+    prompt.saveChoices = {SaveChoice::DontSave};
     window.answers = {std::nullopt};
     commands.open();
     EXPECT_EQ(prompt.questions, std::vector<std::string>{" Save current file ? "});
@@ -190,10 +194,13 @@ TEST_F(DocumentCommandsTest, CancelledOpenKeepsTheProjectAndHandsTheNameToTheLis
 TEST_F(DocumentCommandsTest, OpenOfANonDocumentKeepsNameAndFlag) {
     writeFile(doc("junk.bge"), testing::bytesOf("not a badge document"));
     edit("mine");
-    prompt.answers = {false};
+    prompt.saveChoices = {SaveChoice::DontSave};
     window.answers = {doc("junk.bge")};
     commands.open();
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{" File Read Error! "});
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{" File Read Error! \n" + doc("junk.bge") +
+                                       ": no document header: its third byte is 0x74, where a "
+                                       "document has 'a'"});
     EXPECT_EQ(project.text(1), "mine");
     EXPECT_EQ(project.documentName, "untitle.bge");
     EXPECT_TRUE(project.modified);
@@ -206,16 +213,90 @@ TEST_F(DocumentCommandsTest, OpenOfACutDocumentTakesWhatIsThere) {
     writeFile(doc("cut.bge"), bytes);
     window.answers = {doc("cut.bge")};
     commands.open();
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{" End of File not found! "});
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{" End of File not found! \n" + doc("cut.bge") +
+                                       ": the file ends after " + std::to_string(bytes.size()) +
+                                       " bytes, before its end mark"});
     EXPECT_EQ(project.text(1), "partial");
     EXPECT_EQ(project.documentName, doc("cut.bge"));
     EXPECT_FALSE(project.modified);
 }
 
+// Every command that would replace or end the project asks first; each of the three answers
+// does what it says, and Cancel goes back to the project exactly as it was.
+TEST(DocumentCommandsQuestion, EveryAnswerAtEveryQuestion) {
+    struct Command {
+        const char* name;
+        const char* question;
+        // Runs the command with a document "other.bge" (slot 1 "other") at hand; whether it went
+        // on (replaced the project, or may end the program).
+        bool (*run)(CommandsBench&, const std::string& other);
+        const char* afterwards;  // slot 1 once the command went on
+    };
+    const Command commandTable[] = {
+        {"New", kSaveCurrentQuestion,
+         [](CommandsBench& b, const std::string&) {
+             b.commands.newDocument();
+             return b.project.text(1) != "mine";
+         },
+         ""},
+        {"Open", kSaveCurrentQuestion,
+         [](CommandsBench& b, const std::string& other) {
+             b.window.answers = {other};
+             b.commands.open();
+             return b.project.text(1) != "mine";
+         },
+         "other"},
+        {"recent document", kSaveCurrentQuestion,
+         [](CommandsBench& b, const std::string& other) {
+             // As the menu entry does it: the entry itself, which a save moves down the list.
+             b.recent.save(other);
+             b.commands.openGiven(b.recent.entry(0));
+             return b.project.text(1) != "mine";
+         },
+         "other"},
+        {"Exit", kSaveOnExitQuestion,
+         [](CommandsBench& b, const std::string&) { return b.commands.exit(); }, "mine"},
+    };
+    for (const Command& command : commandTable) {
+        for (SaveChoice answer : {SaveChoice::Save, SaveChoice::DontSave, SaveChoice::Cancel}) {
+            SCOPED_TRACE(std::string(command.name) + ", answer " +
+                         std::to_string(static_cast<int>(answer)));
+            CommandsBench b;
+            const std::string other = b.storedDocument("other.bge", "other");
+            const std::string mine = b.doc("mine.bge");
+            b.project.documentName = mine;
+            b.edit("mine");
+            b.prompt.saveChoices = {answer};
+            const bool wentOn = command.run(b, other);
+
+            EXPECT_EQ(b.prompt.questions, std::vector<std::string>{command.question});
+            BadgeProject saved;
+            RecordingPrompt quiet;
+            const bool written = loadDocFile(mine, saved, quiet) == DocumentLoad::Complete;
+            EXPECT_EQ(written, answer == SaveChoice::Save);
+            if (written) {
+                EXPECT_EQ(saved.text(1), "mine");
+            }
+            if (answer == SaveChoice::Cancel) {
+                EXPECT_FALSE(wentOn);
+                EXPECT_EQ(b.project.text(1), "mine");
+                EXPECT_TRUE(b.project.modified);
+                EXPECT_EQ(b.project.documentName, mine);
+                EXPECT_EQ(b.window.openDialogs, 0);
+                EXPECT_EQ(b.window.projectShown, 0);
+            } else {
+                EXPECT_TRUE(wentOn);
+                EXPECT_EQ(b.project.text(1), command.afterwards);
+            }
+        }
+    }
+}
+
 TEST_F(DocumentCommandsTest, UnsavedChangesQuestionBeforeNewAndOpen) {
-    // OK saves first (here through the dialog), then New goes on.
+    // Save through the dialog of an untitled project, then New goes on.
     edit("keep me");
-    prompt.answers = {true};
+    prompt.saveChoices = {SaveChoice::Save};
     window.answers = {doc("kept")};
     commands.newDocument();
     EXPECT_EQ(prompt.questions, std::vector<std::string>{" Save current file ? "});
@@ -227,22 +308,17 @@ TEST_F(DocumentCommandsTest, UnsavedChangesQuestionBeforeNewAndOpen) {
     EXPECT_EQ(project.documentName, "untitle.bge");
     EXPECT_FALSE(project.modified);
 
-    // OK, but the save dialog is cancelled: New stops and the work stays.
+    // Save, but the save dialog is cancelled: New stops and the work stays.
     edit("still mine");
-    prompt.answers = {true};
+    prompt.saveChoices = {SaveChoice::Save};
     window.answers = {std::nullopt};
     commands.newDocument();
     EXPECT_EQ(project.text(1), "still mine");
     EXPECT_TRUE(project.modified);
 
-    // Cancel goes on without saving.
-    prompt.answers = {false};
-    commands.newDocument();
-    EXPECT_EQ(project.text(1), "");
-    EXPECT_FALSE(project.modified);
-
     // Nothing modified: no question.
     prompt.questions.clear();
+    project.modified = false;
     commands.newDocument();
     EXPECT_TRUE(prompt.questions.empty());
 }
@@ -260,7 +336,7 @@ TEST_F(DocumentCommandsTest, OpenGivenDocument) {
     EXPECT_EQ(recent.entry(0), b);  // the list keeps its order
 
     edit("changed");
-    prompt.answers = {false};
+    prompt.saveChoices = {SaveChoice::DontSave};
     commands.openGiven(doc("gone.bge"));
     EXPECT_EQ(prompt.questions, std::vector<std::string>{" Save current file ? "});
     EXPECT_EQ(prompt.messages, std::vector<std::string>{"  File Not Found!  "});
@@ -268,8 +344,8 @@ TEST_F(DocumentCommandsTest, OpenGivenDocument) {
     EXPECT_EQ(project.documentName, a);
     EXPECT_TRUE(project.modified);
 
-    // OK saves to the current name before opening the other one.
-    prompt.answers = {true};
+    // Save writes to the current name before opening the other one.
+    prompt.saveChoices = {SaveChoice::Save};
     commands.openGiven(b);
     EXPECT_EQ(project.text(1), "B");
     BadgeProject saved;
@@ -277,25 +353,192 @@ TEST_F(DocumentCommandsTest, OpenGivenDocument) {
     EXPECT_EQ(saved.text(1), "changed");
 }
 
+// A document named on the command line or by a file manager: opened as the open dialog's choice
+// is (name, flag, recent list), a relative name made absolute; a file that cannot be taken is
+// told with its path and changes nothing.
+TEST_F(DocumentCommandsTest, OpenNamedDocument) {
+    const std::string stored = storedDocument("named.bge", "named");
+    ByteVector cut = fileBytes(storedDocument("cut.bge", "cut short"));
+    cut.resize(cut.size() - 3);
+    writeFile(doc("cut.bge"), cut);
+    writeFile(doc("junk.bge"), testing::bytesOf("not a badge document"));
+    std::filesystem::create_directory(doc("folder.bge"));
+    const std::string relative =
+        std::filesystem::relative(dir / "sub" / ".." / "named.bge").string();
+    ASSERT_TRUE(std::filesystem::path(relative).is_relative());
+
+    struct Case {
+        std::string given;
+        std::string message;  // empty: none
+        std::string text;     // slot 1 afterwards ("mine": unchanged)
+        std::string name;     // document name afterwards
+    };
+    const Case cases[] = {
+        {stored, "", "named", stored},
+        {relative, "", "named", stored},
+        {doc("cut.bge"),
+         " End of File not found! \n" + doc("cut.bge") + ": the file ends after " +
+             std::to_string(cut.size()) + " bytes, before its end mark",
+         "cut short", doc("cut.bge")},
+        {doc("gone.bge"), doc("gone.bge") + " File No Found !", "mine", "untitle.bge"},
+        {doc("folder.bge"), doc("folder.bge") + ": Is a directory", "mine", "untitle.bge"},
+        {doc("junk.bge"),
+         " File Read Error! \n" + doc("junk.bge") +
+             ": no document header: its third byte is 0x74, where a document has 'a'",
+         "mine", "untitle.bge"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        project = BadgeProject();
+        project.text(1) = "mine";
+        recent = RecentFiles(dir.path());
+        prompt.messages.clear();
+        commands.openNamed(c.given);
+        EXPECT_EQ(prompt.messages, c.message.empty() ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{c.message});
+        EXPECT_EQ(project.text(1), c.text);
+        EXPECT_EQ(project.documentName, c.name);
+        EXPECT_FALSE(project.modified);
+        EXPECT_EQ(recent.entry(0), c.name == "untitle.bge" ? "" : c.name);
+    }
+    EXPECT_TRUE(prompt.questions.empty());
+
+    // Unsaved changes are asked about first, as before any other open.
+    edit("unsaved");
+    prompt.saveChoices = {SaveChoice::DontSave};
+    commands.openNamed(stored);
+    EXPECT_EQ(prompt.questions, std::vector<std::string>{" Save current file ? "});
+    EXPECT_EQ(project.text(1), "named");
+}
+
 TEST_F(DocumentCommandsTest, Exit) {
     EXPECT_TRUE(commands.exit());  // nothing modified: no question
     EXPECT_TRUE(prompt.questions.empty());
 
     edit("unsaved");
-    prompt.answers = {false};
-    EXPECT_TRUE(commands.exit());  // Cancel ends without saving
-    EXPECT_EQ(prompt.questions, std::vector<std::string>{" Save file ? "});
-    EXPECT_EQ(recent.entry(0), "");
-
-    prompt.answers = {true};
+    prompt.saveChoices = {SaveChoice::Save};
     window.answers = {std::nullopt};
     EXPECT_FALSE(commands.exit());  // wanted saved, but not written: stay
+    EXPECT_EQ(prompt.questions, std::vector<std::string>{" Save file ? "});
 
-    prompt.answers = {true};
+    prompt.saveChoices = {SaveChoice::Save};
     window.answers = {doc("last")};
     EXPECT_TRUE(commands.exit());
     EXPECT_TRUE(std::filesystem::exists(doc("last.bge")));
     EXPECT_FALSE(project.modified);
+    EXPECT_EQ(recent.entry(0), doc("last.bge"));
+}
+
+// A file whose own permissions forbid writing it is not replaced without asking, although its
+// folder would let a rename replace it; the careful answer is No.
+TEST_F(DocumentCommandsTest, ReadOnlyDocumentIsWrittenOnlyWhenTheUserSaysSo) {
+    const std::string path = storedDocument("locked.bge", "as it was");
+    const ByteVector before = fileBytes(path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    project.documentName = path;
+    edit("changed");
+
+    // No: nothing written, the changes stay unsaved, no error box.
+    EXPECT_FALSE(commands.save());
+    EXPECT_EQ(prompt.riskQuestions,
+              std::vector<std::string>{"The file is read-only. Save anyway?"});
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_TRUE(project.modified);
+    EXPECT_TRUE(prompt.messages.empty());
+
+    // Exit with Save stays when that save said No.
+    prompt.saveChoices = {SaveChoice::Save};
+    EXPECT_FALSE(commands.exit());
+
+    // Yes: written, and still read-only.
+    prompt.riskAnswers = {true};
+    EXPECT_TRUE(commands.save());
+    EXPECT_EQ(fileBytes(path), documentBytes(project));
+    EXPECT_FALSE(project.modified);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                  std::filesystem::perms::others_read);
+
+    // Save As onto a read-only file asks the same.
+    const std::string other = storedDocument("other.bge", "other");
+    std::filesystem::permissions(other, std::filesystem::perms::owner_read);
+    edit("again");
+    prompt.riskQuestions.clear();
+    window.answers = {other};
+    EXPECT_FALSE(commands.saveAs());
+    EXPECT_EQ(prompt.riskQuestions.size(), 1u);
+    EXPECT_EQ(project.documentName, path);
+}
+
+// The window asks in its own language.
+TEST_F(DocumentCommandsTest, ReadOnlyQuestionComesFromTheWindow) {
+    struct Japanese : ScriptedWindow {
+        std::string readOnlyQuestion() const override { return "読み取り専用"; }
+    } japanese;
+    DocumentCommands inJapanese(project, recent, japanese, prompt);
+    const std::string path = storedDocument("locked.bge", "x");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    project.documentName = path;
+    EXPECT_FALSE(inJapanese.save());
+    EXPECT_EQ(prompt.riskQuestions, std::vector<std::string>{"読み取り専用"});
+}
+
+// At start, each save that was cut short is offered: the earlier content goes back on OK and
+// stays kept on Cancel; a copy whose save in fact ended goes without a word.
+TEST_F(DocumentCommandsTest, SavesCutShortAreOfferedAtStart) {
+    testing::CacheFolder cache;
+    const std::string damaged = storedDocument("damaged.bge", "earlier");
+    const std::string later = storedDocument("later.bge", "earlier too");
+    const std::string whole = storedDocument("whole.bge", "saved");
+    auto copyOf = [&](const std::string& target, const ByteVector& earlier,
+                      const ByteVector& saved) {
+        RecoveryCopy copy;
+        copy.target = target;
+        copy.earlier = earlier;
+        copy.savedSize = saved.size();
+        copy.savedChecksum = contentChecksum(saved);
+        EXPECT_TRUE(keepRecoveryCopy(cache.varnel(), copy).ok());
+    };
+    const ByteVector earlier = fileBytes(damaged);
+    const ByteVector torn = testing::bytesOf(" aaaaa abcd   \0 torn");
+    copyOf(damaged, earlier, documentBytes(BadgeProject()));
+    writeFile(damaged, torn);
+    copyOf(later, fileBytes(later), documentBytes(BadgeProject()));
+    writeFile(later, torn);
+    const ByteVector wholeBytes = fileBytes(whole);
+    copyOf(whole, documentBytes(BadgeProject()), wholeBytes);
+
+    // The copies are taken in the folder's order: answer by target.
+    struct ByTarget : RecordingPrompt {
+        std::string keep;
+        bool confirm(const std::string& text) override {
+            RecordingPrompt::confirm(text);
+            return text.find(keep) == std::string::npos;
+        }
+    } byTarget;
+    byTarget.keep = later;
+    DocumentCommands atStart(project, recent, window, byTarget);
+    atStart.recoverInterruptedSaves();
+
+    ASSERT_EQ(byTarget.questions.size(), 2u);
+    for (const std::string& question : byTarget.questions) {
+        EXPECT_NE(question.find(" was cut short, so the file may be damaged.\nIts earlier "
+                                "content was kept in " +
+                                cache.varnel().string()),
+                  std::string::npos)
+            << question;
+        EXPECT_NE(question.find("Put the earlier content back?"), std::string::npos);
+    }
+    EXPECT_EQ(fileBytes(damaged), earlier);
+    EXPECT_EQ(fileBytes(later), torn);
+    EXPECT_EQ(fileBytes(whole), wholeBytes);
+    // Only the copy that was kept back is left, and the next start offers it again.
+    const std::vector<RecoveryCopy> left = interruptedSaves();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].target, later);
+    EXPECT_TRUE(byTarget.messages.empty());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <climits>
 #include <random>
 
-#include "common/recording_prompt.h"
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 
 namespace varnel {
@@ -105,7 +105,7 @@ TEST(DocumentFile, EveryFieldComesBackAsStored) {
     p.action(2) = 200;
     p.text(6) = std::string(255, 'x');  // longer than typing allows; a length byte holds it
     TempFolder dir;
-    ASSERT_TRUE(saveDocFile(dir / "a.bge", p));
+    ASSERT_TRUE(saveDocFile(dir / "a.bge", p).ok());
 
     BadgeProject back;
     RecordingPrompt prompt;
@@ -141,8 +141,10 @@ TEST(DocumentFile, HeaderIsAcceptedOnItsThirdByteAlone) {
 
     doc[2] = 'A';
     BadgeProject untouched = fullProject();
-    EXPECT_EQ(readDocument(doc, untouched, prompt), DocumentLoad::NotRead);
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{" File Read Error! "});
+    EXPECT_EQ(readDocument(doc, untouched, prompt, "/docs/x.bge"), DocumentLoad::NotRead);
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{" File Read Error! \n/docs/x.bge: no document header: its "
+                                       "third byte is 0x41, where a document has 'a'"});
     expectSameContent(untouched, fullProject());
 }
 
@@ -160,8 +162,11 @@ TEST(DocumentFile, MissingEndKeepsTheContent) {
     doc[doc.size() - 3] = 'X';
     BadgeProject p;
     RecordingPrompt prompt;
-    EXPECT_EQ(readDocument(doc, p, prompt), DocumentLoad::MissingEnd);
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{" End of File not found! "});
+    EXPECT_EQ(readDocument(doc, p, prompt, "/docs/x.bge"), DocumentLoad::MissingEnd);
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{" End of File not found! \n/docs/x.bge: byte " +
+                                       std::to_string(doc.size() - 3) +
+                                       " is 0x58, where the end mark \"END\" belongs"});
     expectSameContent(p, fullProject());
 }
 
@@ -193,12 +198,15 @@ TEST(DocumentFile, TruncatedAtEveryOffset) {
         ASSERT_EQ(prompt.messages.size(), 1u);
         if (n < 15) {
             EXPECT_EQ(result, DocumentLoad::NotRead);
-            EXPECT_EQ(prompt.messages[0], " File Read Error! ");
+            EXPECT_EQ(prompt.messages[0], " File Read Error! \nthe file holds " +
+                                              std::to_string(n) + (n == 1 ? " byte" : " bytes") +
+                                              ", fewer than the 15 of a document's header");
             EXPECT_EQ(p.text(1), "before");
             continue;
         }
         EXPECT_EQ(result, DocumentLoad::MissingEnd);
-        EXPECT_EQ(prompt.messages[0], " End of File not found! ");
+        EXPECT_EQ(prompt.messages[0], " End of File not found! \nthe file ends after " +
+                                          std::to_string(n) + " bytes, before its end mark");
         for (int slot = 7; slot <= 8; ++slot) {
             if (n <= flagsOffset) {
                 // The cut comes before the flags: the pictures were not reached.
@@ -228,7 +236,10 @@ TEST(DocumentFile, PictureSizesOutOfRangeAreRefused) {
         p.setPicture(8, numberedPicture(2, 2));
         RecordingPrompt prompt;
         EXPECT_EQ(readDocument(doc, p, prompt), DocumentLoad::BadPicture);
-        EXPECT_EQ(prompt.messages, std::vector<std::string>{" File Read Error! "});
+        EXPECT_EQ(prompt.messages,
+                  std::vector<std::string>{" File Read Error! \nthe picture of message 7 claims " +
+                                           std::to_string(c.w) + " x " + std::to_string(c.h) +
+                                           " pixels, beyond the 4096 x 64 a document can hold"});
         EXPECT_EQ(p.speed(1), 3);
         EXPECT_EQ(p.pictureFlags, 0);
         EXPECT_EQ(p.picture(7), SlotPicture());
@@ -304,8 +315,8 @@ TEST(DocumentFile, MissingFileNamesThePath) {
 TEST(DocumentFile, SavingOverALongerDocumentLeavesNoTail) {
     TempFolder dir;
     auto path = dir / "doc.bge";
-    ASSERT_TRUE(saveDocFile(path, fullProject()));
-    ASSERT_TRUE(saveDocFile(path, BadgeProject()));
+    ASSERT_TRUE(saveDocFile(path, fullProject()).ok());
+    ASSERT_TRUE(saveDocFile(path, BadgeProject()).ok());
     EXPECT_EQ(fileBytes(path), documentBytes(BadgeProject()));
     // Only the document is left in the folder: no temporary file stays behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
@@ -317,19 +328,19 @@ TEST(DocumentFile, SavingKeepsTheLinkAndThePermissionsOfTheDocument) {
     TempFolder dir;
     std::filesystem::create_directory(dir / "shared");
     auto target = dir / "shared" / "doc.bge";
-    ASSERT_TRUE(saveDocFile(target, BadgeProject()));
+    ASSERT_TRUE(saveDocFile(target, BadgeProject()).ok());
     std::filesystem::permissions(
         target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     std::filesystem::create_symlink(std::filesystem::path("shared") / "doc.bge", dir / "link.bge");
 
-    ASSERT_TRUE(saveDocFile(dir / "link.bge", fullProject()));
+    ASSERT_TRUE(saveDocFile(dir / "link.bge", fullProject()).ok());
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.bge"));
     EXPECT_EQ(fileBytes(target), documentBytes(fullProject()));
     EXPECT_EQ(std::filesystem::status(target).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     // Saved again under its own name: still private, and no temporary file stays behind.
-    ASSERT_TRUE(saveDocFile(target, BadgeProject()));
+    ASSERT_TRUE(saveDocFile(target, BadgeProject()).ok());
     EXPECT_EQ(std::filesystem::status(target).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "shared"),
@@ -339,11 +350,11 @@ TEST(DocumentFile, SavingKeepsTheLinkAndThePermissionsOfTheDocument) {
 
 TEST(DocumentFile, FailedSaveKeepsTheOldFile) {
     TempFolder dir;
-    EXPECT_FALSE(saveDocFile(dir / "missing-folder" / "doc.bge", BadgeProject()));
+    EXPECT_FALSE(saveDocFile(dir / "missing-folder" / "doc.bge", BadgeProject()).ok());
 
     // A document name that is a folder cannot be replaced by a file.
     std::filesystem::create_directory(dir / "taken.bge");
-    EXPECT_FALSE(saveDocFile(dir / "taken.bge", BadgeProject()));
+    EXPECT_FALSE(saveDocFile(dir / "taken.bge", BadgeProject()).ok());
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.bge"));
 }
 

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "common/recording_prompt.h"
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 
 namespace varnel {
@@ -34,7 +34,7 @@ TEST(ParameterFile, FirstStartWritesTheChosenLanguageAndAuto) {
     EXPECT_FALSE(found.language);
     EXPECT_TRUE(prompt.messages.empty());
 
-    ASSERT_TRUE(para.save(Language::English, 0));  // AUTO
+    ASSERT_TRUE(para.save(Language::English, 0).ok());  // AUTO
     EXPECT_FALSE(para.firstRun());
     ByteVector expected = setupFile(0x10, {0, 0, 0, 0});
     ASSERT_EQ(expected.size(), 23u);
@@ -44,7 +44,7 @@ TEST(ParameterFile, FirstStartWritesTheChosenLanguageAndAuto) {
 TEST(ParameterFile, PortAndLanguageComeBack) {
     TempFolder dir;
     ParameterFile para(dir.path());
-    ASSERT_TRUE(para.save(Language::Japanese, 3));  // COM 3
+    ASSERT_TRUE(para.save(Language::Japanese, 3).ok());  // COM 3
     EXPECT_EQ(fileBytes(dir / "setup.ini"), setupFile(0x08, {3, 0, 0, 0}));
 
     ParameterFile next(dir.path());
@@ -93,24 +93,56 @@ TEST(ParameterFile, PortIndexOutsideTheListBecomesAuto) {
     }
 }
 
-TEST(ParameterFile, WithoutEndOnlyThePortIsTaken) {
+TEST(ParameterFile, ABadFileIsNamedWithWhatIsWrong) {
+    // Each box keeps its text and says on a line of its own which file and what was wrong.
+    struct Case {
+        const char* what;
+        ByteVector bytes;
+        std::optional<int> port;
+        std::string message;  // after the path and ": "
+    };
+    const Case cases[] = {
+        {"no end mark: only the port is taken", setupFile(0x02, {7, 0, 0, 0}, "XND"), 7,
+         " End of File not found! \n%: byte 20 is 0x58, where the end mark \"END\" belongs"},
+        {"cut after the port", setupFile(0x10, {5, 0, 0, 0}, ""), 5,
+         " End of File not found! \n%: the file ends after 20 bytes, before its end mark"},
+        {"cut inside the port: nothing is taken", bytesOf("  badge40      \x10\x01"), std::nullopt,
+         " End of File not found! \n%: the file ends after 17 bytes, before its end mark"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        writeFile(dir / "setup.ini", c.bytes);
+        ParameterFile para(dir.path());
+        RecordingPrompt prompt;
+        const StoredParameters found = para.read(prompt);
+        EXPECT_EQ(found.portIndex, c.port);
+        EXPECT_FALSE(found.language);
+        std::string expected = c.message;
+        expected.replace(expected.find('%'), 1, (dir / "setup.ini").string());
+        EXPECT_EQ(prompt.messages, std::vector<std::string>{expected});
+        EXPECT_FALSE(para.firstRun());
+    }
+}
+
+TEST(ParameterFile, AFileThatCannotBeReadCountsAsNoneAndIsNamed) {
     TempFolder dir;
-    writeFile(dir / "setup.ini", setupFile(0x02, {7, 0, 0, 0}, "XND"));
+    std::filesystem::create_directory(dir / "setup.ini");
     ParameterFile para(dir.path());
     RecordingPrompt prompt;
-    StoredParameters found = para.read(prompt);
-    EXPECT_EQ(found.portIndex, 7);
-    EXPECT_FALSE(found.language);
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{" End of File not found! "});
-    EXPECT_FALSE(para.firstRun());
-
-    // Cut inside the port index: nothing is taken.
-    writeFile(dir / "setup.ini", bytesOf("  badge40      \x10\x01"));
-    prompt.messages.clear();
-    found = para.read(prompt);
+    const StoredParameters found = para.read(prompt);
     EXPECT_FALSE(found.portIndex);
-    EXPECT_FALSE(found.language);
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{" End of File not found! "});
+    EXPECT_TRUE(para.firstRun());
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{" File Read Error! \n" + (dir / "setup.ini").string() +
+                                       ": Is a directory"});
+
+    // A missing file is a first start, without a word.
+    std::filesystem::remove(dir / "setup.ini");
+    prompt.messages.clear();
+    para.read(prompt);
+    EXPECT_TRUE(para.firstRun());
+    EXPECT_TRUE(prompt.messages.empty());
 }
 
 TEST(ParameterFile, AHugeFileIsReadOnlyAsFarAsItsLayout) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 
 namespace varnel {
@@ -24,6 +25,23 @@ TEST(RecentFiles, FileHoldsFourCountedEntries) {
     EXPECT_TRUE(list.save("/home/u/a.bge"));
     EXPECT_EQ(fileBytes(dir / "History.ini"),
               bytesOf(std::string("\x0d/home/u/a.bge") + std::string(3, '\0')));
+}
+
+TEST(RecentFiles, AFileThatCannotBeReadCountsAsNoneAndIsNamed) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir / "History.ini");
+    RecentFiles list(dir.path());
+    RecordingPrompt prompt;
+    EXPECT_FALSE(list.read(&prompt));
+    EXPECT_EQ(list.entries(), RecentEntries{});
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{" File Read Error! \n" + (dir / "History.ini").string() +
+                                       ": Is a directory"});
+    // A missing file is no fault.
+    std::filesystem::remove(dir / "History.ini");
+    prompt.messages.clear();
+    EXPECT_FALSE(list.read(&prompt));
+    EXPECT_TRUE(prompt.messages.empty());
 }
 
 TEST(RecentFiles, SameDocumentTwiceIsWrittenOnce) {

@@ -1,6 +1,9 @@
 // A save killed at any moment leaves the old or the new file, byte for byte, and nothing that
 // the next save trips on.  A child process saves over and over and is killed with SIGKILL at a
-// random moment; the parent then looks at the folder and saves once itself.
+// random moment; the parent then looks at the folder and saves once itself.  A save that has to
+// rewrite the file in place (no temporary file can be made beside it) may leave it half written,
+// with a recovery copy of the old content: after what the editor does at its next start, the
+// file is again the old or the new one.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,9 +20,11 @@
 #include <thread>
 #include <vector>
 
+#include "common/recovery_copy.h"
 #include "files/document_file.h"
 #include "files/parameter_file.h"
 #include "files/recent_files.h"
+#include "support/cache_folder.h"
 #include "support/temp_folder.h"
 
 namespace varnel {
@@ -50,10 +55,20 @@ struct SavedFile {
 
 struct KillCounts {
     int kills = 0;
-    int interrupted = 0;  // a temporary file was there after the kill: a save was under way
+    int interrupted = 0;  // a temporary file or a recovery copy was left: a save was under way
+    int halfWritten = 0;  // the file was neither, until the recovery copy put it right
     int old = 0;          // the file held contents[0] after the kill
     int fresh = 0;        // the file held contents[1]
 };
+
+// What the editor does at its next start: each file a save left damaged gets its old content
+// back from the recovery copy.
+void recoverAsAtStart() {
+    for (const RecoveryCopy& copy : interruptedSaves()) {
+        const Error failed = restoreRecoveryCopy(copy);
+        EXPECT_TRUE(failed.ok()) << failed.explanation;
+    }
+}
 
 std::vector<fs::path> folderEntries(const fs::path& folder) {
     std::vector<fs::path> entries;
@@ -73,8 +88,9 @@ double secondsPerSave(const SavedFile& file) {
     return std::chrono::duration<double>(Clock::now() - start).count() / kRounds;
 }
 
+// recoveryFolder: where the saves keep recovery copies; empty when they make none.
 KillCounts killSavesAtRandom(const SavedFile& file, const fs::path& folder, int kills,
-                             std::mt19937& random) {
+                             std::mt19937& random, const fs::path& recoveryFolder = {}) {
     const fs::path target = folder / file.name;
     EXPECT_TRUE(file.save(0));
     const double perSave = secondsPerSave(file);
@@ -115,7 +131,18 @@ KillCounts killSavesAtRandom(const SavedFile& file, const fs::path& folder, int 
         ++counts.kills;
         EXPECT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself";
 
-        const ByteVector held = testing::fileBytes(target);
+        const std::vector<fs::path> entries = folderEntries(folder);
+        EXPECT_LE(entries.size(), 2u) << "more than the killed save's temporary file is left";
+        const bool copyLeft =
+            !recoveryFolder.empty() && fs::exists(recoveryFolder) && !fs::is_empty(recoveryFolder);
+        counts.interrupted += entries.size() > 1 || copyLeft ? 1 : 0;
+
+        ByteVector held = testing::fileBytes(target);
+        if (held != file.contents[0] && held != file.contents[1] && copyLeft) {
+            ++counts.halfWritten;
+            recoverAsAtStart();
+            held = testing::fileBytes(target);
+        }
         if (held == file.contents[0]) {
             ++counts.old;
         } else if (held == file.contents[1]) {
@@ -125,9 +152,6 @@ KillCounts killSavesAtRandom(const SavedFile& file, const fs::path& folder, int 
                           << " bytes";
             return counts;
         }
-        const std::vector<fs::path> entries = folderEntries(folder);
-        EXPECT_LE(entries.size(), 2u) << "more than the killed save's temporary file is left";
-        counts.interrupted += entries.size() > 1 ? 1 : 0;
 
         // The next save goes through and leaves the file alone in its folder.  It writes the
         // other content, so that it really writes.
@@ -137,6 +161,10 @@ KillCounts killSavesAtRandom(const SavedFile& file, const fs::path& folder, int 
         EXPECT_EQ(testing::fileBytes(target), file.contents[static_cast<std::size_t>(next)]);
         EXPECT_EQ(folderEntries(folder), std::vector<fs::path>{file.name})
             << "after kill " << round;
+        if (!recoveryFolder.empty()) {
+            EXPECT_TRUE(folderEntries(recoveryFolder).empty())
+                << "a recovery copy is left after kill " << round;
+        }
         if (::testing::Test::HasFailure()) {
             return counts;
         }
@@ -144,11 +172,15 @@ KillCounts killSavesAtRandom(const SavedFile& file, const fs::path& folder, int 
     return counts;
 }
 
-void report(const SavedFile& file, const KillCounts& counts) {
-    std::printf("%s: %d kills, %d during a save, %d left the old file, %d the new one\n",
-                file.name.c_str(), counts.kills, counts.interrupted, counts.old, counts.fresh);
-    ::testing::Test::RecordProperty(file.name + "_kills", counts.kills);
-    ::testing::Test::RecordProperty(file.name + "_interrupted", counts.interrupted);
+void report(const std::string& what, const KillCounts& counts) {
+    std::printf(
+        "%s: %d kills, %d during a save, %d half written until recovered, %d left the old file, "
+        "%d the new one\n",
+        what.c_str(), counts.kills, counts.interrupted, counts.halfWritten, counts.old,
+        counts.fresh);
+    ::testing::Test::RecordProperty(what + "_kills", counts.kills);
+    ::testing::Test::RecordProperty(what + "_interrupted", counts.interrupted);
+    ::testing::Test::RecordProperty(what + "_half_written", counts.halfWritten);
 }
 
 // Expects the kills to have met saves under way and both outcomes, or the test proved nothing.
@@ -190,8 +222,46 @@ TEST(SaveKill, DocumentIsOldOrNewAfterEveryKill) {
     ASSERT_NE(file.contents[0], file.contents[1]);
     std::mt19937 random(std::random_device{}());
     const KillCounts counts = killSavesAtRandom(file, folder.path(), kDocumentKills, random);
-    report(file, counts);
+    report(file.name, counts);
     expectKillsMetSaves(counts);
+}
+
+// No temporary file can be made beside the document (as in a folder the user may not write to),
+// so every save rewrites it in place; and the disk takes the bytes slowly, 16 KiB at a time, so
+// that many kills meet a save while it writes the document itself.
+class NoTemporaryFiles : public SystemCalls {
+  public:
+    int mkostemp(char*, int) override {
+        errno = EACCES;
+        return -1;
+    }
+    ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        return SystemCalls::pwrite(fd, buffer, std::min<std::size_t>(count, 16384), offset);
+    }
+};
+
+TEST(SaveKill, DocumentRewrittenInPlaceIsOldOrNewAfterEveryKill) {
+    testing::TempFolder folder;
+    testing::CacheFolder cache;
+    const fs::path path = folder / "large.bge";
+    const std::vector<BadgeProject> projects = {largeProject(3), largeProject(4)};
+    NoTemporaryFiles noTemporary;
+    SavedFile file{
+        "large.bge", {documentBytes(projects[0]), documentBytes(projects[1])}, [&](int i) {
+            return writeFileSafely(path, documentBytes(projects[static_cast<std::size_t>(i % 2)]),
+                                   {}, noTemporary)
+                .ok();
+        }};
+    // The document is there before: a new one cannot be made in such a folder.
+    testing::writeFile(path, file.contents[0]);
+    std::mt19937 random(std::random_device{}());
+    const KillCounts counts =
+        killSavesAtRandom(file, folder.path(), kDocumentKills, random, cache.varnel());
+    report("large.bge in place", counts);
+    expectKillsMetSaves(counts);
+    // The slow disk makes about one kill in six meet the document half written.
+    EXPECT_GT(counts.halfWritten, 0) << "no kill met a save while it wrote the document";
 }
 
 TEST(SaveKill, ParameterFileIsOldOrNewAfterEveryKill) {
@@ -206,7 +276,7 @@ TEST(SaveKill, ParameterFileIsOldOrNewAfterEveryKill) {
                    }};
     std::mt19937 random(std::random_device{}());
     const KillCounts counts = killSavesAtRandom(file, folder.path(), kSettingsKills, random);
-    report(file, counts);
+    report(file.name, counts);
     expectKillsMetSaves(counts);
 }
 
@@ -229,7 +299,7 @@ TEST(SaveKill, RecentFilesAreOldOrNewAfterEveryKill) {
     ASSERT_EQ(testing::fileBytes(recent.writePath()), file.contents[0]);
     std::mt19937 random(std::random_device{}());
     const KillCounts counts = killSavesAtRandom(file, folder.path(), kSettingsKills, random);
-    report(file, counts);
+    report(file.name, counts);
     expectKillsMetSaves(counts);
 }
 

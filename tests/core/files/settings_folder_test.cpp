@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/recording_prompt.h"
 #include "files/parameter_file.h"
 #include "files/recent_files.h"
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -109,7 +109,7 @@ TEST(SettingsFolder, SetupAndHistoryOfAnInstalledProgramGoToTheUser) {
     ParameterFile first(settings);
     EXPECT_FALSE(first.read(prompt).portIndex);
     EXPECT_TRUE(first.firstRun());
-    ASSERT_TRUE(first.save(Language::Korean, 3));
+    ASSERT_TRUE(first.save(Language::Korean, 3).ok());
     EXPECT_EQ(fileBytes(install.home / "v/setup.ini"), parameterBytes(Language::Korean, 3));
     EXPECT_FALSE(fs::exists(install.program / "setup.ini"));
 
@@ -143,7 +143,7 @@ TEST(SettingsFolder, SettingsThatCannotBeWrittenSayWhy) {
         RecentFiles recent(SettingsFolder::perUser(install.program, install.home / "v"));
         recent.save("/docs/a.bge");
         EXPECT_EQ(
-            recent.lastWrite().error,
+            recent.lastWrite().explanation,
             "cannot write " + (install.home / "v/History.ini").string() + ": Permission denied");
     }));
 }

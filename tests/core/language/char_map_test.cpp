@@ -47,5 +47,37 @@ TEST(CharMap, ClicksPickTheCellUnderThePointer) {
     EXPECT_EQ(charMapCodeAt(3, 17, 1), 0xA402);
 }
 
+// Under English and Russian the map is the upper half of the code page on one page, one byte
+// per cell; the double-byte editions keep the pages of pairs.
+TEST(CharMap, SingleByteCodePagesShowTheirUpperHalf) {
+    for (Language language : {Language::English, Language::Russian}) {
+        EXPECT_TRUE(charMapShowsSingleBytes(language));
+        EXPECT_EQ(charMapCellCode(language, 0, 0, 0), 0x80);
+        EXPECT_EQ(charMapCellCode(language, 7, 7, 15), 0xFF);  // the page does not matter
+        EXPECT_EQ(charMapCellCode(language, 0, 8, 0), 0);      // rows under the upper half
+        EXPECT_EQ(charMapCodeAt(language, 0, 9 * 16 + 1, 6 * 16 + 1), 0xE9);
+        EXPECT_EQ(charMapAddressText(language, 3), "0080");
+        EXPECT_EQ(charMapCodeBytes(language, 0xE9), "\xE9");
+        EXPECT_EQ(charMapCodeBytes(language, 0), "");
+        // A pick of another edition's map is read as before.
+        EXPECT_EQ(charMapCodeBytes(language, 0xA1A2), "\xA1\xA2");
+    }
+    // Bytes the code page leaves undefined give nothing to insert.
+    for (int b : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        EXPECT_EQ(charMapCodeBytes(Language::English, static_cast<std::uint16_t>(b)), "") << b;
+    }
+    EXPECT_EQ(charMapCodeBytes(Language::Russian, 0x98), "");
+    EXPECT_EQ(charMapCodeBytes(Language::Russian, 0x81), "\x81");  // Ѓ
+
+    for (Language language :
+         {Language::Japanese, Language::Korean, Language::Chinese, Language::TraditionalChinese}) {
+        EXPECT_FALSE(charMapShowsSingleBytes(language));
+        EXPECT_EQ(charMapCellCode(language, 1, 0, 0), 0xA201);
+        EXPECT_EQ(charMapAddressText(language, 1), "A200");
+        EXPECT_EQ(charMapCodeBytes(language, 0xA1A2), "\xA1\xA2");
+        EXPECT_EQ(charMapCodeBytes(language, 0x00E9), "");  // a lead byte of 0
+    }
+}
+
 }  // namespace
 }  // namespace varnel

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <limits>
 
@@ -150,13 +151,36 @@ TEST(DisplayFont, LaunchersShippedFontIsDejaVuSans) {
               std::nullopt);
 }
 
+TEST(DisplayFont, HeightsAreKeptWithinTheSizesAFontCanHave) {
+    struct Case {
+        std::int32_t height;
+        bool fits;
+        int pixels;
+    };
+    const Case cases[] = {{0, true, 0},
+                          {-1, true, 1},
+                          {1, true, 1},
+                          {-20, true, 20},
+                          {1000, true, 1000},
+                          {-1000, true, 1000},
+                          {1001, false, 1000},
+                          {-1001, false, 1000},
+                          {INT32_MAX, false, 1000},
+                          {INT32_MIN, false, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        EXPECT_EQ(displayFontHeightFits(c.height), c.fits);
+        EXPECT_EQ(displayFontPixels(c.height), c.pixels);
+    }
+}
+
 TEST(DisplayFont, FileRoundTrip) {
     testing::TempFolder temp;
     const std::filesystem::path& folder = temp.path();
     std::filesystem::create_directories(folder / "system16" / "_config");
     EXPECT_EQ(readDisplayFontFile(folder, Language::Korean), std::nullopt);
     DisplayFont font{"Noto Sans CJK KR", -13, 129};
-    ASSERT_TRUE(writeDisplayFontFile(folder, Language::Korean, font));
+    ASSERT_TRUE(writeDisplayFontFile(folder, Language::Korean, font).ok());
     EXPECT_TRUE(std::filesystem::exists(folder / "system16" / "_config" / "fontkr.dat"));
     EXPECT_EQ(std::filesystem::file_size(folder / "system16" / "_config" / "fontkr.dat"), 22u);
     EXPECT_EQ(readDisplayFontFile(folder, Language::Korean), font);

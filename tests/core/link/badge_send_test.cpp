@@ -290,7 +290,7 @@ TEST_F(SendFixture, EveryRefusedCallEndsTheSendWithItsReason) {
         c.fault(ports.device(3));
         LinkResult r = send("1", 2);
         EXPECT_EQ(r.outcome, c.outcome) << c.what;
-        EXPECT_EQ(r.error.device, "/dev/fake3") << c.what;
+        EXPECT_EQ(r.error.subject, "/dev/fake3") << c.what;
         const std::vector<LinkEvent> messages = testing::eventsOf(log, LinkEvent::Message);
         ASSERT_EQ(messages.size(), 1u) << c.what;
         EXPECT_EQ(messages[0].text, c.message) << c.what;

@@ -21,7 +21,7 @@ SerialError FakeSerialPorts::open(int port) {
     if (it->second.openError != SerialErrorKind::None) {
         return SerialError::make(
             it->second.openError, it->second.name,
-            it->second.name + " refused (" + serialErrorKindName(it->second.openError) + ")");
+            it->second.name + " refused (" + errorKindName(it->second.openError) + ")");
     }
     if (isOpen(port)) {
         return SerialError::make(SerialErrorKind::Busy, it->second.name, "open already");

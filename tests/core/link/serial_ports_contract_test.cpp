@@ -192,8 +192,8 @@ TEST_P(Contract, WriteAfterTheDeviceWentAwayFails) {
     const std::uint8_t record[] = {2, 3, 4};
     for (const SerialError& e : {ports.writeByte(kPort, 2), ports.writeBytes(kPort, record)}) {
         EXPECT_EQ(e.kind, SerialErrorKind::IoError);
-        EXPECT_FALSE(e.device.empty());
-        EXPECT_NE(e.explanation.find(e.device), std::string::npos);
+        EXPECT_FALSE(e.subject.empty());
+        EXPECT_NE(e.explanation.find(e.subject), std::string::npos);
     }
     ports.close(kPort);
 }

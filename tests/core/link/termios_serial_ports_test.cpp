@@ -210,7 +210,7 @@ TEST(TermiosSerialPorts, DeviceThatMayNotBeOpenedNamesItsGroup) {
     TermiosSerialPorts ports(mapWith(1, "/dev/ttyUSB9"), calls);
     SerialError e = ports.open(1);
     EXPECT_EQ(e.kind, SerialErrorKind::NoPermission);
-    EXPECT_EQ(e.device, "/dev/ttyUSB9");
+    EXPECT_EQ(e.subject, "/dev/ttyUSB9");
     EXPECT_EQ(e.explanation,
               "You may not use /dev/ttyUSB9, which belongs to the group dialout: add your user to "
               "that group and log in again.");
@@ -243,7 +243,7 @@ TEST(TermiosSerialPorts, DeviceThatIsGoneSaysSoWithTheReason) {
         calls.openErrno = c.error;
         const SerialError e = ports.open(1);
         EXPECT_EQ(e.kind, SerialErrorKind::NoSuchPort) << c.reason;
-        EXPECT_EQ(e.device, "/dev/ttyUSB9");
+        EXPECT_EQ(e.subject, "/dev/ttyUSB9");
         EXPECT_EQ(e.explanation, std::string("/dev/ttyUSB9 is not there (") + c.reason +
                                      "); check that the cable is plugged in.");
     }
@@ -368,7 +368,7 @@ TEST(TermiosSerialPorts, EverySystemFailureNamesTheDeviceAndTheReason) {
             EXPECT_TRUE(closed.ok()) << what << ": " << closed.explanation;
         }
         EXPECT_EQ(e.kind, SerialErrorKind::IoError) << what;
-        EXPECT_EQ(e.device, pty.slave) << what;
+        EXPECT_EQ(e.subject, pty.slave) << what;
         EXPECT_EQ(e.explanation, pty.slave + c.explanation) << what;
         EXPECT_EQ(calls.outputFlushes > flushesBefore, c.droppedAtClose) << what;
     }

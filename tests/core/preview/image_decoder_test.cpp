@@ -25,20 +25,21 @@ const std::vector<LanguageDocument>& documents() {
           {3, "\x81\x40~f\x88\x9F~H\x80\xFD"},                   // flash, picture, odd half-width
           {5, "~R~S\xB1~B\x88\x9F"}}},                           // turned picture, bold kanji
         {Language::Korean,
-         {{1, "A\xB0\xA1~B\xB0\xA2 \x8F\x41~R\xB0\xA3"},  // a lead below 0xA1 leaves a blank cell
-          {2, "~3\xB0\xA4~f~+z"}}},
+         {{1, "A\xB0\xA1~B\xB0\xA2 \x8F\x41~R\xB0\xA3"},  // an extension syllable, lead 0x8F
+          {2, "~3\xB0\xA4~f~+z\x80y"}}},                  // 0x80 alone: a blank half-width
         {Language::Chinese,
-         {{1, "~2\xB0\xA1\xB0\xA2~B\x81\x40 x~S~f\x80\x41"},  // lead 0x80: a blank cell
-          {4, "~R\xB0\xA5~R~o"}}},
+         {{1, "~2\xB0\xA1\xB0\xA2~B\x81\x40 x~S~f\x80\x41"},  // 0x80: the euro sign
+          {4, "~R\xB0\xA5~R~o\xFF~"}}},                       // 0xFF alone, a last tilde
         {Language::TraditionalChinese,
          {{2, "\xA4\xA4\xA4\xA5 ~R\xA1\x40 \x90\x40~n"}, {6, "~B~3\xA4\xA6~f\xA4\xA7"}}},
         {Language::English,
-         {{1, "Hello ~H~f world"},
-          {2, "caf\xE9 after"},  // the badge stops where the dropped byte left its 0x00
-          {3, "~B~Rbold?"}}},
+         {{1, "Hello ~H~f world 50~ off"},
+          {2, "caf\xE9 Zo\xEB \x81 a~~b"},  // an undefined byte: a blank half-width cell
+          {3, "~B~Rbold?~0"},
+          {4, std::string("stop\0here", 9)}}},  // the badge stops at the zero
         {Language::Russian,
-         {{1, "\xCF\xF0\xE8"},  // nothing but dropped bytes: an empty strip, three blank cells
-          {4, "abc~M~x"}}},
+         {{1, "\xCF\xF0\xE8\x98"},  // three letters and the undefined byte
+          {4, "abc~M~x\xA8"}}},
     };
     return kDocuments;
 }
@@ -105,7 +106,7 @@ TEST_F(ImageDecoderTest, StripsAreTheCellsTheEncoderWroteColumnForColumn) {
     for (TextUnit::Kind kind :
          {TextUnit::Kind::kAscii, TextUnit::Kind::kDoubleByte, TextUnit::Kind::kHalfWidth,
           TextUnit::Kind::kPicture, TextUnit::Kind::kFlash, TextUnit::Kind::kFontSet,
-          TextUnit::Kind::kBold, TextUnit::Kind::kRotate, TextUnit::Kind::kDropped}) {
+          TextUnit::Kind::kBold, TextUnit::Kind::kRotate, TextUnit::Kind::kNothing}) {
         EXPECT_EQ(kinds.count(kind), 1U) << static_cast<int>(kind);
     }
 }

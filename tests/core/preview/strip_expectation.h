@@ -99,9 +99,6 @@ class StripExpectation {
                 case TextUnit::Kind::kFlash:
                     flashing = true;
                     break;
-                case TextUnit::Kind::kDropped:
-                    stopped = true;
-                    break;
                 default:
                     break;
             }

@@ -29,7 +29,8 @@ TEST(ProjectEditor, ModifiedOnlyByChangesThatHappen) {
     EXPECT_FALSE(editor.modified()) << "leaving a clean run sequence changes nothing";
     EXPECT_EQ(editor.editText(1, u"").outcome, Outcome::Taken);
     EXPECT_FALSE(editor.modified());
-    EXPECT_FALSE(editor.insertCode(2, 0, std::string_view("\0~", 2)));
+    EXPECT_EQ(editor.insertCode(2, 0, std::string_view("\0~", 2)).outcome, Outcome::Taken);
+    EXPECT_EQ(editor.project().text(2), "");
     EXPECT_FALSE(editor.modified()) << "an empty code inserts nothing";
 
     struct Change {
@@ -110,15 +111,22 @@ TEST(ProjectEditor, TextsGrowTo250BytesAndWhatWouldPassIsCutAtACharacter) {
          "ab", 1},
         {"a paste with one such character", Language::Japanese, "", u"日本한", Outcome::NotTyped,
          "", 0},
-        {"an IBM extension kanji the badge cannot show", Language::Japanese, "ab", u"a涖b",
+        {"a user-defined character the badge leaves blank", Language::Japanese, "ab", u"a\uE000b",
          Outcome::NotShown, "ab", 1},
-        {"a paste with one such kanji", Language::Japanese, "", u"日本涖", Outcome::NotShown, "",
-         0},
-        {"a Korean extension syllable", Language::Korean, "", u"똠", Outcome::NotShown, "", 0},
-        {"the euro sign under Chinese", Language::Chinese, "x", u"x€", Outcome::NotShown, "x", 1},
-        {"a Cyrillic letter under Russian", Language::Russian, "ab", u"abЖ", Outcome::NotShown,
-         "ab", 2},
-        {"an accented letter under English", Language::English, "", u"é", Outcome::NotShown, "", 0},
+        {"a paste with one such character", Language::Japanese, "", u"日本\uE000",
+         Outcome::NotShown, "", 0},
+        {"a C1 control in an undefined byte of 1252", Language::English, "", u"\u0081",
+         Outcome::NotShown, "", 0},
+        {"an IBM extension kanji", Language::Japanese, "ab", u"a彅b", Outcome::Taken,
+         "a\xFA\x67"
+         "b",
+         2},
+        {"a Korean extension syllable", Language::Korean, "", u"똠", Outcome::Taken, "\x8C\x63", 1},
+        {"the euro sign under Chinese", Language::Chinese, "x", u"x€", Outcome::Taken, "x\x80", 2},
+        {"a Cyrillic letter under Russian", Language::Russian, "ab", u"abЖ", Outcome::Taken,
+         "ab\xC6", 3},
+        {"an accented letter under English", Language::English, "", u"é", Outcome::Taken, "\xE9",
+         1},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,7 +142,7 @@ TEST(ProjectEditor, TextsGrowTo250BytesAndWhatWouldPassIsCutAtACharacter) {
 
 TEST(ProjectEditor, ACharacterTheBadgeCannotShowIsNamed) {
     ProjectEditor editor = editorWith(Language::Japanese, 1, "");
-    EXPECT_EQ(editor.editText(1, u"日涖").character, U'涖');
+    EXPECT_EQ(editor.editText(1, u"日\uE001").character, U'\uE001');
     // A pasted byte that forms no character is named as the replacement character.
     const ProjectEditor::TextEdit pasted = editor.editText(1, u"\xDC81");
     EXPECT_EQ(pasted.outcome, Outcome::NotShown);
@@ -172,21 +180,117 @@ TEST(ProjectEditor, TextsKeepBytesThatFormNoCharacter) {
 
 TEST(ProjectEditor, CodesGoInAtTheCaretAndStopAt249Bytes) {
     ProjectEditor editor = editorWith(Language::Japanese, 3, "\x93\xFA\x96\x7B");  // 日本
-    EXPECT_EQ(editor.insertCode(3, 1, "~H"), 3u);  // the caret counts characters, not bytes
+    ProjectEditor::TextEdit result = editor.insertCode(3, 1, "~H");
+    EXPECT_EQ(result.outcome, Outcome::Taken);
+    EXPECT_EQ(result.caret, 3u);  // the caret counts characters, not bytes
+    EXPECT_EQ(result.shown, editor.slotText(3));
     EXPECT_EQ(editor.project().text(3), "\x93\xFA~H\x96\x7B");
     EXPECT_TRUE(editor.modified());
 
     editor = editorWith(Language::English, 3, "AB");
-    EXPECT_EQ(editor.insertCode(3, 0, "~+"), 2u);
+    EXPECT_EQ(editor.insertCode(3, 0, "~+").caret, 2u);
     EXPECT_EQ(editor.project().text(3), "~+AB");
 
     editor = editorWith(Language::English, 3, std::string(248, 'x'));
-    EXPECT_EQ(editor.insertCode(3, 248, "~H"), 250u);
+    EXPECT_EQ(editor.insertCode(3, 248, "~H").caret, 250u);
     EXPECT_EQ(editor.project().text(3).size(), 250u);
     editor = editorWith(Language::English, 3, std::string(249, 'x'));
-    EXPECT_EQ(editor.insertCode(3, 0, "~H"), std::nullopt);
+    result = editor.insertCode(3, 0, "~H");
+    EXPECT_EQ(result.outcome, Outcome::Refused);
+    EXPECT_EQ(result.limit, ProjectEditor::TextEdit::Limit::TextBytes);
     EXPECT_EQ(editor.project().text(3), std::string(249, 'x'));
     EXPECT_FALSE(editor.modified());
+}
+
+// The character picker's bytes go in by the same rule as typing: what the badge would not
+// show as typed is refused and named, whatever the map offered.
+TEST(ProjectEditor, PickedCharactersFollowTheRuleOfTyping) {
+    struct Case {
+        Language language;
+        std::string picked;
+        Outcome outcome;
+        char32_t named;
+    };
+    const Case cases[] = {
+        {Language::English, "\xE9", Outcome::Taken, 0},
+        {Language::Russian, "\xC6", Outcome::Taken, 0},
+        {Language::Japanese, "\xB1\x01", Outcome::Taken, 0},  // a half-width katakana and a control
+        {Language::Japanese, "\xF0\x40", Outcome::NotShown, U'\uE000'},  // user-defined
+        {Language::English, "\x81", Outcome::NotShown, U'\u0081'},       // undefined in 1252
+        {Language::Korean, "\xC9\xA1", Outcome::NotShown, U'\uE000'},    // user-defined
+    };
+    for (const Case& c : cases) {
+        ProjectEditor editor = editorWith(c.language, 1, "a");
+        const ProjectEditor::TextEdit result = editor.insertCode(1, 1, c.picked);
+        EXPECT_EQ(result.outcome, c.outcome) << c.picked;
+        EXPECT_EQ(result.character, c.named) << c.picked;
+        EXPECT_EQ(editor.project().text(1), c.outcome == Outcome::Taken ? "a" + c.picked : "a");
+    }
+}
+
+// A half-width character takes two header bytes: 125 of them fit a message beside one more
+// byte, the 126th is refused however it would come in, and the refusal names the header.
+TEST(ProjectEditor, HalfWidthCharactersStopWhereTheHeaderIsFull) {
+    using Limit = ProjectEditor::TextEdit::Limit;
+    const std::string ru125(125, '\xE0');  // а
+    const std::u16string u125(125, u'а');
+    struct Case {
+        const char* what;
+        Language language;
+        std::string before;
+        std::u16string edited;
+        Outcome outcome;
+        Limit limit;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"the 125th letter", Language::Russian, std::string(124, '\xE0'), u125, Outcome::Taken,
+         Limit::TextBytes, ru125},
+        {"an ASCII byte after 125 letters", Language::Russian, ru125, u125 + u"!", Outcome::Taken,
+         Limit::TextBytes, ru125 + "!"},
+        {"the 126th letter", Language::Russian, ru125, u125 + u"б", Outcome::Refused, Limit::Header,
+         ru125},
+        {"a paste of 200 letters", Language::Russian, "", std::u16string(200, u'я'), Outcome::Cut,
+         Limit::Header, std::string(125, '\xFF')},
+        {"a paste of 300 letters", Language::English, "", std::u16string(300, u'é'), Outcome::Cut,
+         Limit::Header, std::string(125, '\xE9')},
+        {"a code letter after a tilde at the limit", Language::Russian, ru125 + "~", u125 + u"~0",
+         Outcome::Taken, Limit::TextBytes, ru125 + "~0"},
+        {"half-width katakana too", Language::Japanese, std::string(125, '\xB1'),
+         std::u16string(125, u'ｱ') + u"ｲ", Outcome::Refused, Limit::Header,
+         std::string(125, '\xB1')},
+        // Deleting the "0" of "~0" would make the tilde a character of its own.
+        {"a deletion that would pass the header", Language::Russian, ru125 + "!~0", u125 + u"!~",
+         Outcome::Refused, Limit::Header, ru125 + "!~0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectEditor editor = editorWith(c.language, 4, c.before);
+        const ProjectEditor::TextEdit result = editor.editText(4, c.edited);
+        EXPECT_EQ(result.outcome, c.outcome);
+        if (c.outcome != Outcome::Taken) {
+            EXPECT_EQ(result.limit, c.limit);
+        }
+        EXPECT_EQ(editor.project().text(4), c.after);
+        EXPECT_EQ(result.shown, editor.slotText(4));
+    }
+
+    // Symbol codes and picks meet the same bound.
+    ProjectEditor editor = editorWith(Language::Russian, 4, ru125);
+    ProjectEditor::TextEdit result = editor.insertCode(4, 125, "~H");
+    EXPECT_EQ(result.outcome, Outcome::Refused);
+    EXPECT_EQ(result.limit, Limit::Header);
+    result = editor.insertCode(4, 125, "\xE1");
+    EXPECT_EQ(result.outcome, Outcome::Refused);
+    EXPECT_EQ(result.limit, Limit::Header);
+    EXPECT_EQ(editor.project().text(4), ru125);
+    EXPECT_EQ(editor.insertCode(4, 125, "~B").outcome, Outcome::Taken);  // no header bytes
+
+    // A document text past the header may shrink, never grow.
+    editor = editorWith(Language::Russian, 4, std::string(200, '\xE0'));
+    EXPECT_EQ(editor.editText(4, std::u16string(199, u'а')).outcome, Outcome::Taken);
+    EXPECT_EQ(editor.editText(4, std::u16string(199, u'а') + u"x").outcome, Outcome::Refused);
+    EXPECT_EQ(editor.project().text(4), std::string(199, '\xE0'));
 }
 
 TEST(ProjectEditor, RunSequenceFromADocumentShowsWholeAndIsCleanedOnlyWhenLeft) {

@@ -67,29 +67,35 @@ struct DoubleByteFile {
     std::vector<std::pair<int, int>> drawnLeads;  // ranges of lead bytes the encoder reads
 };
 
-const std::vector<std::pair<int, int>> kJapaneseLeads = {{0x81, 0x84}, {0x87, 0x9F}, {0xE0, 0xEA}};
+const std::vector<std::pair<int, int>> kJapaneseLeads = {
+    {0x81, 0x84}, {0x87, 0x9F}, {0xE0, 0xEA}, {0xED, 0xEE}, {0xFA, 0xFC}};
 const std::vector<std::pair<int, int>> kChineseLeads = {{0x81, 0xFE}};
 const std::vector<std::pair<int, int>> kHighLeads = {{0xA1, 0xFE}};
 
+// The Japanese files end with the row of lead 0xFC: 124 rows.
+constexpr std::size_t kJapaneseSize = (0xFC - 0x81 + 1) * 6144;
+
 const DoubleByteFile kDoubleByteFiles[] = {
-    {"system16/_system/JAPANESE/ms1.bin", "windows-932", 651264, kJapaneseLeads},
-    {"system16/_system/JAPANESE/ms mingchao.bin", "windows-932", 651264, kJapaneseLeads},
-    {"system16/_system/JAPANESE/MS UI Gothic.bin", "windows-932", 651264, kJapaneseLeads},
+    {"system16/_system/JAPANESE/ms1.bin", "windows-932", kJapaneseSize, kJapaneseLeads},
+    {"system16/_system/JAPANESE/ms mingchao.bin", "windows-932", kJapaneseSize, kJapaneseLeads},
+    {"system16/_system/JAPANESE/MS UI Gothic.bin", "windows-932", kJapaneseSize, kJapaneseLeads},
     {"system16/_system/CHINESE/CHN16ST.bin", "windows-936", 774144, kChineseLeads},
     {"system16/_system/CHINESE/CHN16KT.bin", "windows-936", 774144, kChineseLeads},
     {"system16/_system/CHINESE/CHN16CY.bin", "windows-936", 774144, kChineseLeads},
     {"system16/_system/TRADITIONAL/newximingti.bin", "windows-950", 774144, kHighLeads},
     {"system16/_system/TRADITIONAL/newximing_w.bin", "windows-950", 774144, kHighLeads},
     {"system16/_system/TRADITIONAL/huakang.bin", "windows-950", 774144, kHighLeads},
-    {"system16/_system/KOREAN/gulrim.bin", "windows-949", 774144, kHighLeads},
-    {"system16/_system/KOREAN/dodum.bin", "windows-949", 774144, kHighLeads},
-    {"system16/_system/KOREAN/patang.bin", "windows-949", 774144, kHighLeads},
+    {"system16/_system/KOREAN/gulrim.bin", "windows-949", 774144, kChineseLeads},
+    {"system16/_system/KOREAN/dodum.bin", "windows-949", 774144, kChineseLeads},
+    {"system16/_system/KOREAN/patang.bin", "windows-949", 774144, kChineseLeads},
 };
 
 TEST(GlyphFiles, EveryFileHasItsSize) {
     const std::pair<const char*, std::size_t> sizes[] = {
         {"system16/_system/12 PICTURE.bin", 768},
         {"system16/_system/JAPANESE/ASCII.bin", 4096},
+        {"system16/_system/ENGLISH/CP1252.bin", 4096},
+        {"system16/_system/RUSSIAN/CP1251.bin", 4096},
         {"system16/_system/efont12_thin.bin", 3072},
     };
     for (const auto& [name, size] : sizes) {
@@ -102,6 +108,8 @@ TEST(GlyphFiles, EveryFileHasItsSize) {
     const std::string text(notice.begin(), notice.end());
     EXPECT_NE(text.find("Debian package: xfonts-shinonome"), std::string::npos);
     EXPECT_NE(text.find("efont12_thin.bin"), std::string::npos);
+    EXPECT_NE(text.find("RUSSIAN/CP1251.bin"), std::string::npos);
+    EXPECT_NE(text.find("misc-fixed 7x14"), std::string::npos);
 }
 
 class DoubleByteCoverage : public testing::TestWithParam<DoubleByteFile> {};
@@ -408,6 +416,47 @@ TEST(GlyphFiles, HalfWidthKatakana) {
             seen.push_back(cell);
         } else {
             EXPECT_TRUE(blank(cell)) << byte;
+        }
+    }
+}
+
+// The upper halves of code pages 1252 and 1251: a glyph for every byte the code page defines
+// (the no-break space blank by design), ink in columns 0 to 6 only, undefined bytes blank, and
+// no two different characters in one cell but the few whose designs are one shape.
+TEST(GlyphFiles, SingleByteFilesOfCodePages1252And1251) {
+    struct File {
+        const char* name;
+        const char* codePage;
+        std::vector<int> undefined;
+    };
+    const File files[] = {
+        {"system16/_system/ENGLISH/CP1252.bin", "windows-1252", {0x81, 0x8D, 0x8F, 0x90, 0x9D}},
+        {"system16/_system/RUSSIAN/CP1251.bin", "windows-1251", {0x98}},
+    };
+    for (const File& f : files) {
+        const Bytes file = readProgramFile(f.name);
+        ASSERT_EQ(file.size(), 4096u) << f.name;
+        Decoder decoder(f.codePage);
+        std::vector<std::pair<char32_t, Cell>> seen;
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            const Cell cell = cellAt(file, static_cast<std::size_t>(byte - 0x80) * 32);
+            const bool undefined = std::count(f.undefined.begin(), f.undefined.end(), byte) > 0;
+            for (int row = 0; row < 16; ++row) {
+                for (int column = 7; column < 16; ++column) {
+                    EXPECT_FALSE(lit(cell, row, column)) << f.name << " " << byte;
+                }
+            }
+            const std::optional<char32_t> c = decoder.decodeOne(std::string(1, char(byte)));
+            if (undefined || *c == 0xA0) {
+                EXPECT_TRUE(blank(cell)) << f.name << " " << byte;
+                continue;
+            }
+            EXPECT_FALSE(blank(cell)) << f.name << " " << byte;
+            for (const auto& [other, otherCell] : seen) {
+                EXPECT_NE(cell, otherCell) << f.name << " " << byte << " and U+" << std::hex
+                                           << static_cast<unsigned>(other);
+            }
+            seen.push_back({*c, cell});
         }
     }
 }

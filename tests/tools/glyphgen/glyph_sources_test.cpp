@@ -124,7 +124,7 @@ TEST(GenerateFile, CatalogueNamesEveryFileOnce) {
         }
         EXPECT_EQ(findGlyphFile(recipe.name), &recipe);
     }
-    EXPECT_EQ(names.size(), 16u);
+    EXPECT_EQ(names.size(), 18u);
     EXPECT_EQ(findGlyphFile("system16/_system/none.bin"), nullptr);
 }
 
@@ -305,6 +305,25 @@ TEST_F(PlacementTest, NarrowCellsStartAtTheLeft) {
     // A 16-pixel design in 12 rows keeps its ascent less half the difference: 14 - 2 = 12 rows
     // above the baseline, so a glyph standing on it ends on row 11.
     EXPECT_EQ(inkBox(*a, 8), (Box{2, 11, 0, 4}));
+}
+
+// A cell with a fixed baseline sets every glyph on it, whatever the font's metrics and its
+// full-width designs say: the single-byte files stand on the resident font's baseline.
+TEST_F(PlacementTest, AFixedBaselineSetsEveryGlyphOnIt) {
+    std::vector<TestGlyph> glyphs;
+    for (char32_t sample : {U'永', U'国', U'日', U'田', U'中'}) {
+        glyphs.push_back({static_cast<std::uint32_t>(sample), 16, 1, -5, block(14, 14)});
+    }
+    glyphs.push_back({U'e', 6, 0, 0, block(5, 7)});
+    glyphs.push_back({U'g', 6, 0, -2, block(5, 9)});
+    const std::string font = bdf(glyphs);
+    SourceFont source(library_, sourceFor(write("baseline.bdf", font)),
+                      CellShape{.width = 8, .centreNarrowGlyphs = false, .baselineRow = 12});
+    const std::optional<PlacedGlyph> e = source.draw(U'e');
+    const std::optional<PlacedGlyph> g = source.draw(U'g');
+    ASSERT_TRUE(e && g);
+    EXPECT_EQ(inkBox(*e, 8), (Box{5, 11, 0, 4}));
+    EXPECT_EQ(inkBox(*g, 8), (Box{5, 13, 0, 4}));
 }
 
 TEST_F(PlacementTest, FontsThatCannotServeThrow) {

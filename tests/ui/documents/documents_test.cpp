@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/recording_prompt.h"
+#include "common/recovery_copy.h"
 #include "files/document_file.h"
+#include "support/cache_folder.h"
 #include "support/find_control.h"
+#include "support/recording_prompt.h"
 #include "varnel_windows.h"
 
 class DocumentsTest : public QObject {
@@ -163,9 +165,9 @@ class DocumentsTest : public QObject {
                  char(doc(QStringLiteral("first.bge")).toUtf8().size()) +
                      doc(QStringLiteral("first.bge")).toUtf8() + QByteArray(3, '\0'));
 
-        // New with unsaved changes asks first; Cancel goes on without saving.
+        // New with unsaved changes asks first; Don't Save goes on without saving.
         type("Edit3", QStringLiteral("!"));
-        prompt_.answers = {false};
+        prompt_.saveChoices = {varnel::SaveChoice::DontSave};
         action("New1")->trigger();
         QCOMPARE(prompt_.questions.size(), std::size_t(1));
         QCOMPARE(firstOf(prompt_.questions), QStringLiteral(" Save current file ? "));
@@ -217,7 +219,7 @@ class DocumentsTest : public QObject {
         saveAnswers_ = {QString()};
         find<QToolButton>("BtnSave")->click();
         openAnswers_ = {QString()};
-        prompt_.answers = {false};
+        prompt_.saveChoices = {varnel::SaveChoice::DontSave};
         action("Open1")->trigger();
         saveAnswers_ = {QString()};
         action("SaveAs1")->trigger();
@@ -268,9 +270,9 @@ class DocumentsTest : public QObject {
                     .contains("\x03"
                               "Bye"));
 
-        // Cancel ends without saving.
+        // Don't Save ends without saving.
         type("Edit3", QStringLiteral("!"));
-        prompt_.answers = {false};
+        prompt_.saveChoices = {varnel::SaveChoice::DontSave};
         QTimer::singleShot(0, &form(), [this] { action("Exit1")->trigger(); });
         QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
         QCOMPARE(QCoreApplication::exec(), 0);
@@ -299,7 +301,7 @@ class DocumentsTest : public QObject {
         varnel::BadgeProject project;
         project.runSequence = "9999999993";
         project.text(1) = "Run";
-        QVERIFY(varnel::saveDocFile(doc(QStringLiteral("run.bge")).toStdString(), project));
+        QVERIFY(varnel::saveDocFile(doc(QStringLiteral("run.bge")).toStdString(), project).ok());
         const QByteArray original = fileBytes(doc(QStringLiteral("run.bge")));
         openAnswers_ = {doc(QStringLiteral("run.bge"))};
         action("Open1")->trigger();
@@ -337,6 +339,64 @@ class DocumentsTest : public QObject {
         openWindow();
         QCOMPARE(find<QComboBox>("ComBox")->currentText(), QStringLiteral("COM 3"));
         QCOMPARE(find<QComboBox>("LangBox")->currentIndex(), 5);
+    }
+
+    // The start-up box for a bad settings file names the file and what is wrong with it.
+    void badSettingsFilesAreNamedAtStart() {
+        auto startAndTakeBoxes = [this] {
+            closeWindow();
+            prompt_ = varnel::RecordingPrompt();
+            windows_ = std::make_unique<VarnelWindows>(folder_->path().toStdString(), &prompt_);
+            form().show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        };
+        writeProgramFile("setup.ini", setupIni(0x10, 3).left(20) + "XND");
+        startAndTakeBoxes();
+        QCOMPARE(firstOf(prompt_.messages),
+                 QStringLiteral(" End of File not found! \n") + programFile("setup.ini") +
+                     QStringLiteral(": byte 20 is 0x58, where the end mark \"END\" belongs"));
+        QCOMPARE(find<QComboBox>("ComBox")->currentIndex(), 3);
+
+        // A list of recent files that is there but cannot be read.
+        writeProgramFile("setup.ini", setupIni(0x10, 0));
+        QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("History.ini")));
+        startAndTakeBoxes();
+        QCOMPARE(firstOf(prompt_.messages), QStringLiteral(" File Read Error! \n") +
+                                                programFile("History.ini") +
+                                                QStringLiteral(": Is a directory"));
+        QVERIFY(QDir(folder_->path()).rmdir(QStringLiteral("History.ini")));
+    }
+
+    // A save cut short while it rewrote a document in place is offered at the next start.
+    void interruptedSaveIsOfferedAtStart() {
+        varnel::testing::CacheFolder cache;
+        varnel::BadgeProject project;
+        project.text(1) = "Earlier";
+        const std::string path = doc(QStringLiteral("cut.bge")).toStdString();
+        QVERIFY(varnel::saveDocFile(path, project).ok());
+        varnel::RecoveryCopy copy;
+        copy.target = path;
+        copy.earlier = varnel::documentBytes(project);
+        copy.savedSize = 60;
+        QVERIFY(varnel::keepRecoveryCopy(cache.varnel(), copy).ok());
+        QFile cut(doc(QStringLiteral("cut.bge")));
+        QVERIFY(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cut.write("half written");
+        cut.close();
+
+        closeWindow();
+        prompt_ = varnel::RecordingPrompt();
+        windows_ = std::make_unique<VarnelWindows>(folder_->path().toStdString(), &prompt_);
+        form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        QCOMPARE(prompt_.questions.size(), std::size_t(1));
+        QVERIFY(QString::fromStdString(prompt_.questions[0])
+                    .startsWith(QStringLiteral("A save of ") + doc(QStringLiteral("cut.bge")) +
+                                QStringLiteral(" was cut short")));
+        QCOMPARE(fileBytes(doc(QStringLiteral("cut.bge"))),
+                 QByteArray(reinterpret_cast<const char*>(copy.earlier.data()),
+                            static_cast<qsizetype>(copy.earlier.size())));
+        QVERIFY(varnel::interruptedSaves().empty());
     }
 
     void firstStartWritesTheParameterFile() {

@@ -26,9 +26,10 @@
 #include <memory>
 
 #include "codec/code_page_codec.h"
-#include "common/recording_prompt.h"
 #include "language/language_id.h"
 #include "support/find_control.h"
+#include "support/recording_prompt.h"
+#include "support/when_modal.h"
 #include "varnel_windows.h"
 
 namespace {
@@ -123,14 +124,7 @@ class LanguageWindowTest : public QObject {
     }
     // Runs `act` once the next modal dialog has opened.
     void whenModal(std::function<void(QWidget*)> act) {
-        QTimer::singleShot(0, this, [this, act] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr) {
-                whenModal(act);
-                return;
-            }
-            act(modal);
-        });
+        varnel::testing::whenModal(this, std::move(act));
     }
     std::string slotBytes(int slot) { return form().project().text(slot); }
 
@@ -269,6 +263,41 @@ class LanguageWindowTest : public QObject {
         QCOMPARE(edit("Edit3")->font().family(), QFont().family());
     }
 
+    // A damaged display-font file can hold any height: the font gets a size it can have, and
+    // the user learns which file is bad.
+    void damagedFontHeightIsKeptWithinTheSizesAFontCanHave() {
+        struct Case {
+            QByteArray height;  // little-endian
+            int pixels;
+        };
+        const Case cases[] = {{bytes({0x00, 0x00, 0x00, 0x80}), 1000},   // INT32_MIN
+                              {bytes({0xFF, 0xFF, 0xFF, 0x7F}), 1000},   // INT32_MAX, a cell
+                              {bytes({0x18, 0xFC, 0xFF, 0xFF}), 1000}};  // -1000 fits
+        for (const Case& c : cases) {
+            freshFolder();
+            writeFile(configPath(QStringLiteral("fontkr.dat")),
+                      bytes({1, 'X'}) + c.height + bytes({129}));
+            startIn(varnel::Language::Korean);
+            const int pixelSize = edit("Edit3")->font().pixelSize();
+            QVERIFY2(pixelSize >= 1 && pixelSize <= 1000, qPrintable(QString::number(pixelSize)));
+            if (c.height == bytes({0x18, 0xFC, 0xFF, 0xFF})) {
+                QCOMPARE(pixelSize, 1000);
+                QVERIFY(prompt_.messages.empty());
+                continue;
+            }
+            const std::string file = configPath(QStringLiteral("fontkr.dat")).toStdString();
+            QCOMPARE(prompt_.messages.size(), std::size_t(1));
+            QVERIFY2(prompt_.messages[0].rfind("The display font in " + file +
+                                                   " is damaged: its "
+                                                   "height ",
+                                               0) == 0,
+                     prompt_.messages[0].c_str());
+            QVERIFY(prompt_.messages[0].find(" is no size a font can have, so " +
+                                             std::to_string(c.pixels) + " pixels are used.") !=
+                    std::string::npos);
+        }
+    }
+
     void typedTextIsStoredInTheCodePage() {
         startIn(varnel::Language::Japanese);
         type(edit("Edit3"), QStringLiteral("日本"));
@@ -283,24 +312,31 @@ class LanguageWindowTest : public QObject {
         QVERIFY(form().statusPanel(0).contains(QStringLiteral("한")));
     }
 
-    void aKanjiTheBadgeCannotShowIsRefusedInTheUiLanguage() {
+    void aCharacterTheBadgeCannotShowIsRefusedInTheUiLanguage() {
         startIn(varnel::Language::Japanese);
         type(edit("Edit3"), QStringLiteral("日本"));
-        // An IBM extension kanji: its bytes FB 40 would reach the badge as a half-width cell
-        // and an "@".
-        type(edit("Edit3"), QStringLiteral("涖"));
+        // A user-defined character: its cell would stay blank on the badge.
+        type(edit("Edit3"), QString(QChar(0xE000)));
         QCOMPARE(slotBytes(1), str(bytes({0x93, 0xFA, 0x96, 0x7B})));
         QCOMPARE(edit("Edit3")->text(), QStringLiteral("日本"));
-        QCOMPARE(form().statusPanel(0), QStringLiteral("「涖」はバッジで表示不可"));
+        QCOMPARE(form().statusPanel(0), QStringLiteral("「\uE000」はバッジで表示不可"));
+        // An IBM extension kanji goes in as one double-byte character.
+        type(edit("Edit3"), QStringLiteral("彅"));
+        QCOMPARE(slotBytes(1), str(bytes({0x93, 0xFA, 0x96, 0x7B, 0xFA, 0x67})));
 
-        // The other messages speak the UI language too; under Russian a Cyrillic letter is
-        // refused, since its byte would end the message.
+        // The other messages speak the UI language too.  Under Russian every Cyrillic letter
+        // goes in, up to the 125 that the badge's message header holds.
         pickLanguage(varnel::Language::Russian);
         type(edit("Edit4"), QStringLiteral("Ж"));
-        QCOMPARE(slotBytes(2), std::string());
-        QCOMPARE(form().statusPanel(0), QStringLiteral("Бейдж не покажет «Ж»"));
-        type(edit("Edit4"), QString(251, QLatin1Char('x')));
-        QCOMPARE(slotBytes(2).size(), 250u);
+        QCOMPARE(slotBytes(2), str(bytes({0xC6})));
+        type(edit("Edit4"), QString(124, QChar(0x0436)));  // ж
+        QCOMPARE(slotBytes(2).size(), 125u);
+        type(edit("Edit4"), QStringLiteral("ж"));
+        QCOMPARE(slotBytes(2).size(), 125u);
+        QCOMPARE(edit("Edit4")->text().size(), 125);
+        QCOMPARE(form().statusPanel(0), QStringLiteral("Сообщение заполнено"));
+        type(edit("Edit6"), QString(251, QLatin1Char('x')));
+        QCOMPARE(slotBytes(4).size(), 250u);
         QCOMPARE(form().statusPanel(0), QStringLiteral("Не длиннее 250 байт"));
         type(edit("Edit5"), QStringLiteral("日"));
         QCOMPARE(form().statusPanel(0), QStringLiteral("«日» нет в этой версии"));
@@ -321,7 +357,7 @@ class LanguageWindowTest : public QObject {
         QVERIFY(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->width());
         QCOMPARE(panel->toolTip(), whole);
         // One that fits has no tool tip.
-        type(edit("Edit4"), QStringLiteral("é"));
+        type(edit("Edit4"), QStringLiteral("Ж"));
         QCOMPARE(panel->text(), form().statusPanel(0));
         QCOMPARE(panel->toolTip(), QString());
     }
@@ -395,32 +431,42 @@ class LanguageWindowTest : public QObject {
             QCOMPARE(dialog, static_cast<QWidget*>(&map));
             QCOMPARE(dialog->size(), QSize(301, 371));
             address = find<QLineEdit>("Edit1", dialog)->text();
-            QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::LeftButton, {}, QPoint(1, 1));
+            QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::LeftButton, {}, QPoint(17, 161));
         });
         form().ToolButton7Click();
         QCOMPARE(address, QStringLiteral("A100"));
-        QCOMPARE(slotBytes(1), str(bytes({0xA1, 0x01})));
+        QCOMPARE(slotBytes(1), str(bytes({0xA1, 0xA2})));  // 、
 
         // Typing beside the picked pair leaves its bytes alone.
         type(edit("Edit3"), QStringLiteral("中"));
-        QCOMPARE(slotBytes(1), str(bytes({0xA1, 0x01, 0xD6, 0xD0})));
+        QCOMPARE(slotBytes(1), str(bytes({0xA1, 0xA2, 0xD6, 0xD0})));
 
-        // Next page, a click on the grid line of column 1.
+        // Next page, a click on the grid line between columns 0 and 1.
         whenModal([&](QWidget* dialog) {
             find<QScrollBar>("ScrollBar1", dialog)->setValue(1);
             address = find<QLineEdit>("Edit1", dialog)->text();
-            QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::RightButton, {}, QPoint(16, 17));
+            QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::RightButton, {}, QPoint(16, 161));
         });
         edit("Edit4")->setFocus();
         form().ToolButton7Click();
         QCOMPARE(address, QStringLiteral("A200"));
-        QCOMPARE(slotBytes(2), str(bytes({0xA2, 0x11})));
+        QCOMPARE(slotBytes(2), str(bytes({0xA2, 0xA1})));  // ⅰ
 
         // Closed without a click: the last pick goes in again.
         whenModal([](QWidget* dialog) { dialog->close(); });
         edit("Edit5")->setFocus();
         form().ToolButton7Click();
-        QCOMPARE(slotBytes(3), str(bytes({0xA2, 0x11})));
+        QCOMPARE(slotBytes(3), str(bytes({0xA2, 0xA1})));
+
+        // A pair the badge would not show as typed (a second byte below 0x40: a blank cell) is
+        // refused like a typed character, and the status bar says so.
+        whenModal([&](QWidget* dialog) {
+            QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::LeftButton, {}, QPoint(1, 1));
+        });
+        edit("Edit6")->setFocus();
+        form().ToolButton7Click();
+        QCOMPARE(slotBytes(4), std::string());
+        QVERIFY(form().statusPanel(0).contains(QChar(0xFFFD)));
         // The map stays on the page the user left it at.
         QCOMPARE(find<QScrollBar>("ScrollBar1", &map)->value(), 1);
     }
@@ -431,11 +477,11 @@ class LanguageWindowTest : public QObject {
         edit("Edit3")->setFocus();
         type(edit("Edit3"), QStringLiteral("中"));
         whenModal([&](QWidget* dialog) {
-            QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::LeftButton, {}, QPoint(1, 1));
+            QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::LeftButton, {}, QPoint(17, 161));
         });
         form().ToolButton7Click();
         type(edit("Edit3"), QStringLiteral("文"));
-        const std::string typed = str(bytes({0xD6, 0xD0, 0xA1, 0x01, 0xCE, 0xC4}));
+        const std::string typed = str(bytes({0xD6, 0xD0, 0xA1, 0xA2, 0xCE, 0xC4}));
         QCOMPARE(slotBytes(1), typed);
 
         const std::string path = folder_->filePath(QStringLiteral("picked.bge")).toStdString();
@@ -463,6 +509,57 @@ class LanguageWindowTest : public QObject {
         whenModal([](QWidget* dialog) { dialog->close(); });
         form().ToolButton7Click();
         QCOMPARE(slotBytes(1), std::string());
+    }
+
+    // Under English and Russian the map shows the upper half of the code page, one character
+    // per cell, and a click inserts that one character.
+    void characterMapOfASingleByteCodePage() {
+        struct Pick {
+            varnel::Language language;
+            QPoint at;
+            std::string inserted;
+            QString shown;
+        };
+        const Pick picks[] = {
+            {varnel::Language::English, QPoint(9 * 16 + 1, 6 * 16 + 1), "\xE9",
+             QStringLiteral("é")},
+            {varnel::Language::English, QPoint(1, 1), "\x80", QStringLiteral("€")},
+            {varnel::Language::Russian, QPoint(1, 4 * 16 + 1), "\xC0", QStringLiteral("А")},
+            {varnel::Language::Russian, QPoint(8 * 16 + 1, 2 * 16 + 1), "\xA8",
+             QStringLiteral("Ё")},
+            // An undefined byte and the rows under the upper half insert nothing.
+            {varnel::Language::English, QPoint(16 + 1, 1), "", QString()},
+            {varnel::Language::Russian, QPoint(1, 9 * 16 + 1), "", QString()},
+        };
+        startIn(varnel::Language::English);
+        QApplication::setActiveWindow(&form());
+        int slot = 0;
+        for (const Pick& pick : picks) {
+            pickLanguage(pick.language);
+            ++slot;
+            const QByteArray name = "Edit" + QByteArray::number(slot + 2);
+            edit(name.constData())->setFocus();
+            QString address;
+            bool scrolls = true;
+            whenModal([&](QWidget* dialog) {
+                address = find<QLineEdit>("Edit1", dialog)->text();
+                scrolls = find<QScrollBar>("ScrollBar1", dialog)->isEnabled();
+                QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::LeftButton, {}, pick.at);
+            });
+            form().ToolButton7Click();
+            QCOMPARE(address, QStringLiteral("0080"));
+            QVERIFY(!scrolls);
+            QCOMPARE(slotBytes(slot), pick.inserted);
+            QCOMPARE(edit(name.constData())->text(), pick.shown);
+        }
+        // Back under a double-byte edition the map pages through pairs again.
+        pickLanguage(varnel::Language::Chinese);
+        whenModal([&](QWidget* dialog) {
+            QCOMPARE(find<QLineEdit>("Edit1", dialog)->text(), QStringLiteral("A100"));
+            QVERIFY(find<QScrollBar>("ScrollBar1", dialog)->isEnabled());
+            dialog->close();
+        });
+        form().ToolButton7Click();
     }
 
     void displayFontButtonStoresFaceHeightAndCharacterSet() {

@@ -15,9 +15,9 @@
 #include <QToolButton>
 #include <memory>
 
-#include "common/recording_prompt.h"
 #include "files/document_file.h"
 #include "support/find_control.h"
+#include "support/recording_prompt.h"
 #include "varnel_windows.h"
 
 class MainWindowTest : public QObject {
@@ -47,9 +47,9 @@ class MainWindowTest : public QObject {
     // Brings a project into the window the way a user does: as a document, opened.
     void openAsDocument(const varnel::BadgeProject& project) {
         const std::string path = folder_.filePath(QStringLiteral("open.bge")).toStdString();
-        QVERIFY(varnel::saveDocFile(path, project));
+        QVERIFY(varnel::saveDocFile(path, project).ok());
         if (form().project().modified) {
-            prompt_.answers = {false};  // " Save current file ? ": no
+            prompt_.saveChoices = {varnel::SaveChoice::DontSave};
         }
         form().MyOpenDocFile(path);
         QVERIFY(!form().project().modified);
@@ -329,7 +329,7 @@ class MainWindowTest : public QObject {
 
         form().show();
         find<QToolButton>("SpeedButton2")->click();
-        prompt_.answers = {false};
+        prompt_.saveChoices = {varnel::SaveChoice::DontSave};
         QVERIFY(form().close());
         QCOMPARE(prompt_.questions, std::vector<std::string>{" Save file ? "});
     }

@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "common/bmp_writer.h"
-#include "common/recording_prompt.h"
 #include "project/run_sequence.h"
 #include "support/find_control.h"
+#include "support/recording_prompt.h"
 #include "varnel_windows.h"
 
 class PicturesTest : public QObject {

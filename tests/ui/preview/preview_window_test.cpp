@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/recording_prompt.h"
 #include "files/document_file.h"
 #include "preview_row.h"
 #include "preview_window.h"
 #include "support/find_control.h"
+#include "support/recording_prompt.h"
 #include "varnel_windows.h"
 
 class PreviewWindowTest : public QObject {
@@ -51,9 +51,9 @@ class PreviewWindowTest : public QObject {
 
     void openAsDocument(const varnel::BadgeProject& project) {
         const std::string path = folder_.filePath(QStringLiteral("open.bge")).toStdString();
-        QVERIFY(varnel::saveDocFile(path, project));
+        QVERIFY(varnel::saveDocFile(path, project).ok());
         if (form().project().modified) {
-            prompt_.answers = {false};
+            prompt_.saveChoices = {varnel::SaveChoice::DontSave};
         }
         form().MyOpenDocFile(path);
     }
@@ -210,18 +210,36 @@ class PreviewWindowTest : public QObject {
         QCOMPARE(meter("MeterCells")->styleSheet(), QString());
     }
 
-    void aByteTheEditionCannotShowIsNamedWhereTheBadgeStops() {
+    void aZeroByteIsNamedWhereTheBadgeStops() {
+        varnel::BadgeProject cafe;
+        cafe.text(1) = std::string("caf\0e", 5);  // only a document brings a zero byte
+        openAsDocument(cafe);
+        tick();
+        QCOMPARE(meter("MeterWarning")->text(), QStringLiteral("Message 1 stops at a zero byte"));
+        openPreview();
+        QCOMPARE(row(1)->strip().width(), 18);
+        QCOMPARE(find<QLabel>("WholeNote")->text(),
+                 QStringLiteral("The badge shows nothing of message 1 from a zero byte on: a "
+                                "zero byte ends a message."));
+    }
+
+    // Accented letters go on the badge as half-width cells of 8 columns: the preview shows
+    // "café" whole, and the meter counts two header bytes for the "é".
+    void accentedLettersShowAsHalfWidthCells() {
         varnel::BadgeProject cafe;
         cafe.text(1) = "caf\xE9";
         openAsDocument(cafe);
         tick();
-        QCOMPARE(meter("MeterWarning")->text(),
-                 QStringLiteral("Message 1 stops at \u201C\u00E9\u201D"));
+        QCOMPARE(meter("MeterWarning")->text(), QString());
         openPreview();
-        QCOMPARE(row(1)->strip().width(), 18);
-        QCOMPARE(find<QLabel>("WholeNote")->text(),
-                 QStringLiteral("The badge shows nothing of message 1 from \u201C\u00E9\u201D on: "
-                                "English XP cannot show it."));
+        QCOMPARE(row(1)->strip().width(), 3 * 6 + 8);
+        int lit = 0;
+        for (int column = 18; column < 26; ++column) {
+            for (int r = 0; r < 16; ++r) {
+                lit += row(1)->strip().lit(r, column) ? 1 : 0;
+            }
+        }
+        QVERIFY(lit > 8);
     }
 
     void theBadgeWidthIsKeptAcrossRunsBesideSetupIni() {

@@ -16,10 +16,10 @@
 #include <fstream>
 #include <memory>
 
-#include "common/recording_prompt.h"
 #include "files/document_file.h"
 #include "support/find_control.h"
 #include "support/glyph_folder.h"
+#include "support/recording_prompt.h"
 #include "support/send_projects.h"
 #include "support/temp_folder.h"
 #include "support/when_modal.h"
@@ -102,7 +102,7 @@ class GlyphQuestionTest : public QObject {
         // A half-width katakana (drawn), a picture and two kanji (from the spoilt files).
         project.text(1) = "A\xB1~H" + varnel::testing::kanji(2);
         project.text(2) = "ok";
-        QVERIFY(varnel::saveDocFile(doc_, project));
+        QVERIFY(varnel::saveDocFile(doc_, project).ok());
     }
 
     // No: nothing reaches the badge, and the question was the only box.
@@ -110,10 +110,11 @@ class GlyphQuestionTest : public QObject {
         auto badge = startBadge();
         QVERIFY(badge->started());
         varnel::RecordingPrompt prompt;
-        prompt.answers = {false};
+        prompt.riskAnswers = {false};
         auto windows = window(&prompt);
         pressSend(windows->form1);
-        QCOMPARE(prompt.questions, std::vector<std::string>{question()});
+        QCOMPARE(prompt.riskQuestions, std::vector<std::string>{question()});
+        QVERIFY(prompt.questions.empty());
         QVERIFY(prompt.messages.empty());
         badge->stop();
         QVERIFY(sessions().isEmpty());
@@ -125,10 +126,11 @@ class GlyphQuestionTest : public QObject {
         auto badge = startBadge();
         QVERIFY(badge->started());
         varnel::RecordingPrompt prompt;
-        prompt.answers = {true};
+        prompt.riskAnswers = {true};
         auto windows = window(&prompt);
         pressSend(windows->form1);
-        QCOMPARE(prompt.questions, std::vector<std::string>{question()});
+        QCOMPARE(prompt.riskQuestions, std::vector<std::string>{question()});
+        QVERIFY(prompt.questions.empty());
         QVERIFY(prompt.messages.empty());
         const QJsonObject session = varnel::testing::waitForSessions(report_, 1)
                                         .value("sessions")

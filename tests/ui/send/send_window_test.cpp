@@ -17,10 +17,10 @@
 #include <fstream>
 #include <memory>
 
-#include "common/recording_prompt.h"
 #include "encoder/badge_encoder.h"
 #include "link/badge_send.h"
 #include "support/find_control.h"
+#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 #include "support/when_modal.h"
 #include "support/window_program.h"

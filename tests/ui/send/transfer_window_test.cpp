@@ -20,9 +20,9 @@
 #include <memory>
 #include <mutex>
 
-#include "common/recording_prompt.h"
 #include "link/link_packet.h"
 #include "support/find_control.h"
+#include "support/recording_prompt.h"
 #include "support/window_program.h"
 #include "varnel_windows.h"
 
@@ -203,7 +203,7 @@ class TransferWindowTest : public QObject {
     void stopEndsTheTransferAfterThePacketBeingWritten() {
         QFETCH(QString, how);
         typeSixMessages();
-        prompt_.answers = {false};  // the close question: close without saving
+        prompt_.saveChoices = {varnel::SaveChoice::DontSave};  // close without saving
         QTest::mouseClick(sendButton(), Qt::LeftButton);
         QTest::qWait(300);
         QVERIFY(form().transferRunning());

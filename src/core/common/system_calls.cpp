@@ -1,9 +1,12 @@
-#include "link/system_calls.h"
+#include "common/system_calls.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 namespace varnel {
 
@@ -42,6 +45,28 @@ int SystemCalls::tcflush(int fd, int queue) {
 }
 int SystemCalls::stat(const char* path, struct stat* status) {
     return ::stat(path, status);
+}
+
+ssize_t SystemCalls::pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
+    return ::pwrite(fd, buffer, count, offset);
+}
+int SystemCalls::fsync(int fd) {
+    return ::fsync(fd);
+}
+int SystemCalls::ftruncate(int fd, off_t length) {
+    return ::ftruncate(fd, length);
+}
+int SystemCalls::fallocate(int fd, int mode, off_t offset, off_t length) {
+    return ::fallocate(fd, mode, offset, length);
+}
+int SystemCalls::posixFallocate(int fd, off_t offset, off_t length) {
+    return ::posix_fallocate(fd, offset, length);
+}
+int SystemCalls::mkostemp(char* pattern, int flags) {
+    return ::mkostemp(pattern, flags);
+}
+int SystemCalls::rename(const char* from, const char* to) {
+    return std::rename(from, to);
 }
 
 SystemCalls& systemCalls() {

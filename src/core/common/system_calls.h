@@ -9,8 +9,9 @@
 
 namespace varnel {
 
-// The one seam between the serial backend and the system: each call behaves as the system call
-// of the same name (result and errno).  Tests derive from it to inject faults.
+// The one seam between the program and the system for serial ports and file writes: each call
+// behaves as the system call of the same name (result and errno; posixFallocate, like
+// posix_fallocate, returns the error number).  Tests derive from it to inject faults.
 class SystemCalls {
   public:
     virtual ~SystemCalls() = default;
@@ -27,6 +28,15 @@ class SystemCalls {
     virtual int tcsetattr(int fd, int when, const termios* settings);
     virtual int tcflush(int fd, int queue);
     virtual int stat(const char* path, struct stat* status);
+
+    // Files.
+    virtual ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset);
+    virtual int fsync(int fd);
+    virtual int ftruncate(int fd, off_t length);
+    virtual int fallocate(int fd, int mode, off_t offset, off_t length);
+    virtual int posixFallocate(int fd, off_t offset, off_t length);
+    virtual int mkostemp(char* pattern, int flags);
+    virtual int rename(const char* from, const char* to);
 };
 
 // The real calls.
