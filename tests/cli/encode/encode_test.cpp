@@ -128,6 +128,7 @@ TEST_F(CliEncodeTest, RefusesAnOverLongMessageAndWritesNothing) {
 TEST_F(CliEncodeTest, GlyphFilesTheMessagesNeedAreCheckedFirst) {
     using testing::GlyphFileFault;
     struct Case {
+        const char* language;
         const char* text;
         const char* file;
         GlyphFileFault fault;
@@ -135,28 +136,33 @@ TEST_F(CliEncodeTest, GlyphFilesTheMessagesNeedAreCheckedFirst) {
     };
     const Case cases[] = {
         // A kanji (ms1.bin, set 1) and a picture, four times each.
-        {"\x88\x9F~+\x88\x9F~+\x88\x9F~+\x88\x9F~+", "JAPANESE/ms1.bin", GlyphFileFault::Missing,
-         true},
-        {"\x88\x9F~+", "12 PICTURE.bin", GlyphFileFault::Fifo, true},
-        {"\x88\x9F~+", "JAPANESE/ms1.bin", GlyphFileFault::Folder, true},
+        {"jp", "\x88\x9F~+\x88\x9F~+\x88\x9F~+\x88\x9F~+", "JAPANESE/ms1.bin",
+         GlyphFileFault::Missing, true},
+        {"jp", "\x88\x9F~+", "12 PICTURE.bin", GlyphFileFault::Fifo, true},
+        {"jp", "\x88\x9F~+", "JAPANESE/ms1.bin", GlyphFileFault::Folder, true},
         // "~2" switches to set 2: its double-byte file is needed, set 1's is not.
-        {"~2\x88\x9F", "JAPANESE/ms mingchao.bin", GlyphFileFault::Fifo, true},
-        {"~2\x88\x9F", "JAPANESE/ms1.bin", GlyphFileFault::Missing, false},
+        {"jp", "~2\x88\x9F", "JAPANESE/ms mingchao.bin", GlyphFileFault::Fifo, true},
+        {"jp", "~2\x88\x9F", "JAPANESE/ms1.bin", GlyphFileFault::Missing, false},
         // Half-width katakana come from ASCII.bin.
-        {"\xB1\xB2", "JAPANESE/ASCII.bin", GlyphFileFault::Missing, true},
+        {"jp", "\xB1\xB2", "JAPANESE/ASCII.bin", GlyphFileFault::Missing, true},
         // Korean's file is no Japanese text's business.
-        {"A\x88\x9F", "KOREAN/gulrim.bin", GlyphFileFault::Missing, false},
+        {"jp", "A\x88\x9F", "KOREAN/gulrim.bin", GlyphFileFault::Missing, false},
+        // Accented letters and Cyrillic come from the single-byte files of their code pages.
+        {"en", "caf\xE9", "ENGLISH/CP1252.bin", GlyphFileFault::Missing, true},
+        {"ru", "\xCF\xF0\xE8", "RUSSIAN/CP1251.bin", GlyphFileFault::Fifo, true},
+        {"en", "plain", "ENGLISH/CP1252.bin", GlyphFileFault::Missing, false},
     };
     int n = 0;
     for (const Case& c : cases) {
-        const std::string what = std::string(c.file) + " " + glyphFileFaultName(c.fault);
+        const std::string what =
+            std::string(c.language) + " " + c.file + " " + glyphFileFaultName(c.fault);
         testing::GlyphProgramFolder program(dir_ / ("program" + std::to_string(++n)));
         program.spoil(c.file, c.fault);
         BadgeProject p;
         p.text(1) = c.text;
         const std::string doc = saveDocument("glyphs.bge", p);
         const std::string out = file("image" + std::to_string(n) + ".bin");
-        CliRun run = cli({doc, "--lang", "jp", "--out", out}, program.cli());
+        CliRun run = cli({doc, "--lang", c.language, "--out", out}, program.cli());
         EXPECT_FALSE(run.timedOut) << what;
         if (!c.refused) {
             EXPECT_EQ(run.status, 0) << what << "\n" << run.err;
