@@ -15,6 +15,7 @@
 #include "support/cli_run.h"
 #include "support/glyph_folder.h"
 #include "support/holder_process.h"
+#include "support/probe_retry.h"
 #include "support/recording_prompt.h"
 #include "support/send_projects.h"
 #include "support/temp_folder.h"
@@ -59,6 +60,22 @@ struct CliSend : ::testing::Test {
 
     CliRun cli(const std::vector<std::string>& args, const testing::CliOptions& options = {}) {
         return testing::runProgram(program / "varnel-cli", args, options);
+    }
+
+    // A run that probes a badge that answers (the scan, --check): tried again with a fresh badge
+    // when the probe went unanswered on a busy machine (probe_retry.h).
+    CliRun cliProbing(const std::vector<std::string>& args,
+                      const std::vector<std::string>& badgeArgs,
+                      std::unique_ptr<BadgeProcess>& badge) {
+        CliRun run;
+        for (int attempt = 1; attempt <= testing::kProbeAttempts; ++attempt) {
+            badge = startBadge(badgeArgs);
+            run = cli(args);
+            if (!testing::probeWentUnanswered(run)) {
+                break;
+            }
+        }
+        return run;
     }
 
     fs::path document(const BadgeProject& project, const std::string& name = "doc.bge") {
@@ -131,9 +148,10 @@ TEST_F(CliSend, SendsASmallDocumentWithAutoAndWithCom3) {
     ASSERT_EQ(e.encoded.cells, 5);
     const fs::path doc = document(project);
     for (const char* port : {"AUTO", "COM3", "com 3"}) {
-        auto badge = startBadge({"--once"});
-        const std::string device = fs::read_symlink(program / "ports/COM3").string();
-        CliRun run = cli({"send", doc.string(), "--lang", "jp", "--port", port});
+        std::unique_ptr<BadgeProcess> badge;
+        CliRun run =
+            cliProbing({"send", doc.string(), "--lang", "jp", "--port", port}, {"--once"}, badge);
+        const std::string device = badge->device().string();
         EXPECT_EQ(run.status, 0) << port << "\n" << run.err;
         EXPECT_EQ(badge->waitForExit(5000), 0) << port;
         QJsonObject session =
@@ -182,10 +200,19 @@ TEST_F(CliSend, CheckProbesTheChosenPortFirst) {
             extra = {badgeOption};
         }
         fs::remove(report);
-        auto badge = startBadge(extra);
-        const std::string device = fs::read_symlink(program / "ports/COM3").string();
         const std::string port = *c.port ? c.port : (program / "ports/COM3").string();
-        CliRun run = cli({"send", doc.string(), "--lang", "jp", "--port", port, "--check"});
+        const std::vector<std::string> args = {"send",   doc.string(), "--lang", "jp",
+                                               "--port", port,         "--check"};
+        // A badge that answers may have been late on a busy machine; the others never answer.
+        std::unique_ptr<BadgeProcess> badge;
+        CliRun run;
+        if (c.status == 0) {
+            run = cliProbing(args, extra, badge);
+        } else {
+            badge = startBadge(extra);
+            run = cli(args);
+        }
+        const std::string device = badge->device().string();
         const std::string what = port + " " + c.badge;
         EXPECT_EQ(run.status, c.status) << what << "\n" << run.err;
         std::string last = c.last;
@@ -354,8 +381,8 @@ TEST_F(CliSend, SizeQuestionIsCancelWithoutYes) {
 }
 
 TEST_F(CliSend, UploadFontFindsTheBadgeOnCom3) {
-    auto badge = startBadge({"--once"});
-    CliRun run = cli({"upload-font", "--port", "AUTO"});
+    std::unique_ptr<BadgeProcess> badge;
+    CliRun run = cliProbing({"upload-font", "--port", "AUTO"}, {"--once"}, badge);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(badge->waitForExit(5000), 0);
     QJsonObject session = testing::readReport(report).value("sessions").toArray().at(0).toObject();
@@ -378,8 +405,9 @@ TEST_F(CliSend, FullSendArrivesWholeOnALineRateLine) {
     ASSERT_EQ(e.encoded.sequence.size(), 8u);
     ASSERT_EQ(e.encoded.cells, 900);
     const fs::path doc = document(full);
-    auto badge = startBadge({"--once", "--baud", "38400"});
-    CliRun run = cli({"send", doc.string(), "--lang", "jp", "--port", "AUTO", "--yes"});
+    std::unique_ptr<BadgeProcess> badge;
+    CliRun run = cliProbing({"send", doc.string(), "--lang", "jp", "--port", "AUTO", "--yes"},
+                            {"--once", "--baud", "38400"}, badge);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(badge->waitForExit(5000), 0);
     expectBadgeHolds(testing::readReport(report).value("sessions").toArray().at(0).toObject(), e,

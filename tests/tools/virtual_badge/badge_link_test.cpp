@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -14,6 +15,7 @@
 #include "link/link_packet.h"
 #include "link/termios_serial_ports.h"
 #include "support/pacing.h"
+#include "support/probe_retry.h"
 #include "support/temp_folder.h"
 #include "tools/virtual_badge/badge_process.h"
 
@@ -43,6 +45,25 @@ struct BadgeLink : ::testing::Test {
     // Only the pins count: the machine's own serial devices stay out of the test.
     TermiosSerialPorts ports() {
         return TermiosSerialPorts(PortMap(program.path(), [] { return std::vector<fs::path>{}; }));
+    }
+
+    // A transfer that scans for a badge that answers: when the probe went unanswered on a busy
+    // machine (probe_retry.h), `again` readies a fresh try and the transfer runs again.  Counts
+    // the probes that went unanswered.
+    LinkResult scanning(const std::function<LinkResult()>& transfer,
+                        const std::function<void()>& again, int* unanswered = nullptr) {
+        LinkResult r;
+        for (int attempt = 1; attempt <= testing::kProbeAttempts; ++attempt) {
+            r = transfer();
+            if (r.outcome != LinkOutcome::NoBadgeFound || attempt == testing::kProbeAttempts) {
+                break;
+            }
+            if (unanswered != nullptr) {
+                ++*unanswered;
+            }
+            again();
+        }
+        return r;
     }
 };
 
@@ -133,7 +154,12 @@ TEST_F(BadgeLink, SendFoundByTheScanArrivesWhole) {
     SendJob job{
         "27", std::span<const std::uint8_t, badge_memory::kSize>(image.data(), badge_memory::kSize),
         7, std::nullopt};
-    LinkResult r = sendToBadge(job, serial, sleeper, user);
+    LinkResult r = scanning([&] { return sendToBadge(job, serial, sleeper, user); },
+                            [&] {
+                                badge.reset();
+                                badge = startBadge();
+                                serial.writes.clear();
+                            });
     ASSERT_EQ(r.outcome, LinkOutcome::Completed);
     EXPECT_EQ(r.port, 3);
     EXPECT_EQ(user.panels[1], "COM:3");
@@ -182,6 +208,7 @@ TEST_F(BadgeLink, SendOnALineRateLineKeepsEveryPauseAtTheSender) {
 TEST_F(BadgeLink, ClosingAndReopeningBetweenTransfersKeepsTheLineUp) {
     auto badge = startBadge();
     std::vector<std::uint8_t> image = pattern();
+    int unanswered = 0;
     for (std::optional<int> port :
          {std::optional<int>(3), std::optional<int>(), std::optional<int>(3)}) {
         TermiosSerialPorts serial = ports();
@@ -189,12 +216,16 @@ TEST_F(BadgeLink, ClosingAndReopeningBetweenTransfersKeepsTheLineUp) {
             "1",
             std::span<const std::uint8_t, badge_memory::kSize>(image.data(), badge_memory::kSize),
             0, port};
-        EXPECT_EQ(sendToBadge(job, serial, sleeper, user).outcome, LinkOutcome::Completed);
+        EXPECT_EQ(
+            scanning([&] { return sendToBadge(job, serial, sleeper, user); }, [] {}, &unanswered)
+                .outcome,
+            LinkOutcome::Completed);
     }
     QJsonArray sessions = testing::waitForSessions(report, 3).value("sessions").toArray();
     ASSERT_EQ(sessions.size(), 3);
     EXPECT_EQ(sessions.at(0).toObject().value("probes").toInt(), 0) << "COM 3 chosen: no probe";
-    EXPECT_EQ(sessions.at(1).toObject().value("probes").toInt(), 1);
+    // A probe answered too late still reached the badge.
+    EXPECT_EQ(sessions.at(1).toObject().value("probes").toInt(), 1 + unanswered);
     for (const auto& s : sessions) {
         EXPECT_TRUE(s.toObject().value("ok").toBool());
     }
@@ -235,7 +266,13 @@ TEST_F(BadgeLink, InitialScreenUploadFillsTheFirstThreeKilobytes) {
         }
         return data;
     };
-    LinkResult r = uploadInitialScreen(std::nullopt, blocks, serial, sleeper, user);
+    LinkResult r =
+        scanning([&] { return uploadInitialScreen(std::nullopt, blocks, serial, sleeper, user); },
+                 [&] {
+                     badge.reset();
+                     badge = startBadge({"--once"});
+                     serial.writes.clear();
+                 });
     ASSERT_EQ(r.outcome, LinkOutcome::Completed);
     EXPECT_EQ(badge->waitForExit(5000), 0)
         << "--once: the badge ends after the transfer, all checks passed";

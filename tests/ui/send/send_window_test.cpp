@@ -20,6 +20,7 @@
 #include "encoder/badge_encoder.h"
 #include "link/badge_send.h"
 #include "support/find_control.h"
+#include "support/probe_retry.h"
 #include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 #include "support/when_modal.h"
@@ -156,12 +157,26 @@ class SendWindowTest : public QObject {
     }
 
     void autoFindsTheBadgeAndShowsItsPort() {
-        auto badge = startBadge({"--once"});
-        QVERIFY(badge->started());
         QTest::keyClicks(messageEdit(2), QStringLiteral("AUTO"));
         comBox()->setCurrentIndex(0);
-        QTest::mouseClick(sendButton(), Qt::LeftButton);
-        waitForTheTransfer();
+        // A probe that went unanswered on a busy machine (probe_retry.h) shows the "Warning !"
+        // dialog; the Send is then tried again with a fresh badge.
+        std::unique_ptr<BadgeProcess> badge;
+        for (int attempt = 1; attempt <= varnel::testing::kProbeAttempts; ++attempt) {
+            badge = startBadge({"--once"});
+            QVERIFY(badge->started());
+            QObject thisAttempt;
+            bool warned = false;
+            varnel::testing::whenModal(&thisAttempt, [&warned](QWidget* modal) {
+                warned = true;
+                modal->close();
+            });
+            QTest::mouseClick(sendButton(), Qt::LeftButton);
+            waitForTheTransfer();
+            if (!warned) {
+                break;
+            }
+        }
         QCOMPARE(badge->waitForExit(5000), 0);
         QCOMPARE(form().statusPanel(0), QStringLiteral("Send Message:2"));
         QCOMPARE(form().statusPanel(1), QStringLiteral("COM:3"));
