@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli_status.h"
+#include "common/port_names.h"
 #include "link/port_scan.h"
 
 namespace varnel::cli {
@@ -54,24 +55,33 @@ int InterruptToCancel::signal() const {
     return received;
 }
 
-int transferStatus(const LinkResult& result, int signal, const char* prefix) {
+ExitStatus transferStatus(const LinkResult& result, int signal, const char* prefix,
+                          const std::string& where, const std::string& unaskedHint) {
     for (const PortRefusal& refused : result.refused) {
         std::cerr << prefix << skippedPortLine(refused) << "\n";
     }
     switch (result.outcome) {
         case LinkOutcome::Completed:
-            return kStatusDone;
+            // Nothing is read back after the probe: only a badge that answered it is known to
+            // have been there.
+            if (result.answered) {
+                std::cerr << prefix << "done\n";
+            } else {
+                std::cerr << prefix << "sent to " << where
+                          << "; no badge was asked whether it is there" << unaskedHint << "\n";
+            }
+            return ExitStatus::Done;
         case LinkOutcome::Cancelled:
-            return kStatusNotDone;  // the document was not sent
+            return ExitStatus::NotDone;  // the document was not sent
         case LinkOutcome::Stopped:
             std::cerr << prefix << "stopped; the port is closed\n";
-            return signal != 0 ? 128 + signal : kStatusStopped;
+            return stoppedBySignal(signal);
         case LinkOutcome::PortNotOpened:
         case LinkOutcome::NoBadgeFound:
         case LinkOutcome::WriteFailed:
             break;
     }
-    return kStatusFailed;
+    return ExitStatus::Failed;
 }
 
 namespace {
@@ -86,5 +96,16 @@ TermiosOptions stoppedBy(const Cancellation& cancel) {
 
 InterruptibleLine::InterruptibleLine(PortMap map)
     : ports(std::move(map), systemCalls(), stoppedBy(cancel)) {}
+
+ExitStatus InterruptibleLine::status(const LinkResult& result, const char* prefix,
+                                     const std::string& unaskedHint,
+                                     const std::string& namedDevice) const {
+    std::string where = namedDevice;
+    if (where.empty()) {
+        where =
+            portCaption(result.port) + (result.device.empty() ? "" : " (" + result.device + ")");
+    }
+    return transferStatus(result, interrupt.signal(), prefix, where, unaskedHint);
+}
 
 }  // namespace varnel::cli

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "exit_status.h"
 #include "link/cancellation.h"
 #include "link/link_result.h"
 #include "link/port_map.h"
@@ -24,20 +27,24 @@ class InterruptToCancel {
     int signal() const;
 };
 
-// The exit status of a transfer, after the ports the scan skipped and a stop were told on the
-// error stream: 0 done, 1 no port, no badge or a fault on the line, 2 the size question answered
-// Cancel, 128 + the signal's number when the user stopped it (130 for Ctrl+C).
-int transferStatus(const LinkResult& result, int signal, const char* prefix);
+// The exit status of a transfer, after the ports the scan skipped, a stop and the end were told
+// on the error stream: 0 done, 1 no port, no badge or a fault on the line, 2 the size question
+// answered Cancel, 128 + the signal's number when the user stopped it (130 for Ctrl+C).  A
+// transfer ends with "done" when a badge answered before it; on a port used without asking, it
+// ends with "sent to" where (the port and its device), and `unaskedHint` after it.
+ExitStatus transferStatus(const LinkResult& result, int signal, const char* prefix,
+                          const std::string& where, const std::string& unaskedHint);
 
 // The line of a transfer verb: the serial ports of a port map, paced by real sleeps, both
 // stopped by Ctrl+C while it lives.
 struct InterruptibleLine {
     explicit InterruptibleLine(PortMap map);
 
-    // The exit status of a transfer on this line (transferStatus).
-    int status(const LinkResult& result, const char* prefix) const {
-        return transferStatus(result, interrupt.signal(), prefix);
-    }
+    // The exit status of a transfer on this line (transferStatus).  A device the user named is
+    // called by its name, a port number by its caption and device.
+    ExitStatus status(const LinkResult& result, const char* prefix,
+                      const std::string& unaskedHint = "",
+                      const std::string& namedDevice = "") const;
 
     Cancellation cancel;
     InterruptToCancel interrupt{cancel};

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "exit_status.h"
+
 namespace varnel::cli {
 
 // A verb takes its arguments (without the verb itself) and returns the exit status.
-using VerbFunction = std::function<int(const std::vector<std::string>& args)>;
+using VerbFunction = std::function<ExitStatus(const std::vector<std::string>& args)>;
 
 struct Verb {
     std::string usage;  // one line, shown by "varnel-cli help"

@@ -7,6 +7,7 @@
 
 #include "cli_args.h"
 #include "cli_common.h"
+#include "cli_encoding.h"
 #include "cli_status.h"
 #include "cli_verbs.h"
 #include "common/byte_file.h"
@@ -23,12 +24,12 @@ namespace {
 constexpr const char* kUsage =
     "encode DOC.bge --lang jp|kr|cn|tr|en|ru --out IMAGE.bin|- [--json] [--partial]";
 
-int fail(const std::string& what) {
+ExitStatus fail(const std::string& what) {
     std::cerr << "varnel-cli encode: " << what << "\n";
-    return kStatusNotDone;
+    return ExitStatus::NotDone;
 }
 
-int runEncode(const std::vector<std::string>& argv) {
+ExitStatus runEncode(const std::vector<std::string>& argv) {
     CliArgs args(argv);
     std::optional<std::string> lang = args.takeOne("--lang");
     std::optional<std::string> out = args.takeOne("--out");
@@ -48,21 +49,21 @@ int runEncode(const std::vector<std::string>& argv) {
 
     const std::optional<BadgeProject> project = readDocumentArgument("encode", rest[0], partial);
     if (!project) {
-        return kStatusFailed;
+        return ExitStatus::Failed;
     }
     StderrPrompt prompt("encode");
 
     BadgeEncoder encoder(runningProgramFolder(), prompt);
-    EncodedBadge encoded = encoder.encode(*project, *language);
-    if (!encoded.refusal.empty()) {
-        std::cerr << encoded.refusal << "\n";
-        return kStatusNotDone;
+    EncodedBadge encoded;
+    if (const std::optional<ExitStatus> ended = encodeForBadge(
+            encoder, *project, *language, "varnel-cli encode: ", "written", encoded)) {
+        return *ended;
     }
     const std::uint8_t* image = encoder.image().data();
     const Error written = writeOutput(*out, ByteVector(image, image + DeviceImage::kSize));
     if (!written.ok()) {
         std::cerr << "varnel-cli encode: " << written.explanation << "\n";
-        return kStatusFailed;
+        return ExitStatus::Failed;
     }
     // With the image on standard output, the summary goes to the error stream.
     std::ostream& summary = isStandardOutput(*out) ? std::cerr : std::cout;
@@ -73,7 +74,7 @@ int runEncode(const std::vector<std::string>& argv) {
         summary << "messages " << (encoded.sequence.empty() ? "none" : encoded.sequence) << ", "
                 << encoded.cells << " cells, written to " << *out << "\n";
     }
-    return kStatusDone;
+    return ExitStatus::Done;
 }
 
 const VerbRegistration registration("encode", {kUsage, runEncode});

@@ -26,9 +26,9 @@ constexpr const char* kUsage =
     "make OUT.bge|- [--lang jp|kr|cn|tr|en|ru] [--text N TEXT]... [--picture 7|8 IMAGE]... "
     "[--speed N V]... [--action N V]... [--enable MASK] [--run SEQ]";
 
-int fail(const std::string& what) {
+ExitStatus fail(const std::string& what) {
     std::cerr << "varnel-cli make: " << what << "\n";
-    return kStatusNotDone;
+    return ExitStatus::NotDone;
 }
 
 std::optional<long> parseNumber(const std::string& s, long low, long high) {
@@ -73,7 +73,7 @@ std::optional<std::string> loadPicture(BadgeProject& project, int slot, const st
     return std::nullopt;
 }
 
-int runMake(const std::vector<std::string>& argv) {
+ExitStatus runMake(const std::vector<std::string>& argv) {
     CliArgs args(argv);
     Language language = Language::English;
     if (auto l = args.takeOne("--lang")) {
@@ -134,7 +134,7 @@ int runMake(const std::vector<std::string>& argv) {
         if (auto error = loadPicture(project, static_cast<int>(*slot), (*v)[1])) {
             // An input that could not be read, as a document that could not.
             std::cerr << "varnel-cli make: --picture " << (*v)[0] << ": " << *error << "\n";
-            return kStatusFailed;
+            return ExitStatus::Failed;
         }
     }
     for (const char* option : {"--speed", "--action"}) {
@@ -175,9 +175,9 @@ int runMake(const std::vector<std::string>& argv) {
     const Error written = writeOutput(rest[0], documentBytes(project));
     if (!written.ok()) {
         std::cerr << "varnel-cli make: " << written.explanation << "\n";
-        return kStatusFailed;
+        return ExitStatus::Failed;
     }
-    return kStatusDone;
+    return ExitStatus::Done;
 }
 
 const VerbRegistration registration("make", {kUsage, runMake});

@@ -9,6 +9,7 @@
 
 #include "cli_args.h"
 #include "cli_common.h"
+#include "cli_output.h"
 #include "cli_status.h"
 #include "cli_verbs.h"
 #include "common/byte_file.h"
@@ -29,9 +30,9 @@ constexpr const char* kUsage =
     "preview DOC.bge --lang jp|kr|cn|tr|en|ru (--out FILE.png|- [--width 32|44|48|64|96] | "
     "--text) [--partial]";
 
-int fail(const std::string& what) {
+ExitStatus fail(const std::string& what) {
     std::cerr << "varnel-cli preview: " << what << "\n";
-    return kStatusNotDone;
+    return ExitStatus::NotDone;
 }
 
 // The line under a message's caption when the badge does not show the message to its end.
@@ -54,7 +55,7 @@ std::optional<ByteVector> pngBytes(const RgbCanvas& canvas) {
     return ByteVector(bytes.begin(), bytes.end());
 }
 
-int runPreview(const std::vector<std::string>& argv) {
+ExitStatus runPreview(const std::vector<std::string>& argv) {
     CliArgs args(argv);
     const std::optional<std::string> lang = args.takeOne("--lang");
     const std::optional<std::string> out = args.takeOne("--out");
@@ -83,7 +84,7 @@ int runPreview(const std::vector<std::string>& argv) {
 
     const std::optional<BadgeProject> project = readDocumentArgument("preview", rest[0], partial);
     if (!project) {
-        return kStatusFailed;
+        return ExitStatus::Failed;
     }
 
     const std::filesystem::path folder = runningProgramFolder();
@@ -91,7 +92,7 @@ int runPreview(const std::vector<std::string>& argv) {
     const ProjectPreview preview = builder.build(*project, *language);
     if (!preview.capacity.fits()) {
         std::cerr << preview.capacity.refusal << "\n";
-        return kStatusNotDone;
+        return ExitStatus::NotDone;
     }
     for (const std::string& problem : preview.glyphProblems) {
         std::cerr << "varnel-cli preview: cannot read the glyph file " << problem << "\n";
@@ -104,10 +105,11 @@ int runPreview(const std::vector<std::string>& argv) {
         }
     }
     if (text) {
+        std::string lines;
         for (const MessageStrip& strip : preview.strips) {
-            std::cout << stripText(strip);
+            lines += stripText(strip);
         }
-        return kStatusDone;
+        return printToStandardOutput("preview", lines);
     }
 
     const ByteVector font =
@@ -122,18 +124,18 @@ int runPreview(const std::vector<std::string>& argv) {
         pngBytes(previewSheet(preview.strips, notes, width, ResidentFont(font)));
     if (!png) {
         std::cerr << "varnel-cli preview: cannot draw the picture\n";
-        return kStatusFailed;
+        return ExitStatus::Failed;
     }
     const Error written = writeOutput(*out, *png);
     if (!written.ok()) {
         std::cerr << "varnel-cli preview: " << written.explanation << "\n";
-        return kStatusFailed;
+        return ExitStatus::Failed;
     }
     // The summary goes where it does not mix with a picture written to standard output.
     (isStandardOutput(*out) ? std::cerr : std::cout)
         << preview.strips.size() << " messages, " << preview.cells << " cells, drawn to " << *out
         << "\n";
-    return kStatusDone;
+    return ExitStatus::Done;
 }
 
 const VerbRegistration registration("preview", {kUsage, runPreview});

@@ -9,6 +9,7 @@
 
 #include "cli_args.h"
 #include "cli_common.h"
+#include "cli_encoding.h"
 #include "cli_interrupt.h"
 #include "cli_status.h"
 #include "cli_verbs.h"
@@ -26,10 +27,13 @@ namespace varnel::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "send DOC.bge --lang jp|kr|cn|tr|en|ru --port AUTO|COM<n>|DEVICE [--yes] [--partial]\n"
-    "      exit 0 sent, 1 document not read as written / no port opened / no badge found /\n"
-    "      write failed, 2 document not sent (refused, or the size question answered Cancel;\n"
-    "      --yes answers it OK), 130 stopped with Ctrl+C";
+    "send DOC.bge --lang jp|kr|cn|tr|en|ru --port AUTO|COM<n>|DEVICE [--check] [--yes]\n"
+    "      [--partial]\n"
+    "      AUTO looks for the badge with a probe; a port or device named is written without\n"
+    "      one (\"sent\", not \"done\": nothing is read back), unless --check probes it first\n"
+    "      exit 0 sent, 1 document or a glyph file it needs not read / no port opened / no badge\n"
+    "      found / write failed, 2 document not sent (refused, or the size question answered\n"
+    "      Cancel; --yes answers it OK), 130 stopped with Ctrl+C";
 constexpr const char* kPrefix = "varnel-cli send: ";
 
 // The size question: --yes answers OK; a person at a terminal is asked; otherwise Cancel.
@@ -47,44 +51,45 @@ bool answerFromTerminal(bool yes) {
     return reply == "y" || reply == "Y" || reply == "yes" || reply == "ok" || reply == "OK";
 }
 
-int runSend(const std::vector<std::string>& argv) {
+ExitStatus runSend(const std::vector<std::string>& argv) {
     CliArgs args(argv);
     std::optional<std::string> lang = args.takeOne("--lang");
     std::optional<std::string> portText = args.takeOne("--port");
     const bool yes = args.takeFlag("--yes");
+    const bool check = args.takeFlag("--check");
     const bool partial = args.takeFlag(kPartialOption);
     std::vector<std::string> rest = args.positional();
     if (!args.error().empty() || rest.size() != 1 || !lang || !portText) {
         std::cerr << kPrefix << (args.error().empty() ? "" : args.error() + "\n")
                   << "usage: varnel-cli " << kUsage << "\n";
-        return 2;
+        return ExitStatus::NotDone;
     }
     std::optional<Language> language = parseLanguage(*lang);
     if (!language) {
         std::cerr << kPrefix << "unknown language '" << *lang << "' (jp, kr, cn, tr, en or ru)\n";
-        return 2;
+        return ExitStatus::NotDone;
     }
     const PortArgument port = parsePortArgument(*portText);
     if (!port.valid) {
         std::cerr << kPrefix << "--port takes AUTO, COM1 to COM20 or a device path, not '"
                   << *portText << "'\n";
-        return 2;
+        return ExitStatus::NotDone;
     }
 
     StreamLinkUser user(std::cerr, kPrefix, isatty(STDERR_FILENO) == 1,
                         [yes](const std::string&) { return answerFromTerminal(yes); });
     const std::optional<BadgeProject> read = readDocumentArgument("send", rest[0], partial);
     if (!read) {
-        return kStatusFailed;
+        return ExitStatus::Failed;
     }
     const BadgeProject& project = *read;
 
     const std::filesystem::path folder = runningProgramFolder();
     BadgeEncoder encoder(folder, user);
-    EncodedBadge encoded = encoder.encode(project, *language);
-    if (!encoded.refusal.empty()) {
-        user.message(encoded.refusal);
-        return 2;
+    EncodedBadge encoded;
+    if (const std::optional<ExitStatus> ended =
+            encodeForBadge(encoder, project, *language, kPrefix, "sent", encoded)) {
+        return *ended;
     }
 
     PortMap map(folder);
@@ -93,8 +98,9 @@ int runSend(const std::vector<std::string>& argv) {
     SendJob job{encoded.sequence,
                 std::span<const std::uint8_t, badge_memory::kSize>(encoder.image().data(),
                                                                    badge_memory::kSize),
-                encoded.cells, chosen};
-    return line.status(sendToBadge(job, line.ports, line.sleeper, user, line.cancel), kPrefix);
+                encoded.cells, chosen, check};
+    return line.status(sendToBadge(job, line.ports, line.sleeper, user, line.cancel), kPrefix,
+                       " (--check asks it first)", port.device ? port.device->string() : "");
 }
 
 const VerbRegistration registration("send", {kUsage, runSend});

@@ -8,9 +8,12 @@
 
 #include "cli_args.h"
 #include "cli_common.h"
+#include "cli_output.h"
 #include "cli_status.h"
 #include "cli_verbs.h"
 #include "codec/code_page_codec.h"
+#include "codec/printable_text.h"
+#include "codec/utf8.h"
 #include "common/user_prompt.h"
 #include "files/document_file.h"
 #include "language/language_id.h"
@@ -21,19 +24,24 @@ namespace {
 
 constexpr const char* kUsage = "show DOC.bge [--lang jp|kr|cn|tr|en|ru] [--json] [--partial]";
 
-std::string jsonString(const std::string& utf8) {
+// A JSON string.  Besides what JSON requires, DEL, the C1 controls and the bidirectional
+// overrides are escaped too, so that printing the JSON cannot act on a terminal.
+std::string jsonString(const std::string& text) {
     std::string out = "\"";
-    for (char c : utf8) {
-        auto u = static_cast<unsigned char>(c);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t start = at;
+        const char32_t c = utf8::next(text, at);
         if (c == '"' || c == '\\') {
             out += '\\';
-            out += c;
-        } else if (u < 0x20) {
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
+                   (c >= 0x2066 && c <= 0x2069)) {
             char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
             out += buf;
         } else {
-            out += c;
+            out.append(text, start, at - start);
         }
     }
     return out + "\"";
@@ -91,11 +99,11 @@ void printText(const BadgeProject& p, Language language, std::ostream& out) {
             out << " " << s;
         }
     }
-    out << ")\nrun: " << codec.toUtf8(p.runSequence) << "\n";
+    out << ")\nrun: " << printableText(codec.toUtf8(p.runSequence)) << "\n";
     for (int s = 1; s <= kTextSlotCount; ++s) {
         out << "text " << s << " (" << p.text(s).size() << " bytes):";
         if (!p.text(s).empty()) {
-            out << " " << codec.toUtf8(p.text(s));
+            out << " " << printableText(codec.toUtf8(p.text(s)));
         }
         out << "\n";
     }
@@ -110,14 +118,14 @@ void printText(const BadgeProject& p, Language language, std::ostream& out) {
     }
 }
 
-int runShow(const std::vector<std::string>& argv) {
+ExitStatus runShow(const std::vector<std::string>& argv) {
     CliArgs args(argv);
     Language language = Language::English;
     if (auto l = args.takeOne("--lang")) {
         auto id = parseLanguage(*l);
         if (!id) {
             std::cerr << "varnel-cli show: unknown language '" << *l << "' (jp kr cn tr en ru)\n";
-            return kStatusNotDone;
+            return ExitStatus::NotDone;
         }
         language = *id;
     }
@@ -128,18 +136,19 @@ int runShow(const std::vector<std::string>& argv) {
         std::cerr << "varnel-cli show: "
                   << (args.error().empty() ? "one document is needed" : args.error())
                   << "\nusage: varnel-cli " << kUsage << "\n";
-        return kStatusNotDone;
+        return ExitStatus::NotDone;
     }
     const std::optional<BadgeProject> project = readDocumentArgument("show", rest[0], partial);
     if (!project) {
-        return kStatusFailed;
+        return ExitStatus::Failed;
     }
+    std::ostringstream out;
     if (json) {
-        printJson(*project, language, std::cout);
+        printJson(*project, language, out);
     } else {
-        printText(*project, language, std::cout);
+        printText(*project, language, out);
     }
-    return kStatusDone;
+    return printToStandardOutput("show", out.str());
 }
 
 const VerbRegistration registration("show", {kUsage, runShow});

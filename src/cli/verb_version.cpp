@@ -10,13 +10,13 @@
 namespace varnel::cli {
 namespace {
 
-int runVersion(const std::vector<std::string>& argv) {
+ExitStatus runVersion(const std::vector<std::string>& argv) {
     if (!argv.empty()) {
         std::cerr << "varnel-cli --version takes no arguments\n";
-        return 2;
+        return ExitStatus::NotDone;
     }
     std::cout << "varnel-cli " << programVersion() << "\n";
-    return 0;
+    return ExitStatus::Done;
 }
 
 const VerbRegistration registration("--version", {"--version", runVersion});

@@ -1,8 +1,14 @@
 #include "imageio/picture_file.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
+#include <filesystem>
+
+#include "common/input_file.h"
+#include "encoder/message_size.h"
+#include "imageio/png_top_rows.h"
 
 namespace varnel {
 
@@ -20,17 +26,106 @@ std::uint32_t onWhite(QRgb pixel) {
 
 }  // namespace
 
-DecodedPicture decodePictureFile(const QString& fileName) {
+namespace {
+
+constexpr int kSlotRows = 16;
+
+DecodedPicture failure(const QString& name, const std::string& reason) {
     DecodedPicture result;
-    QImageReader reader(fileName);
-    QImage image = reader.read();
+    result.error = "The file \"" + QFile::encodeName(name).toStdString() +
+                   "\" cannot be loaded as a picture: " + reason + ".";
+    return result;
+}
+
+// The bytes a picture may take decoded whole: four a pixel, or more where its reader says it
+// gives more (16 bits a channel).
+qint64 wholeBytes(const QSize& size, QImage::Format format) {
+    const int bits =
+        format == QImage::Format_Invalid
+            ? 32
+            : std::max(32, static_cast<int>(QImage::toPixelFormat(format).bitsPerPixel()));
+    return static_cast<qint64>(size.width()) * size.height() * (bits / 8);
+}
+
+std::string tooWideReason(int width) {
+    return "it is " + std::to_string(width) + " pixels wide; the badge takes pictures of at most " +
+           std::to_string(kMaxPictureColumns) + " pixels";
+}
+
+std::string tooLargeReason(const QSize& size, const PictureReadLimits& limits) {
+    return "it has " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+           " pixels; a picture of more than " + std::to_string(limits.wholeBytes / 4) +
+           " pixels is read only from PNG or JPEG (the badge shows its top 16 rows: cut the "
+           "picture to those, or save it as PNG)";
+}
+
+}  // namespace
+
+DecodedPicture decodePicture(QIODevice& device, const QString& name,
+                             const PictureReadLimits& limits) {
+    // The content says which format a file is in, whatever its name says.
+    QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() > kMaxPictureColumns) {
+        return failure(name, tooWideReason(size.width()));
+    }
+    const int rows = size.isValid() ? std::min(size.height(), kSlotRows) : kSlotRows;
+    const bool png = reader.format() == "png";
+    const bool inPart = size.isValid() && reader.supportsOption(QImageIOHandler::ClipRect);
+    const QImage::Format format = reader.imageFormat();
+    const bool tooLarge = size.isValid() && !inPart && wholeBytes(size, format) > limits.wholeBytes;
+    // A safety net for readers that say nothing of their size: none allocates more.
+    reader.setAllocationLimit(static_cast<int>((limits.wholeBytes + (1 << 20) - 1) >> 20));
+
+    QImage image;
+    std::string error;
+    if (tooLarge && !png) {
+        return failure(name, tooLargeReason(size, limits));
+    }
+    if (!tooLarge) {
+        if (inPart) {
+            reader.setClipRect(QRect(0, 0, size.width(), rows));
+        }
+        // Some readers stop where a damaged file ends and keep the picture they made: whatever
+        // they did not reach would show what the memory held before.  They fill a picture of the
+        // size and format they need when they are given one, so they get one already cleared to
+        // white (to its first colour, where it has a colour table).
+        if (size.isValid() && format != QImage::Format_Invalid) {
+            image = QImage(inPart ? QSize(size.width(), rows) : size, format);
+            if (image.colorCount() > 0 || image.depth() < 8) {
+                image.fill(0);
+            } else {
+                image.fill(Qt::white);
+            }
+        }
+        if (!reader.read(&image)) {
+            image = QImage();
+        }
+        error = reader.errorString().toStdString();
+    }
+    // A PNG too large to read whole is read row by row; so is one whose reader needed more room
+    // than its header said and gave up.
+    if (image.isNull() && png && size.isValid()) {
+        std::string rowError;
+        device.seek(0);
+        image = readPngTopRows(device, kSlotRows, kMaxPictureColumns, rowError);
+        if (tooLarge) {
+            error = rowError;
+        }
+    }
     if (image.isNull()) {
-        result.error = QStringLiteral("The file \"%1\" cannot be loaded as a picture: %2.")
-                           .arg(QFileInfo(fileName).fileName(), reader.errorString())
-                           .toStdString();
-        return result;
+        return failure(name, error);
+    }
+    if (image.width() > kMaxPictureColumns) {
+        return failure(name, tooWideReason(image.width()));
+    }
+    // Only the rows a slot shows are turned into colours.
+    if (image.height() > kSlotRows) {
+        image = image.copy(0, 0, image.width(), kSlotRows);
     }
     image = image.convertToFormat(QImage::Format_ARGB32);
+    DecodedPicture result;
     result.picture.width = image.width();
     result.picture.height = image.height();
     result.picture.rgb.resize(static_cast<std::size_t>(image.width()) *
@@ -43,6 +138,21 @@ DecodedPicture decodePictureFile(const QString& fileName) {
         }
     }
     return result;
+}
+
+DecodedPicture decodePictureFile(const QString& fileName) {
+    // Opened without waiting: a FIFO or a device is refused at once, not read from.
+    InputFile input =
+        InputFile::open(std::filesystem::path(QFile::encodeName(fileName).toStdString()));
+    if (!input.ok()) {
+        return failure(fileName, input.reason());
+    }
+    QFile file;
+    if (!file.open(input.descriptor(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        return failure(fileName, file.errorString().toStdString());
+    }
+    input.release();
+    return decodePicture(file, fileName);
 }
 
 PictureLoadResult loadSlotPictureFile(const QString& fileName) {

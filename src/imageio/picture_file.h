@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -7,14 +8,29 @@
 
 namespace varnel {
 
-// Decodes a picture file in any format Qt reads here (BMP, PNG, GIF, JPEG and more) into
-// colours; transparent parts show as white paper.  error names the reason when the file
-// cannot be read as a picture.
+// Decodes the top rows of a picture file in any format Qt reads here (BMP, PNG, GIF, JPEG and
+// more) into colours: the 16 rows a slot shows, fewer when the picture is lower (picture.height
+// is the rows read).  Transparent parts show as white paper.  error names the file and the
+// reason when it cannot be read as a picture: nothing there, no permission, a folder, a FIFO or
+// a device (refused without waiting on it), a picture too wide for a slot (told from its header,
+// before it is decoded), a format the reader does not know, or damaged data.
 struct DecodedPicture {
     RgbPicture picture;
     std::string error;
 };
 DecodedPicture decodePictureFile(const QString& fileName);
+
+// How much memory a picture may take while it is read.  A format that can be read in part
+// (JPEG) reads only the top rows, a PNG is read row by row when it is too large to read whole,
+// and any other picture that would take more than wholeBytes decoded whole is refused.
+struct PictureReadLimits {
+    qsizetype wholeBytes = qsizetype{24} << 20;
+};
+
+// The decoding of decodePictureFile, from an open device; name is what messages call it.  The
+// format is told from the content.
+DecodedPicture decodePicture(QIODevice& device, const QString& name,
+                             const PictureReadLimits& limits = {});
 
 // Decodes the file and turns it into a slot picture by the load's colour rule; error is set
 // when the file cannot be read or the picture is too wide for a slot.

@@ -17,7 +17,9 @@
 
 #include "common/port_names.h"
 #include "encoder/badge_encoder.h"
+#include "encoder/glyph_file_check.h"
 #include "encoder/glyph_font_set.h"
+#include "encoder/read_font_glyph.h"
 #include "language/ui_text_file.h"
 #include "link/badge_send.h"
 #include "link/initial_screen_upload.h"
@@ -229,14 +231,37 @@ void TForm1::lockForTransfer(bool locked) {
     escapeShortcut_->setEnabled(locked);
 }
 
+namespace {
+
+// The question before a Send whose messages need glyph files that cannot be read.
+std::string missingGlyphFilesQuestion(const std::vector<varnel::GlyphFileProblem>& unreadable) {
+    return std::string(varnel::kFontFileNotFound) + "\n" +
+           varnel::glyphFileProblemsText(unreadable) + "\n\nThe characters drawn from " +
+           (unreadable.size() == 1 ? "this file" : "these files") +
+           " would reach the badge as blank cells. Send all the same?";
+}
+
+}  // namespace
+
 void TForm1::suitempSendClick() {
     if (transferRunning()) {
         return;
     }
     varnel::BadgeEncoder& encoder = sending().encoder;
-    const varnel::EncodedBadge encoded = encoder.encode(project(), currentLanguage());
+    // Glyph files the messages need and cannot have are told once, before anything goes out;
+    // their cells stay blank if the user sends all the same.
+    const std::vector<varnel::GlyphFileProblem> unreadable =
+        encoder.glyphFileProblems(project(), currentLanguage());
+    std::vector<std::filesystem::path> blank;
+    for (const varnel::GlyphFileProblem& problem : unreadable) {
+        blank.push_back(problem.path);
+    }
+    const varnel::EncodedBadge encoded = encoder.encode(project(), currentLanguage(), blank);
     if (!encoded.refusal.empty()) {
         prompt_->message(encoded.refusal);
+        return;
+    }
+    if (!unreadable.empty() && !prompt_->confirmRisk(missingGlyphFilesQuestion(unreadable))) {
         return;
     }
     // The transfer works on its own copy of the image: the window may encode again meanwhile.

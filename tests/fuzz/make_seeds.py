@@ -7,9 +7,11 @@ fonts and launcher files; the lines a Send puts on the wire), written out as fil
 again after a file layout grows a case worth starting from; the files are committed.
 """
 
+import base64
 import os
 import shutil
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -90,6 +92,168 @@ def documents():
     yield "bad-picture-size", document(pictures={7: struct.pack("<ii", 5000, 16)})
     yield "negative-picture", document(pictures={7: struct.pack("<ii", -1, 16)})
     yield "empty-picture", document(pictures={7: picture(0, 16)})
+
+
+# The picture reader's seeds: small pictures of every kind the reader meets, and headers that
+# claim far more pixels than the files hold (see fuzz_picture.cpp).
+
+def png_file(width, height, colour_type, depth, sample, interlaced=False, palette=None, trns=None,
+             data_rows=None):
+    """sample(x, y) gives the pixel's samples as a tuple of ints; data_rows rows are coded (all
+    by default), whatever the header claims."""
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour_type]
+
+    def row_bytes(xs, y):
+        bits = []
+        for x in xs:
+            for v in sample(x, y)[:channels]:
+                bits.append(v)
+        if depth < 8:
+            out = bytearray()
+            per = 8 // depth
+            for i in range(0, len(bits), per):
+                byte = 0
+                for j, v in enumerate(bits[i:i + per]):
+                    byte |= v << (8 - depth * (j + 1))
+                out.append(byte)
+            return bytes(out)
+        if depth == 16:
+            return b"".join(struct.pack(">H", v) for v in bits)
+        return bytes(bits)
+
+    raw = bytearray()
+    if interlaced:
+        passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4),
+                  (1, 0, 2, 2), (0, 1, 1, 2)]
+        for x0, y0, dx, dy in passes:
+            xs = list(range(x0, width, dx))
+            if not xs:
+                continue
+            for y in range(y0, height, dy):
+                raw += b"\0" + row_bytes(xs, y)
+    else:
+        compressor = zlib.compressobj(9)
+        data = b""
+        for y in range(height if data_rows is None else data_rows):
+            data += compressor.compress(b"\0" + row_bytes(range(width), y))
+        data += compressor.flush()
+    if interlaced:
+        data = zlib.compress(bytes(raw), 9)
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(
+        ">IIBBBBB", width, height, depth, colour_type, 0, 0, 1 if interlaced else 0))
+    if palette is not None:
+        out += chunk(b"PLTE", bytes(c for rgb in palette for c in rgb))
+    if trns is not None:
+        out += chunk(b"tRNS", trns)
+    return out + chunk(b"IDAT", data) + chunk(b"IEND", b"")
+
+
+def bmp24(width, height, rgb, data_rows=None):
+    """The bottom data_rows rows are written (all by default), whatever the header claims."""
+    stride = (width * 3 + 3) & ~3
+    pixels = b""
+    for y in reversed(range(height - (height if data_rows is None else data_rows), height)):
+        row = b"".join(bytes(reversed(rgb(x, y))) for x in range(width))
+        pixels += row.ljust(stride, b"\0")
+    size = stride * height
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, size, 2835, 2835, 0, 0)
+    return b"BM" + struct.pack("<IHHI", 14 + len(header) + size, 0, 0, 54) + header + pixels
+
+
+def gif(width, height, index, colours):
+    """A GIF of one frame with a global palette of four colours, LZW-coded."""
+    code_size = 2
+    clear, end = 1 << code_size, (1 << code_size) + 1
+    codes = []
+    table = {bytes([i]): i for i in range(clear)}
+    next_code, width_bits = end + 1, code_size + 1
+    codes.append((clear, width_bits))
+    current = b""
+    for y in range(height):
+        for x in range(width):
+            c = bytes([index(x, y)])
+            if current + c in table:
+                current += c
+                continue
+            codes.append((table[current], width_bits))
+            if next_code < 4096:
+                table[current + c] = next_code
+                next_code += 1
+                if next_code - 1 == (1 << width_bits) and width_bits < 12:
+                    width_bits += 1
+            else:
+                codes.append((clear, width_bits))
+                table = {bytes([i]): i for i in range(clear)}
+                next_code, width_bits = end + 1, code_size + 1
+            current = c
+    codes.append((table[current], width_bits))
+    codes.append((end, width_bits))
+    bits, count, stream = 0, 0, bytearray()
+    for code, n in codes:
+        bits |= code << count
+        count += n
+        while count >= 8:
+            stream.append(bits & 0xFF)
+            bits >>= 8
+            count -= 8
+    if count:
+        stream.append(bits & 0xFF)
+    blocks = b"".join(bytes([len(stream[i:i + 255])]) + bytes(stream[i:i + 255])
+                      for i in range(0, len(stream), 255)) + b"\0"
+    palette = bytes(c for rgb in colours for c in rgb)
+    return (b"GIF89a" + struct.pack("<HHBBB", width, height, 0x81, 0, 0) + palette +
+            b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0) + bytes([code_size]) +
+            blocks + b"\x3b")
+
+
+# A 16 x 16 baseline JPEG, its left half black (written once by ImageMagick).
+SMALL_JPEG = base64.b64decode(
+    "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAMCAgMCAgMDAwMEAwMEBQgFBQQEBQoHBwYIDAoMDAsKCwsNDhIQDQ4R"
+    "DgsLEBYQERMUFRUVDA8XGBYUGBIUFRT/wAALCAAQABABAREA/8QAFQABAQAAAAAAAAAAAAAAAAAACgn/xAAUEAEA"
+    "AAAAAAAAAAAAAAAAAAAA/9oACAEBAAA/AJVFUCrlUP/Z")
+
+
+def picture_seeds():
+    stripes = [(0, 0, 0), (128, 0, 0), (254, 0, 0), (255, 0, 0), (127, 0, 0), (0, 255, 0),
+               (128, 0, 1), (255, 255, 255)]
+    write("picture", "png-rgb", png_file(32, 16, 2, 8, lambda x, y: stripes[x // 4]))
+    write("picture", "png-rgba16", png_file(
+        8, 18, 6, 16, lambda x, y: (0, 0, 0, 65535 if x < 4 else 0) if y < 16 else (0, 0, 0, 65535)))
+    write("picture", "png-grey16", png_file(8, 20, 0, 16, lambda x, y: (x * 9000,)))
+    write("picture", "png-palette-transparent", png_file(
+        24, 20, 3, 4, lambda x, y: ((x + y) % 3,), palette=[(0, 0, 0), (200, 0, 0), (255, 255, 255)],
+        trns=b"\xff\x80"))
+    write("picture", "png-interlaced", png_file(
+        20, 18, 2, 8, lambda x, y: (0, 0, 0) if (x + y) % 5 == 0 else (255, 255, 255),
+        interlaced=True))
+    # 2000 x 16000 pixels in a few kilobytes: read by its top rows only.
+    write("picture", "png-tall-grey1", png_file(
+        2000, 16000, 0, 1, lambda x, y: (0,) if x < 10 and y < 10 else (1,)))
+    # A header wider than a slot takes, and one far taller than its data.
+    write("picture", "png-too-wide", png_file(2001, 2, 0, 1, lambda x, y: (1,)))
+    write("picture", "png-claims-rows", png_file(16, 1000000, 0, 8, lambda x, y: (0,), data_rows=20))
+    # Headers of 2000 x 16000 colour pixels (128 MiB whole) before 16 rows of data: a reader
+    # that took the header's word would hold them all.
+    write("picture", "png-rgb-claims-rows", png_file(
+        2000, 16000, 2, 8, lambda x, y: (0, 0, 0) if x < 10 else (255, 255, 255), data_rows=16))
+    write("picture", "bmp-claims-rows",
+          bmp24(2000, 16000, lambda x, y: (0, 0, 0), data_rows=4))
+    write("picture", "bmp24", bmp24(20, 18, lambda x, y: stripes[x % 8]))
+    write("picture", "gif-small", gif(40, 16, lambda x, y: x // 10,
+                                      [(0, 0, 0), (192, 0, 0), (255, 0, 0), (255, 255, 255)]))
+    # 2000 x 9000 pixels in a few kilobytes, more than a whole read may take: refused.
+    write("picture", "gif-tall", gif(2000, 9000, lambda x, y: 0,
+                                     [(255, 255, 255), (0, 0, 0), (0, 0, 0), (0, 0, 0)]))
+    write("picture", "jpeg-small", SMALL_JPEG)
+    write("picture", "pbm", b"P4\n16 16\n" + b"\xf0\x0f" * 16)
+    write("picture", "ppm", b"P6\n4 4\n255\n" + bytes([0, 0, 0, 128, 0, 0, 255, 0, 0, 9, 9, 9]) * 4)
+    write("picture", "xbm", b"#define x_width 8\n#define x_height 2\nstatic char x_bits[] = {\n"
+                            b"0x0f, 0xf0 };\n")
 
 
 def main():
@@ -223,6 +387,8 @@ def main():
           paced(b"\x02\x33\x00"))
     write("badge_protocol", "upload", b"T" + paced(b"T\x00") +
           b"".join(paced(packet(0x40 * i, bytes([i]) * 64), 6) for i in range(48)) + paced(b"\x02\x33\xff"))
+
+    picture_seeds()
 
 
 if __name__ == "__main__":

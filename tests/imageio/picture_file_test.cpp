@@ -178,6 +178,90 @@ TEST_F(ImageioPictureFileTest, RefusesWhatCannotGoIntoASlot) {
     EXPECT_NE(loadSlotPictureFile(dir.filePath(QStringLiteral("missing.bmp"))).error, "");
 }
 
+// A PNG too large to read whole is read row by row; the rows come out exactly as the whole
+// read gives them, whatever the PNG stores: a palette with or without transparency, grey, 16 bits
+// a channel, alpha, interlacing.
+TEST_F(ImageioPictureFileTest, PngReadRowByRowGivesWhatTheWholeReadGives) {
+    // 40 x 20: the colour stripes on the top rows, grey and colour steps below, row 16 on black.
+    const QString ppm = writePpm(QStringLiteral("source.ppm"), 40, 20, [](int x, int y) {
+        if (y >= 16) {
+            return Rgb{0, 0, 0};
+        }
+        if (y < 8) {
+            return kStripes[x % 32 / 4];
+        }
+        return Rgb{(x * 37 + y * 11) % 256, (x * 13) % 256, (y * 29) % 256};
+    });
+    struct Variant {
+        const char* name;
+        QStringList options;
+    };
+    const Variant variants[] = {
+        {"palette", {QStringLiteral("PNG8:")}},
+        {"palette-transparent",
+         {QStringLiteral("-transparent"), QStringLiteral("white"), QStringLiteral("PNG8:")}},
+        {"rgb", {QStringLiteral("PNG24:")}},
+        {"rgba",
+         {QStringLiteral("-transparent"), QStringLiteral("black"), QStringLiteral("PNG32:")}},
+        {"rgb16", {QStringLiteral("PNG48:")}},
+        {"rgba16",
+         {QStringLiteral("-transparent"), QStringLiteral("black"), QStringLiteral("PNG64:")}},
+        {"grey", {QStringLiteral("-colorspace"), QStringLiteral("Gray"), QStringLiteral("PNG:")}},
+        {"grey16",
+         {QStringLiteral("-colorspace"), QStringLiteral("Gray"), QStringLiteral("-depth"),
+          QStringLiteral("16"), QStringLiteral("PNG:")}},
+        {"interlaced",
+         {QStringLiteral("-interlace"), QStringLiteral("PNG"), QStringLiteral("PNG24:")}},
+    };
+    for (const Variant& v : variants) {
+        QStringList args{ppm};
+        args += v.options.mid(0, v.options.size() - 1);
+        const QString out = dir.filePath(QString::fromLatin1(v.name) + QStringLiteral(".png"));
+        args.append(v.options.last() + out);
+        convert(args);
+        QFile whole(out);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly)) << v.name;
+        const DecodedPicture byQt = decodePicture(whole, out);
+        QFile rows(out);
+        ASSERT_TRUE(rows.open(QIODevice::ReadOnly)) << v.name;
+        const DecodedPicture byRows = decodePicture(rows, out, PictureReadLimits{1});
+        ASSERT_EQ(byQt.error, "") << v.name;
+        ASSERT_EQ(byRows.error, "") << v.name;
+        EXPECT_EQ(byQt.picture.width, 40) << v.name;
+        EXPECT_EQ(byQt.picture.height, 16) << v.name;
+        EXPECT_EQ(byRows.picture.width, byQt.picture.width) << v.name;
+        EXPECT_EQ(byRows.picture.height, byQt.picture.height) << v.name;
+        EXPECT_EQ(byRows.picture.rgb, byQt.picture.rgb) << v.name;
+    }
+}
+
+// The width is known from the header: a picture too wide for a slot is refused before a pixel
+// of it is decoded, and so is one too large to read whole in a format that cannot be read in
+// part.
+TEST_F(ImageioPictureFileTest, SizesAreLookedAtBeforeTheDecoding) {
+    const QString ppm = writePpm(QStringLiteral("small.ppm"), 40, 40, [](int, int) {
+        return Rgb{0, 0, 0};
+    });
+    const QString gif = convert({ppm, dir.filePath(QStringLiteral("small.gif"))});
+    QFile file(gif);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // 40 x 40 pixels take 6400 bytes whole.
+    EXPECT_EQ(decodePicture(file, gif, PictureReadLimits{6400}).error, "");
+    file.seek(0);
+    const std::string refused = decodePicture(file, gif, PictureReadLimits{6399}).error;
+    EXPECT_NE(refused.find("it has 40 x 40 pixels; a picture of more than 1599 pixels is read "
+                           "only from PNG or JPEG"),
+              std::string::npos)
+        << refused;
+    // A JPEG is read by its top rows, whatever its size.
+    const QString jpg = convert({ppm, dir.filePath(QStringLiteral("small.jpg"))});
+    QFile jpeg(jpg);
+    ASSERT_TRUE(jpeg.open(QIODevice::ReadOnly));
+    const DecodedPicture top = decodePicture(jpeg, jpg, PictureReadLimits{4});
+    EXPECT_EQ(top.error, "");
+    EXPECT_EQ(top.picture.height, 16);
+}
+
 TEST(ImageioFormats, OffersTheCommonFormats) {
     QStringList suffixes = readablePictureSuffixes();
     for (const char* s : {"bmp", "png", "gif", "jpg", "jpeg"}) {

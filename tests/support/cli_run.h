@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,15 @@ struct CliRun {
     std::string err;
     double seconds = 0;  // from the start to the end, on the wall clock
     bool timedOut = false;
+    long maxRssKb = 0;  // the most memory the program held at once (resident, in KiB)
+};
+
+// Where a program's standard output goes.
+enum class StandardOutput {
+    Kept,               // a file, whose content becomes CliRun::out
+    Full,               // /dev/full: every write fails with "No space left on device"
+    Closed,             // no descriptor 1 at all
+    PipeWithoutReader,  // a pipe whose reading end is closed
 };
 
 struct CliOptions {
@@ -44,6 +54,7 @@ struct CliOptions {
     // negative.
     int signalAfterMs = -1;
     int signal = SIGINT;
+    StandardOutput output = StandardOutput::Kept;
 };
 
 namespace cli_run_detail {
@@ -98,7 +109,25 @@ inline CliRun runProgram(const std::filesystem::path& exe, const std::vector<std
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int pipeEnds[2] = {-1, -1};
+    switch (options.output) {
+        case StandardOutput::Kept:
+            posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0644);
+            break;
+        case StandardOutput::Full:
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+            break;
+        case StandardOutput::Closed:
+            posix_spawn_file_actions_addclose(&actions, 1);
+            break;
+        case StandardOutput::PipeWithoutReader:
+            if (pipe2(pipeEnds, O_CLOEXEC) == 0) {
+                ::close(pipeEnds[0]);
+                posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+            }
+            break;
+    }
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
     CliRun run;
@@ -107,6 +136,9 @@ inline CliRun runProgram(const std::filesystem::path& exe, const std::vector<std
     pid_t pid = -1;
     const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (pipeEnds[1] >= 0) {
+        ::close(pipeEnds[1]);
+    }
     if (spawned != 0) {
         run.err = "cannot start " + exe.string() + ": " + std::strerror(spawned);
         return run;
@@ -120,9 +152,11 @@ inline CliRun runProgram(const std::filesystem::path& exe, const std::vector<std
             kill(pid, options.signal);
             signalled = true;
         }
-        const pid_t waited = waitpid(pid, &raw, WNOHANG);
+        struct rusage usage {};
+        const pid_t waited = wait4(pid, &raw, WNOHANG, &usage);
         if (waited == pid) {
             ended = true;
+            run.maxRssKb = usage.ru_maxrss;
             break;
         }
         if (waited < 0 && errno != EINTR) {

@@ -1,16 +1,15 @@
 #pragma once
 
-// Pauses on the serial line as the link tests measure them: wall time between two moments, the
-// pause the sender owes after each packet, and how far the virtual badge's own measurement of a
-// pause can be trusted.
+// Pauses on the serial line as the link tests measure them at the sender: wall time between two
+// moments and the pause the sender owes after each packet.  (What a receiver measures depends on
+// when it gets to run: on a busy machine a pause can look shorter than it was, so those figures
+// belong to the send benchmark, never to a test.)
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "link/badge_send.h"
@@ -45,33 +44,5 @@ inline int pauseAfterPacket(unsigned address) {
            : address < badge_memory::kCellBase ? kHeaderPacketPauseMs
                                                : kBitmapPacketPauseMs;
 }
-
-// The pauses the virtual badge saw before each record.  The badge timestamps bytes when it reads
-// them, and a pseudo-terminal hands bytes over through a kernel worker: on a busy machine a pause
-// can look several milliseconds shorter than it was on the line.  Single pauses are allowed that
-// much; where there are enough of a kind, their median must reach the full value.
-class ObservedPauses {
-  public:
-    static constexpr double kSlackMs = 10.0;
-    static constexpr std::size_t kMedianSamples = 8;
-
-    // A gap the badge measured where the sender owed pauseMs.
-    void add(int pauseMs, double gapMs, const std::string& what) {
-        EXPECT_GE(gapMs, pauseMs - kSlackMs) << what;
-        gaps_[pauseMs].push_back(gapMs);
-    }
-
-    // Every kind of pause seen often enough reaches its full value in the median.
-    void expectMediansReached() const {
-        for (const auto& [pauseMs, measured] : gaps_) {
-            if (measured.size() >= kMedianSamples) {
-                EXPECT_GE(median(measured), pauseMs) << pauseMs << " ms pauses";
-            }
-        }
-    }
-
-  private:
-    std::map<int, std::vector<double>> gaps_;
-};
 
 }  // namespace varnel::testing

@@ -46,8 +46,9 @@ const char* kUsage =
     "  --silent    do not answer the probe\n"
     "  --baud      take bytes no faster than a line at this rate would bring them (ten bits a\n"
     "              byte), answer when the probe has fully arrived, and report each pause as\n"
-    "              the line shows it: from the last stop bit to the next start bit; where the\n"
-    "              system allows it, the badge then runs with real-time priority\n";
+    "              the line shows it: from the last stop bit to the next start bit\n"
+    "  Where the system allows it, the badge runs with real-time priority, so that it answers\n"
+    "  the probe within the sender's 10 ms on a busy machine too, as a real badge does.\n";
 
 struct Options {
     std::string link;
@@ -305,14 +306,14 @@ int main(int argc, char** argv) {
 
     // Wake-ups on time: the default timer slack would blur the times a line with a rate gives.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-    if (options->baud > 0) {
-        // A badge reads its line as the bytes come; on a busy machine a late wake-up would show
-        // a pause shorter than the one on the line.  Where the system allows it, the badge runs
-        // before ordinary programs (it sleeps nearly all the time).
-        sched_param priority{};
-        priority.sched_priority = 1;
-        sched_setscheduler(0, SCHED_FIFO, &priority);
-    }
+    // A badge answers the probe at once and reads its line as the bytes come.  On a busy machine
+    // an ordinary process wakes late: the sender's 10 ms for the answer would run out (about one
+    // probe in five beside two busy loops), and a line with a rate would show pauses shorter
+    // than the ones on it.  Where the system allows it, the badge runs before ordinary programs
+    // (it sleeps nearly all the time).
+    sched_param priority{};
+    priority.sched_priority = 1;
+    sched_setscheduler(0, SCHED_FIFO, &priority);
 
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     char slaveName[256] = {};
@@ -370,6 +371,17 @@ int main(int argc, char** argv) {
             break;
         }
         if (ready > 0 && (waiting[1].revents & POLLIN) != 0) {
+            // Asked to stop: what the sender wrote before has arrived and counts, however late
+            // this process got round to reading it.
+            if (endedAt < 0) {
+                int queued = 0;
+                ioctl(master, FIONREAD, &queued);
+                std::vector<std::uint8_t> rest(static_cast<std::size_t>(std::max(queued, 0)));
+                const ssize_t n = rest.empty() ? 0 : read(master, rest.data(), rest.size());
+                if (n > 0) {
+                    badge.take(rest.data(), static_cast<std::size_t>(n), nowMs(), master);
+                }
+            }
             break;
         }
         if (endedAt >= 0) {

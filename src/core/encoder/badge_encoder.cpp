@@ -14,17 +14,24 @@ BadgeEncoder::BadgeEncoder(std::filesystem::path programFolder, UserPrompt& prom
                            GlyphFileAccess& files)
     : fonts_(std::move(programFolder)), prompt_(&prompt), files_(&files) {}
 
-EncodedBadge BadgeEncoder::encode(const BadgeProject& project, Language language) {
+EncodedBadge BadgeEncoder::encode(const BadgeProject& project, Language language,
+                                  const std::vector<std::filesystem::path>& blank) {
     EncodedBadge result;
     result.sequence = sendSequence(project);
     result.refusal = checkMessagesFit(project, result.sequence, language);
     if (!result.refusal.empty()) {
         return result;
     }
-    EncodingContext ctx{image_, cellCount_, glyphs_, fonts_, *prompt_, *files_};
+    BlankGlyphFiles files(*files_, blank);
+    EncodingContext ctx{image_, cellCount_, glyphs_, fonts_, *prompt_, files};
     runEncodingPass(ctx, project, result.sequence, language);
     result.cells = cellCount_;
     return result;
+}
+
+std::vector<GlyphFileProblem> BadgeEncoder::glyphFileProblems(const BadgeProject& project,
+                                                              Language language) {
+    return unreadableGlyphFiles(project, sendSequence(project), language, fonts_, *files_);
 }
 
 std::array<std::uint8_t, 64> BadgeEncoder::readResidentFontBlock(int block) {

@@ -10,6 +10,7 @@
 #include "encoder/device_image.h"
 #include "encoder/glyph_buffer.h"
 #include "encoder/glyph_file_access.h"
+#include "encoder/glyph_file_check.h"
 #include "encoder/glyph_font_set.h"
 #include "project/badge_project.h"
 
@@ -32,7 +33,14 @@ class BadgeEncoder {
 
     // Derives the send sequence and rebuilds the image from it.  When a message or the whole
     // set does not fit into the badge, nothing is encoded and the image keeps its last content.
-    EncodedBadge encode(const BadgeProject& project, Language language);
+    // Glyph files given as blank read as blank glyphs, without a message for each (the user was
+    // told once that they cannot be read, and chose to send all the same).
+    EncodedBadge encode(const BadgeProject& project, Language language,
+                        const std::vector<std::filesystem::path>& blank = {});
+
+    // The glyph files that encoding the project's send sequence needs and that cannot be read,
+    // each named once, before anything is encoded.
+    std::vector<GlyphFileProblem> glyphFileProblems(const BadgeProject& project, Language language);
 
     const DeviceImage& image() const { return image_; }
     int cellCount() const { return cellCount_; }

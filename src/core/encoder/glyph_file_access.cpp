@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "common/input_file.h"
+
 namespace varnel {
 
 namespace {
@@ -13,23 +15,22 @@ class SystemGlyphFiles : public GlyphFileAccess {
   public:
     std::optional<std::size_t> readAt(const std::filesystem::path& path, std::int64_t offset,
                                       std::span<std::uint8_t> dest) override {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            if (errno == ENOENT || errno == ENOTDIR) {
+        const InputFile file = InputFile::open(path);
+        if (!file.ok()) {
+            // Nothing there, or something that is no file (a folder, a FIFO, a device): no font
+            // file.  A file that is there but cannot be read gives nothing.
+            if (file.missing() || file.notAFile()) {
                 return std::nullopt;
             }
             return 0;
         }
+        const int fd = file.descriptor();
         std::size_t got = 0;
-        bool missing = false;
         if (offset >= 0 && ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) == offset) {
             while (got < dest.size()) {
                 ssize_t n = ::read(fd, dest.data() + got, dest.size() - got);
                 if (n < 0 && errno == EINTR) {
                     continue;
-                }
-                if (n < 0 && errno == EISDIR) {
-                    missing = true;  // a folder is no font file
                 }
                 if (n <= 0) {
                     break;
@@ -37,11 +38,15 @@ class SystemGlyphFiles : public GlyphFileAccess {
                 got += static_cast<std::size_t>(n);
             }
         }
-        ::close(fd);
-        if (missing) {
+        return got;
+    }
+
+    std::optional<std::string> problem(const std::filesystem::path& path) override {
+        const InputFile file = InputFile::open(path);
+        if (file.ok()) {
             return std::nullopt;
         }
-        return got;
+        return file.reason();
     }
 };
 

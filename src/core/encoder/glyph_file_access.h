@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace varnel {
 
@@ -20,9 +21,23 @@ class GlyphFileAccess {
     virtual std::optional<std::size_t> readAt(const std::filesystem::path& path,
                                               std::int64_t offset,
                                               std::span<std::uint8_t> dest) = 0;
+
+    // Why the file at path cannot serve glyphs at all, for the user ("No such file or
+    // directory", "it is a FIFO (named pipe), not a file", "Permission denied"); nothing when it
+    // can be read (a file too short for a glyph is told glyph by glyph).  By default a file is
+    // there when a read of nothing at its start finds it.
+    virtual std::optional<std::string> problem(const std::filesystem::path& path) {
+        std::uint8_t none = 0;
+        if (!readAt(path, 0, std::span<std::uint8_t>(&none, 0))) {
+            return std::string("No such file or directory");
+        }
+        return std::nullopt;
+    }
 };
 
-// The real file system: open, seek, read, close for every call; nothing is cached.
+// The real file system: open, seek, read, close for every call; nothing is cached.  Only a
+// regular file is read: a FIFO, a device or a folder counts as no file, and opening one never
+// waits.
 GlyphFileAccess& systemGlyphFiles();
 
 }  // namespace varnel

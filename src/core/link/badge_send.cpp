@@ -36,8 +36,8 @@ LinkResult sendToBadge(const SendJob& job, SerialPorts& ports, Sleeper& sleeper,
     const int n = std::min(static_cast<int>(job.sequence.size()), kMaxMessages);
     const LinkEndRecord end = LinkEndRecord::forMessageCount(n);
 
-    PortChoice choice =
-        choosePort(ScanKind::Send, job.port, link_texts::kSendCannotOpen, ports, user, cancel);
+    PortChoice choice = choosePort(ScanKind::Send, job.port, link_texts::kSendCannotOpen, ports,
+                                   user, cancel, job.check);
     if (choice.ended) {
         return *choice.ended;
     }
@@ -96,7 +96,10 @@ LinkResult sendToBadge(const SendJob& job, SerialPorts& ports, Sleeper& sleeper,
     if (writer.stopAsked() || !writer.write(end.bytes(), false)) {
         return writer.end();
     }
-    return writer.finish();
+    LinkResult result = writer.finish();
+    result.answered = choice.answered;
+    result.device = choice.device;
+    return result;
 }
 
 }  // namespace varnel

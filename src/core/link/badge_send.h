@@ -27,6 +27,7 @@ struct SendJob {
     std::span<const std::uint8_t, badge_memory::kSize> image;  // the badge memory image
     int cells = 0;                                             // bitmap cells used
     std::optional<int> port;                                   // the chosen port; none: scan
+    bool check = false;  // probe the chosen port first, as the scan does
 };
 
 // Bitmap packets for a cell count: two cells per packet, never past the end of the image.

@@ -36,7 +36,10 @@ LinkResult uploadInitialScreen(std::optional<int> port, const FontBlockReader& r
     if (writer.stopAsked() || !writer.write(LinkEndRecord(0xFF).bytes(), false)) {
         return writer.end();
     }
-    return writer.finish();
+    LinkResult result = writer.finish();
+    result.answered = choice.answered;
+    result.device = choice.device;
+    return result;
 }
 
 }  // namespace varnel

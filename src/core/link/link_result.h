@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "link/serial_error.h"
@@ -26,6 +27,11 @@ struct LinkResult {
     int port = 0;                      // the port used, 0 when none was opened
     SerialError error;                 // why the port could not be opened or written
     std::vector<PortRefusal> refused;  // ports the scan could not open (no permission, busy, ...)
+    // A badge answered the probe before the transfer (the scan found it, or the chosen port was
+    // checked).  Without it, Completed means every byte left the port, not that a badge took
+    // them: nothing is read back.
+    bool answered = false;
+    std::string device = {};  // the device of the port used, as it was when the transfer began
 };
 
 }  // namespace varnel

@@ -1,5 +1,7 @@
 #include "link/port_map.h"
 
+#include <limits.h>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -18,10 +20,15 @@ bool validPort(int port) {
     return port >= kFirstPortNumber && port <= kLastPortNumber;
 }
 
+// The first line of a pin file, read no further than the longest path the system takes: a pin
+// file that is no pin (a log file put there by mistake) costs nothing, whatever its size.
 std::string trimmedFirstLine(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
+    constexpr std::size_t kLongestPath = PATH_MAX;
+    std::ifstream in(file, std::ios::binary);
+    std::string line(kLongestPath, '\0');
+    in.read(line.data(), static_cast<std::streamsize>(line.size()));
+    line.resize(static_cast<std::size_t>(in.gcount()));
+    line.erase(std::min(line.find('\n'), line.size()));
     auto notSpace = [](unsigned char c) { return !std::isspace(c); };
     line.erase(line.begin(), std::find_if(line.begin(), line.end(), notSpace));
     line.erase(std::find_if(line.rbegin(), line.rend(), notSpace).base(), line.end());

@@ -34,6 +34,19 @@ bool probe(SerialPorts& ports, int port, SerialError& setUp) {
     return answer.error.ok() && answer.byte == kProbe;
 }
 
+// After the badge answered the probe of a Send: the letters 'A' to 'E', each followed by a read
+// whose outcome is not looked at.  A rejected write ends them.
+SerialError writeLetters(SerialPorts& ports, int port) {
+    for (std::uint8_t letter = 'A'; letter <= 'E'; ++letter) {
+        SerialError written = ports.writeByte(port, letter);
+        if (!written.ok()) {
+            return written;
+        }
+        ports.readByte(port);
+    }
+    return SerialError::none();
+}
+
 }  // namespace
 
 std::optional<int> portFromComBoxIndex(int index) {
@@ -98,22 +111,21 @@ ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user,
         if (send) {
             user.setStatusPanel(1, std::string(link_texts::kCom) + std::to_string(port));
             user.setStatusPanel(2, "");
-            for (std::uint8_t letter = 'A'; letter <= 'E'; ++letter) {
-                SerialError written = ports.writeByte(port, letter);
-                if (!written.ok()) {
-                    outcome.writeError = written;
-                    break;
-                }
-                ports.readByte(port);
-            }
+            outcome.writeError = writeLetters(ports, port);
         }
         return outcome;
     }
     return outcome;
 }
 
+std::string noAnswerMessage(int port, const std::string& device) {
+    return "No badge answered on " + portCaption(port) +
+           (device.empty() ? std::string() : " (" + device + ")") +
+           ": check that the badge is switched on and plugged in there.";
+}
+
 PortChoice choosePort(ScanKind kind, std::optional<int> chosen, const char* cannotOpenText,
-                      SerialPorts& ports, LinkUser& user, const Cancellation& cancel) {
+                      SerialPorts& ports, LinkUser& user, const Cancellation& cancel, bool check) {
     PortChoice choice;
     if (chosen) {
         choice.port = *chosen;
@@ -122,6 +134,29 @@ PortChoice choosePort(ScanKind kind, std::optional<int> chosen, const char* cann
             user.message(cannotOpenMessage(cannotOpenText, opened));
             user.setSendPicture(SendPicture::Red);
             choice.ended = LinkResult{LinkOutcome::PortNotOpened, 0, opened, {}};
+            return choice;
+        }
+        choice.device = ports.deviceName(choice.port);
+        if (!check) {
+            return choice;
+        }
+        // Asked as the scan asks: a port whose line cannot be set up is one that did not open.
+        SerialError setUp;
+        if (!probe(ports, choice.port, setUp)) {
+            ports.close(choice.port);
+            if (!setUp.ok()) {
+                user.message(cannotOpenMessage(cannotOpenText, setUp));
+                user.setSendPicture(SendPicture::Red);
+                choice.ended = LinkResult{LinkOutcome::PortNotOpened, 0, setUp, {}};
+            } else {
+                user.message(noAnswerMessage(choice.port, choice.device));
+                choice.ended = LinkResult{LinkOutcome::NoBadgeFound, 0, {}, {}};
+            }
+            return choice;
+        }
+        choice.answered = true;
+        if (kind == ScanKind::Send) {
+            choice.scan.writeError = writeLetters(ports, choice.port);
         }
         return choice;
     }
@@ -134,6 +169,8 @@ PortChoice choosePort(ScanKind kind, std::optional<int> chosen, const char* cann
         choice.ended = LinkResult{LinkOutcome::NoBadgeFound, 0, {}, choice.scan.refused};
     } else {
         choice.port = *choice.scan.port;
+        choice.answered = true;
+        choice.device = ports.deviceName(choice.port);
     }
     return choice;
 }

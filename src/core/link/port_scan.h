@@ -41,14 +41,22 @@ ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user,
                          const Cancellation& cancel = Cancellation::never());
 
 // Where a transfer goes: the port the user chose, opened, or the one the scan found, left open.
-// When there is none the user has been told and `ended` is the transfer's result: the chosen
-// port did not open (cannotOpenText and why), no badge answered, or the scan was stopped.
+// A chosen port is used without a probe unless `check` asks for one first, as the scan makes it
+// (then the letters 'A' to 'E' follow for a Send).  When there is no port the user has been told
+// and `ended` is the transfer's result: the chosen port did not open (cannotOpenText and why),
+// no badge answered, or the scan was stopped.
 struct PortChoice {
     int port = 0;
+    bool answered = false;  // a badge answered the probe on the port (scan or check)
+    std::string device;     // the device the port stood for when it was opened
     std::optional<LinkResult> ended;
-    ScanOutcome scan;  // what the scan found, when there was one
+    ScanOutcome scan;  // what the scan or the check found
 };
 PortChoice choosePort(ScanKind kind, std::optional<int> chosen, const char* cannotOpenText,
-                      SerialPorts& ports, LinkUser& user, const Cancellation& cancel);
+                      SerialPorts& ports, LinkUser& user, const Cancellation& cancel,
+                      bool check = false);
+
+// The message for a chosen port on which no badge answered the probe.
+std::string noAnswerMessage(int port, const std::string& device);
 
 }  // namespace varnel

@@ -1,5 +1,7 @@
 #include "link/stream_link_user.h"
 
+#include "codec/printable_text.h"
+
 namespace varnel {
 
 namespace {
@@ -18,8 +20,9 @@ void StreamLinkUser::endBar() {
 void StreamLinkUser::lines(const std::string& text) {
     endBar();
     std::string line;
+    // A message may name what a pin file holds or a path: nothing in it acts on the terminal.
     auto flush = [&] {
-        out_ << prefix_ << line << "\n";
+        out_ << prefix_ << printableText(line) << "\n";
         line.clear();
     };
     for (char c : text) {
@@ -87,11 +90,10 @@ void StreamLinkUser::showNoBadgeWarning() {
     lines("Please choose a com port  and try it again!");
 }
 
-void StreamLinkUser::setSendPicture(SendPicture picture) {
+void StreamLinkUser::setSendPicture(SendPicture) {
+    // The end of the bar; the caller says how the transfer ended, knowing whether a badge
+    // answered before it.
     endBar();
-    if (picture == SendPicture::Green) {
-        lines("done");
-    }
 }
 
 }  // namespace varnel

@@ -10,7 +10,8 @@ namespace varnel {
 
 // Shows a transfer as text: every message, status text and the warning as lines, the progress
 // as a bar redrawn in place on a terminal or as a line every tenth elsewhere.  Questions go to
-// the given answerer.
+// the given answerer.  The Send picture only ends the bar: how the transfer ended is for the
+// caller to say, who knows whether a badge answered before it.
 class StreamLinkUser : public LinkUser {
   public:
     using Answerer = std::function<bool(const std::string& question)>;

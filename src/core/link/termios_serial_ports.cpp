@@ -144,7 +144,8 @@ SerialError TermiosSerialPorts::openError(const std::string& device, int error) 
         case ENXIO:
         case ENOTDIR:
             return SerialError::make(SerialErrorKind::NoSuchPort, device,
-                                     device + " is not there; check that the cable is plugged in.");
+                                     device + " is not there (" + std::strerror(error) +
+                                         "); check that the cable is plugged in.");
         case EACCES:
         case EPERM: {
             struct stat status {};

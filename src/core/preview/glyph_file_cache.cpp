@@ -30,13 +30,10 @@ std::optional<std::size_t> GlyphFileCache::readAt(const std::filesystem::path& p
             }
             return 0;
         }
-        if (S_ISDIR(info.st_mode)) {
-            // A folder is no font file, found out only when something is read from it.
+        if (!S_ISREG(info.st_mode)) {
+            // A folder, a FIFO or a device is no font file.
             files_.erase(path);
-            if (offset >= 0 && !dest.empty()) {
-                return std::nullopt;
-            }
-            return 0;
+            return std::nullopt;
         }
         const Stamp stamp{static_cast<std::uintmax_t>(info.st_size), info.st_mtim.tv_sec,
                           info.st_mtim.tv_nsec, static_cast<std::uintmax_t>(info.st_dev),

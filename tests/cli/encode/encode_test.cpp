@@ -13,6 +13,7 @@
 #include "files/document_file.h"
 #include "language/language_id.h"
 #include "support/cli_run.h"
+#include "support/glyph_folder.h"
 #include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 
@@ -121,30 +122,93 @@ TEST_F(CliEncodeTest, RefusesAnOverLongMessageAndWritesNothing) {
     EXPECT_NE(run.err.find("Message 5 is too long for the badge."), std::string::npos);
 }
 
-TEST_F(CliEncodeTest, GlyphErrorsGoToStderrAndEncodingGoesOn) {
-    // A copy of the tool in a folder without glyph files.
+// The glyph files a document needs are looked at before anything is written: each that cannot
+// be read is named once, with why, and nothing is written (a FIFO is refused at once, not waited
+// on).  A file the messages do not need may be missing.
+TEST_F(CliEncodeTest, GlyphFilesTheMessagesNeedAreCheckedFirst) {
+    using testing::GlyphFileFault;
+    struct Case {
+        const char* language;
+        const char* text;
+        const char* file;
+        GlyphFileFault fault;
+        bool refused;
+    };
+    const Case cases[] = {
+        // A kanji (ms1.bin, set 1) and a picture, four times each.
+        {"jp", "\x88\x9F~+\x88\x9F~+\x88\x9F~+\x88\x9F~+", "JAPANESE/ms1.bin",
+         GlyphFileFault::Missing, true},
+        {"jp", "\x88\x9F~+", "12 PICTURE.bin", GlyphFileFault::Fifo, true},
+        {"jp", "\x88\x9F~+", "JAPANESE/ms1.bin", GlyphFileFault::Folder, true},
+        // "~2" switches to set 2: its double-byte file is needed, set 1's is not.
+        {"jp", "~2\x88\x9F", "JAPANESE/ms mingchao.bin", GlyphFileFault::Fifo, true},
+        {"jp", "~2\x88\x9F", "JAPANESE/ms1.bin", GlyphFileFault::Missing, false},
+        // Half-width katakana come from ASCII.bin.
+        {"jp", "\xB1\xB2", "JAPANESE/ASCII.bin", GlyphFileFault::Missing, true},
+        // Korean's file is no Japanese text's business.
+        {"jp", "A\x88\x9F", "KOREAN/gulrim.bin", GlyphFileFault::Missing, false},
+        // Accented letters and Cyrillic come from the single-byte files of their code pages.
+        {"en", "caf\xE9", "ENGLISH/CP1252.bin", GlyphFileFault::Missing, true},
+        {"ru", "\xCF\xF0\xE8", "RUSSIAN/CP1251.bin", GlyphFileFault::Fifo, true},
+        {"en", "plain", "ENGLISH/CP1252.bin", GlyphFileFault::Missing, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string what =
+            std::string(c.language) + " " + c.file + " " + glyphFileFaultName(c.fault);
+        testing::GlyphProgramFolder program(dir_ / ("program" + std::to_string(++n)));
+        program.spoil(c.file, c.fault);
+        BadgeProject p;
+        p.text(1) = c.text;
+        const std::string doc = saveDocument("glyphs.bge", p);
+        const std::string out = file("image" + std::to_string(n) + ".bin");
+        CliRun run = cli({doc, "--lang", c.language, "--out", out}, program.cli());
+        EXPECT_FALSE(run.timedOut) << what;
+        if (!c.refused) {
+            EXPECT_EQ(run.status, 0) << what << "\n" << run.err;
+            EXPECT_EQ(run.err, "") << what;
+            continue;
+        }
+        EXPECT_EQ(run.status, 1) << what;
+        EXPECT_EQ(run.err,
+                  "varnel-cli encode: Error: Font file not found!\n"
+                  "varnel-cli encode: " +
+                      program.glyphFile(c.file).string() + ": " +
+                      testing::glyphFileFaultReason(c.fault) +
+                      "\n"
+                      "varnel-cli encode: the messages need this glyph file; nothing "
+                      "was written\n")
+            << what;
+        EXPECT_FALSE(fs::exists(out)) << what;
+    }
+}
+
+// Every file that cannot be read is named, once, in the order the messages need them.
+TEST_F(CliEncodeTest, EachUnreadableGlyphFileIsNamedOnce) {
     fs::create_directories(dir_ / "bare");
     fs::copy_file(fs::path(VARNEL_PROGRAM_DIR) / "varnel-cli", dir_ / "bare" / "varnel-cli");
-    fs::permissions(dir_ / "bare" / "varnel-cli", fs::perms::owner_all);
     BadgeProject p;
-    p.text(1) = "A\x88\x9F~+";
+    p.text(1) = "A\x88\x9F~+\x88\x9F";
+    p.text(2) = "~+\xB1";
     const std::string doc = saveDocument("glyphs.bge", p);
-    CliRun run = cli({doc, "--lang", "jp", "--out", file("bare.bin"), "--json"},
-                     dir_ / "bare" / "varnel-cli");
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "{\"sequence\": \"1\", \"cells\": 3}\n");
+    CliRun run =
+        cli({doc, "--lang", "jp", "--out", file("bare.bin")}, dir_ / "bare" / "varnel-cli");
+    EXPECT_EQ(run.status, 1);
+    const fs::path glyphs = dir_ / "bare/system16/_system";
     EXPECT_EQ(run.err,
               "varnel-cli encode: Error: Font file not found!\n"
-              "varnel-cli encode: Error: Font file not found!\n");
-    const std::string image = fileText(file("bare.bin"));
-    ASSERT_EQ(image.size(), DeviceImage::kSize);
-    EXPECT_EQ(image.substr(0x600, 10), std::string("5"
-                                                   "1"
-                                                   "B"
-                                                   "\x05"
-                                                   "A\x80\x00\xC0\x01\x00",
-                                                   10));
-    EXPECT_EQ(image.substr(0xE00, 96), std::string(96, '\0'));
+              "varnel-cli encode: " +
+                  (glyphs / "JAPANESE/ms1.bin").string() +
+                  ": No such file or directory\n"
+                  "varnel-cli encode: " +
+                  (glyphs / "12 PICTURE.bin").string() +
+                  ": No such file or directory\n"
+                  "varnel-cli encode: " +
+                  (glyphs / "JAPANESE/ASCII.bin").string() +
+                  ": No such file or directory\n"
+                  "varnel-cli encode: the messages need these glyph files; nothing was "
+                  "written\n");
+    EXPECT_FALSE(fs::exists(file("bare.bin")));
 }
 
 TEST_F(CliEncodeTest, DrawsFromTheShippedGlyphFiles) {

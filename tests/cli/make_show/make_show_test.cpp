@@ -9,6 +9,7 @@
 #include "common/bmp_writer.h"
 #include "files/document_file.h"
 #include "support/cli_run.h"
+#include "support/png_writer.h"
 #include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
@@ -112,6 +113,95 @@ TEST_F(MakeShowTest, PicturesFollowTheLoadColourRule) {
     EXPECT_EQ(broken.status, 1);  // an input that cannot be read, as a document
     EXPECT_NE(broken.err.find("notapicture.png"), std::string::npos) << broken.err;
     EXPECT_FALSE(fs::exists(file("bad.bge")));
+}
+
+// A document's texts and run sequence are shown, never obeyed: what would act on a terminal
+// (retitle it, clear it, turn the text around) is printed as an escape.
+TEST_F(MakeShowTest, ShowPrintsControlCharactersEscaped) {
+    BadgeProject p;
+    p.text(1) = "\x1b]0;owned\x07\x1b[2J";
+    p.text(2) = "tab\there\x7f";
+    p.runSequence = "1\x1b[H";
+    const std::string doc = file("crafted.bge");
+    ASSERT_TRUE(saveDocFile(doc, p).ok());
+    CliRun plain = cli({"show", doc});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out.find('\x1b'), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("run: 1\\x1b[H\n"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("text 1 (14 bytes): \\x1b]0;owned\\x07\\x1b[2J\n"), std::string::npos)
+        << plain.out;
+    EXPECT_NE(plain.out.find("text 2 (9 bytes): tab\\x09here\\x7f\n"), std::string::npos)
+        << plain.out;
+    CliRun json = cli({"show", doc, "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out.find('\x1b'), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"runSequence\": \"1\\u001b[H\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"tab\\u0009here\\u007f\""), std::string::npos) << json.out;
+}
+
+// A picture of any height is read by the 16 rows a slot shows: a few kilobytes that stand for
+// 2000 x 16000 pixels never take the memory of the whole picture.  What cannot be read in part
+// and would not fit is refused with why, also without taking it.
+TEST_F(MakeShowTest, TallPicturesAreReadByTheirTopRows) {
+    auto corner = [](int x, int y) { return x < 10 && y < 10; };
+    testing::writeTallPng(file("rgb.png"), 2000, 16000, testing::PngKind::Rgb8, corner);
+    testing::writeTallPng(file("palette.png"), 2000, 16000, testing::PngKind::Palette8, corner);
+    testing::writeTallPng(file("grey16.png"), 2000, 16000, testing::PngKind::Grey16, corner);
+    for (const char* made : {"interlaced.png", "tall.jpg", "tall.gif"}) {
+        std::vector<std::string> args = {"-size", "2000x4000", "xc:white",         "-fill",
+                                         "black", "-draw",     "rectangle 0,0 9,9"};
+        if (std::string(made) == "interlaced.png") {
+            args.insert(args.end(), {"-interlace", "PNG"});
+        }
+        args.push_back(file(made));
+        testing::CliOptions slow;
+        slow.timeoutMs = 60000;
+        ASSERT_EQ(testing::runProgram("convert", args, slow).status, 0) << made;
+    }
+    struct Case {
+        const char* picture;
+        bool loads;
+    };
+    for (const Case& c :
+         {Case{"rgb.png", true}, Case{"palette.png", true}, Case{"grey16.png", true},
+          Case{"interlaced.png", true}, Case{"tall.jpg", true}, Case{"tall.gif", false}}) {
+        const std::string doc = file(std::string(c.picture) + ".bge");
+        CliRun made = cli({"make", doc, "--picture", "7", file(c.picture)});
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_LT(made.maxRssKb, 64 * 1024) << c.picture;
+#endif
+        if (!c.loads) {
+            EXPECT_EQ(made.status, 1) << c.picture;
+            EXPECT_EQ(made.err, "varnel-cli make: --picture 7: The file \"" + file(c.picture) +
+                                    "\" cannot be loaded as a picture: it has 2000 x 4000 pixels; "
+                                    "a picture of more than 6291456 pixels is read only from PNG "
+                                    "or JPEG (the badge shows its top 16 rows: cut the picture to "
+                                    "those, or save it as PNG).\n");
+            EXPECT_FALSE(fs::exists(doc));
+            continue;
+        }
+        ASSERT_EQ(made.status, 0) << c.picture << "\n" << made.err;
+        BadgeProject p;
+        RecordingPrompt prompt;
+        ASSERT_EQ(loadDocFile(doc, p, prompt), DocumentLoad::Complete) << c.picture;
+        ASSERT_EQ(p.picture(7).width(), 2000) << c.picture;
+        ASSERT_EQ(p.picture(7).height(), 16) << c.picture;
+        int lit = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 2000; ++x) {
+                lit += p.picture(7).isLit(x, y) ? 1 : 0;
+            }
+        }
+        // The black square in the corner, exactly; JPEG blurs its edge a little.
+        const bool lossy = std::string(c.picture).ends_with(".jpg");
+        EXPECT_TRUE(lossy ? lit > 80 && lit <= 121 : lit == 100) << c.picture << ": " << lit;
+        EXPECT_TRUE(p.picture(7).isLit(0, 0) && p.picture(7).isLit(8, 8)) << c.picture;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 11; x < 2000; ++x) {
+                ASSERT_FALSE(p.picture(7).isLit(x, y)) << c.picture << " " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(MakeShowTest, DefaultsMakeTheNewProjectDocument) {

@@ -211,6 +211,83 @@ TEST_F(CliStatuses, AnOptionGivenTwiceIsSaidSo) {
         0);
 }
 
+// What a verb prints is its result: when standard output takes none of it (a full disk, no
+// descriptor, a pipe whose reader has gone) the verb says why and ends with status 1.
+TEST_F(CliStatuses, OutputThatTakesNothingEndsWithStatusOne) {
+    const fs::path doc = work / "doc.bge";
+    put(doc, wholeDocument());
+    struct Output {
+        testing::StandardOutput kind;
+        const char* reason;
+    };
+    const Output outputs[] = {
+        {testing::StandardOutput::Full, "No space left on device"},
+        {testing::StandardOutput::Closed, "Bad file descriptor"},
+        {testing::StandardOutput::PipeWithoutReader, "Broken pipe"},
+    };
+    const std::vector<std::vector<std::string>> verbs = {
+        {"show", doc.string()},
+        {"show", doc.string(), "--json"},
+        {"preview", doc.string(), "--lang", "jp", "--text"},
+    };
+    for (const std::vector<std::string>& verb : verbs) {
+        EXPECT_EQ(cli(verb, false).status, 0) << verb[0];
+        for (const Output& output : outputs) {
+            SCOPED_TRACE(verb.back() + " to " + output.reason);
+            testing::CliOptions options;
+            options.output = output.kind;
+            const CliRun run = testing::runProgram(program / "varnel-cli", verb, options);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "varnel-cli " + verb[0] +
+                                   ": cannot write to standard output: " + output.reason + "\n");
+        }
+    }
+}
+
+// A picture that is no file is refused at once, with its path and what it is; a picture the
+// reader cannot take, with the reader's reason.
+TEST_F(CliStatuses, APictureThatIsNoFileEndsMakeWithStatusOne) {
+    const fs::path fifo = work / "pipe.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const fs::path folder = work / "folder.png";
+    fs::create_directory(folder);
+    const fs::path words = work / "words.png";
+    testing::writeFile(words, "no picture in here");
+    struct Case {
+        fs::path picture;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {fifo, "it is a FIFO (named pipe), not a file"},
+        {folder, "it is a folder"},
+        {work / "gone.png", "No such file or directory"},
+        {"/dev/zero", "it is a character device, not a file"},
+        {words, "Unsupported image format"},
+    };
+    for (const Case& c : cases) {
+        testing::CliOptions quick;
+        quick.timeoutMs = 10000;
+        const fs::path doc = work / "picture.bge";
+        const CliRun run = testing::runProgram(
+            program / "varnel-cli", {"make", doc.string(), "--picture", "7", c.picture.string()},
+            quick);
+        EXPECT_FALSE(run.timedOut) << c.picture;
+        EXPECT_EQ(run.status, 1) << c.picture;
+        EXPECT_EQ(run.err, "varnel-cli make: --picture 7: The file \"" + c.picture.string() +
+                               "\" cannot be loaded as a picture: " + c.reason + ".\n");
+        EXPECT_FALSE(fs::exists(doc));
+    }
+    // Unreadable, as a user other than root.
+    const fs::path locked = work / "locked.png";
+    testing::writeFile(locked, "x");
+    fs::permissions(locked, fs::perms::none);
+    const CliRun run =
+        cli({"make", (work / "locked.bge").string(), "--picture", "8", locked.string()}, true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "varnel-cli make: --picture 8: The file \"" + locked.string() +
+                           "\" cannot be loaded as a picture: Permission denied.\n");
+}
+
 TEST_F(CliStatuses, HelpListsEveryStatus) {
     const CliRun help = cli({"help"}, false);
     EXPECT_EQ(help.status, 0);

@@ -180,6 +180,61 @@ TEST_F(SendFixture, ChosenPortIsWrittenAtOnceWithoutProbe) {
     EXPECT_EQ(testing::bytesWritten(log, 10).front(), 0x00);
 }
 
+// Asked to check, a chosen port is probed as the scan probes: the badge's answer, then the
+// letters, then the transfer; a port where no 'T' comes back is closed before the lead-in.  The
+// result says whether a badge answered, so that a caller can say "done" or only "sent".
+TEST_F(SendFixture, CheckedPortIsProbedBeforeTheTransfer) {
+    struct Case {
+        std::optional<std::uint8_t> answer;
+        bool check;
+        LinkOutcome outcome;
+        bool answered;
+        std::vector<std::string> start;  // the outline up to the lead-in, or all of it
+    };
+    const Case cases[] = {
+        {'T',
+         true,
+         LinkOutcome::Completed,
+         true,
+         {"open 3", "line 3 38400 810", "timeouts 3 10,10", "W 3 54", "R 3 54", "W 3 41", "R 3 -",
+          "W 3 42", "R 3 -", "W 3 43", "R 3 -", "W 3 44", "R 3 -", "W 3 45", "R 3 -",
+          "line 3 38400 810", "W 3 00"}},
+        {std::nullopt,
+         true,
+         LinkOutcome::NoBadgeFound,
+         false,
+         {"open 3", "line 3 38400 810", "timeouts 3 10,10", "W 3 54", "R 3 -", "close 3",
+          "message 'No badge answered on COM 3 (/dev/fake3): check that the badge is switched "
+          "on and plugged in there.'"}},
+        {'X',
+         true,
+         LinkOutcome::NoBadgeFound,
+         false,
+         {"open 3", "line 3 38400 810", "timeouts 3 10,10", "W 3 54", "R 3 58", "close 3",
+          "message 'No badge answered on COM 3 (/dev/fake3): check that the badge is switched "
+          "on and plugged in there.'"}},
+        {'T', false, LinkOutcome::Completed, false, {"open 3", "line 3 38400 810", "W 3 00"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        ports.reset();
+        ports.device(3).answer = c.answer;
+        SendJob job{"1", std::span<const std::uint8_t, badge_memory::kSize>(*image), 0, 3, c.check};
+        const LinkResult r = sendToBadge(job, ports, sleeper, user);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.answered, c.answered);
+        std::vector<std::string> outline = testing::outline(log);
+        outline.resize(std::min(outline.size(), c.start.size()));
+        EXPECT_EQ(outline, c.start);
+        if (c.outcome != LinkOutcome::Completed) {
+            EXPECT_EQ(testing::outline(log).size(), c.start.size()) << "nothing after";
+            EXPECT_FALSE(ports.isOpen(3));
+        } else {
+            EXPECT_EQ(r.device, "/dev/fake3");
+        }
+    }
+}
+
 TEST_F(SendFixture, ChosenPortThatDoesNotOpenSaysWhy) {
     struct Case {
         SerialErrorKind kind;

@@ -56,6 +56,8 @@ TEST(StreamLinkUser, LinesProgressAndQuestions) {
     }
     user.setProgressPosition(0);
     user.setSendPicture(SendPicture::Green);
+    // A device named by a pin file: what the file holds does not act on the terminal.
+    user.message("COM 3: the pin names /dev/\x1b]0;owned\x07tty");
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(
         out.str(),
@@ -65,7 +67,7 @@ TEST(StreamLinkUser, LinesProgressAndQuestions) {
         "x: sent 6 of 20 bytes (30%)\nx: sent 8 of 20 bytes (40%)\nx: sent 10 of 20 bytes (50%)\n"
         "x: sent 12 of 20 bytes (60%)\nx: sent 14 of 20 bytes (70%)\nx: sent 16 of 20 bytes (80%)\n"
         "x: sent 18 of 20 bytes (90%)\nx: sent 20 of 20 bytes (100%)\n"
-        "x: done\n");
+        "x: COM 3: the pin names /dev/\\x1b]0;owned\\x07tty\n");
 }
 
 TEST(StreamLinkUser, BarRedrawnInPlaceOnATerminal) {

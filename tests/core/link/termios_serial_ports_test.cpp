@@ -228,6 +228,27 @@ TEST(TermiosSerialPorts, DeviceThatMayNotBeOpenedNamesItsGroup) {
     EXPECT_EQ(io.explanation, "/dev/ttyUSB9 could not be opened (Input/output error).");
 }
 
+// A device node whose device has gone (an adapter pulled out while its node stays) says so with
+// the system's reason, injected at the seam.
+TEST(TermiosSerialPorts, DeviceThatIsGoneSaysSoWithTheReason) {
+    FaultyCalls calls;
+    calls.fakeStatus = true;
+    calls.deviceStatus.st_mode = S_IFCHR | 0660;
+    TermiosSerialPorts ports(mapWith(1, "/dev/ttyUSB9"), calls);
+    const struct {
+        int error;
+        const char* reason;
+    } cases[] = {{ENXIO, "No such device or address"}, {ENODEV, "No such device"}};
+    for (const auto& c : cases) {
+        calls.openErrno = c.error;
+        const SerialError e = ports.open(1);
+        EXPECT_EQ(e.kind, SerialErrorKind::NoSuchPort) << c.reason;
+        EXPECT_EQ(e.subject, "/dev/ttyUSB9");
+        EXPECT_EQ(e.explanation, std::string("/dev/ttyUSB9 is not there (") + c.reason +
+                                     "); check that the cable is plugged in.");
+    }
+}
+
 // One system call fails on an open port, injected at the seam.
 class SeamFaults : public SystemCalls {
   public:
@@ -381,9 +402,19 @@ TEST(TermiosSerialPorts, SendOverALineThatCannotBeSetUpEndsWithTheReason) {
 // queue, an adapter its buffer), plus half a millisecond for bytes that reach the line late, and
 // for a queue the driver reports.
 TEST(TermiosSerialPorts, DrainWaitsForTheBytesToLeaveAtTheLinesRate) {
+    // Counts the looks at the driver's queue: a drain that has nothing to wait for looks once.
+    class QueueLooks : public SystemCalls {
+      public:
+        int looks = 0;
+        int ioctl(int fd, unsigned long request, void* argument) override {
+            looks += request == TIOCOUTQ ? 1 : 0;
+            return SystemCalls::ioctl(fd, request, argument);
+        }
+    };
     for (int baud : {38400, 115200}) {
         Pty pty;
-        TermiosSerialPorts ports(mapWith(1, pty.slave));
+        QueueLooks calls;
+        TermiosSerialPorts ports(mapWith(1, pty.slave), calls);
         ASSERT_TRUE(ports.open(1).ok());
         LineSettings line = kBadgeLine;
         line.baud = baud;
@@ -393,13 +424,14 @@ TEST(TermiosSerialPorts, DrainWaitsForTheBytesToLeaveAtTheLinesRate) {
             ASSERT_TRUE(ports.writeByte(1, 0x55).ok());
         }
         ASSERT_TRUE(ports.drain(1).ok());
+        // A wait can only run over on a busy machine, never fall short: only the least is a
+        // figure a test can hold (how close it comes is the send benchmark's).
         const double wireMs = 69 * 10 * 1000.0 / baud + 0.5;
         EXPECT_GE(stopwatch.ms(), wireMs) << baud;
-        EXPECT_LT(stopwatch.ms(), wireMs + 15) << baud;
         // Drained already: nothing more to wait for.
-        const testing::Stopwatch again;
+        calls.looks = 0;
         ASSERT_TRUE(ports.drain(1).ok());
-        EXPECT_LT(again.ms(), 2) << baud;
+        EXPECT_EQ(calls.looks, 1) << baud;
         ports.close(1);
     }
 

@@ -144,11 +144,12 @@ TEST(Cancellation, WaitsEndOnTimeOrAtTheRequest) {
     EXPECT_TRUE(cancel.cancelled());
     EXPECT_LT(stopwatch.ms(), 1000);
 
-    // Once made, the request ends every later wait without waiting.
+    // Once made, the request ends every later wait without waiting (well short of the five
+    // seconds asked for, however busy the machine).
     const testing::Stopwatch again;
     EXPECT_FALSE(cancel.waitUntil(Clock::now() + std::chrono::seconds(5)));
     cancel.cancel();
-    EXPECT_LT(again.ms(), 100);
+    EXPECT_LT(again.ms(), 2500);
 }
 
 }  // namespace

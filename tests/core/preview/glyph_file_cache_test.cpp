@@ -1,6 +1,7 @@
 #include "preview/glyph_file_cache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <fstream>
@@ -32,11 +33,13 @@ TEST(GlyphFileCacheTest, EveryReadGivesWhatTheFileItselfGives) {
     TempFolder folder;
     writeFile(folder / "font.bin", "0123456789abcdefghij");
     std::filesystem::create_directory(folder / "folder.bin");
+    ASSERT_EQ(mkfifo((folder / "fifo.bin").c_str(), 0600), 0);
     GlyphFileCache cache;
     cache.newPass();
     const std::pair<std::int64_t, std::size_t> reads[] = {{0, 4},  {16, 4}, {18, 4}, {20, 4},
                                                           {64, 4}, {-1, 4}, {0, 0},  {0, 32}};
-    for (const char* name : {"font.bin", "missing.bin", "folder.bin", "missing.bin/x"}) {
+    for (const char* name :
+         {"font.bin", "missing.bin", "folder.bin", "fifo.bin", "missing.bin/x"}) {
         for (const auto& [offset, count] : reads) {
             EXPECT_EQ(read(cache, folder / name, offset, count),
                       read(systemGlyphFiles(), folder / name, offset, count))

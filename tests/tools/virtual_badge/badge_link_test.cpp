@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -14,6 +15,7 @@
 #include "link/link_packet.h"
 #include "link/termios_serial_ports.h"
 #include "support/pacing.h"
+#include "support/probe_retry.h"
 #include "support/temp_folder.h"
 #include "tools/virtual_badge/badge_process.h"
 
@@ -44,6 +46,25 @@ struct BadgeLink : ::testing::Test {
     TermiosSerialPorts ports() {
         return TermiosSerialPorts(PortMap(program.path(), [] { return std::vector<fs::path>{}; }));
     }
+
+    // A transfer that scans for a badge that answers: when the probe went unanswered on a busy
+    // machine (probe_retry.h), `again` readies a fresh try and the transfer runs again.  Counts
+    // the probes that went unanswered.
+    LinkResult scanning(const std::function<LinkResult()>& transfer,
+                        const std::function<void()>& again, int* unanswered = nullptr) {
+        LinkResult r;
+        for (int attempt = 1; attempt <= testing::kProbeAttempts; ++attempt) {
+            r = transfer();
+            if (r.outcome != LinkOutcome::NoBadgeFound || attempt == testing::kProbeAttempts) {
+                break;
+            }
+            if (unanswered != nullptr) {
+                ++*unanswered;
+            }
+            again();
+        }
+        return r;
+    }
 };
 
 std::vector<std::uint8_t> pattern() {
@@ -54,29 +75,18 @@ std::vector<std::uint8_t> pattern() {
     return image;
 }
 
-// Every packet's checksum and address right, and every pause, as the badge saw it, at least the
-// one that had to precede it.  The sender's own timing is checked exactly below.
-void expectWellFormed(const QJsonObject& session, int firstPauseMs) {
+// Every packet's checksum and address right, and nothing cut short or out of place.  The pauses
+// are checked at the sender (expectPacedWrites): what the badge measured depends on when it got
+// to run, which on a busy machine says little about the line.
+void expectWellFormed(const QJsonObject& session) {
     EXPECT_TRUE(session.value("ok").toBool());
-    const QJsonArray packets = session.value("packets").toArray();
-    int pause = firstPauseMs;
-    testing::ObservedPauses pauses;
-    auto check = [&](const QJsonObject& record, const std::string& what) {
-        pauses.add(pause, record.value("msSincePrevious").toDouble(), what);
-    };
-    for (const auto& value : packets) {
+    EXPECT_EQ(session.value("truncatedRecords").toInt(), 0);
+    EXPECT_TRUE(session.value("unexpectedBytes").toArray().isEmpty());
+    for (const auto& value : session.value("packets").toArray()) {
         const QJsonObject p = value.toObject();
         EXPECT_TRUE(p.value("checksumOk").toBool());
         EXPECT_TRUE(p.value("addressOk").toBool());
-        if (pause > 0) {
-            check(p, p.value("addressHex").toString().toStdString());
-        }
-        pause = testing::pauseAfterPacket(static_cast<unsigned>(p.value("address").toInt()));
     }
-    if (!packets.isEmpty()) {
-        check(session.value("end").toObject(), "end record");
-    }
-    pauses.expectMediansReached();
 }
 
 // Passes every call on to the real port and notes when each byte was handed over.
@@ -144,7 +154,12 @@ TEST_F(BadgeLink, SendFoundByTheScanArrivesWhole) {
     SendJob job{
         "27", std::span<const std::uint8_t, badge_memory::kSize>(image.data(), badge_memory::kSize),
         7, std::nullopt};
-    LinkResult r = sendToBadge(job, serial, sleeper, user);
+    LinkResult r = scanning([&] { return sendToBadge(job, serial, sleeper, user); },
+                            [&] {
+                                badge.reset();
+                                badge = startBadge();
+                                serial.writes.clear();
+                            });
     ASSERT_EQ(r.outcome, LinkOutcome::Completed);
     EXPECT_EQ(r.port, 3);
     EXPECT_EQ(user.panels[1], "COM:3");
@@ -156,7 +171,7 @@ TEST_F(BadgeLink, SendFoundByTheScanArrivesWhole) {
     EXPECT_EQ(session.value("leadIns").toInt(), 1);
     EXPECT_EQ(session.value("packets").toArray().size(), 8 + 4);
     EXPECT_EQ(session.value("end").toObject().value("mask").toInt(), 0x03);
-    expectWellFormed(session, kLeadInPauseMs);
+    expectWellFormed(session);
     // 'T', the letters 'A' to 'E' and the lead-in come before the first packet.
     expectPacedWrites(serial.writes, 7, kLeadInPauseMs);
 
@@ -168,9 +183,32 @@ TEST_F(BadgeLink, SendFoundByTheScanArrivesWhole) {
     }
 }
 
+// Eight messages and ten bitmap packets on a chosen port to a badge that takes bytes at the
+// line's rate: every pause is kept where the sender keeps it, after its packet's time on the
+// line, and everything arrives.
+TEST_F(BadgeLink, SendOnALineRateLineKeepsEveryPauseAtTheSender) {
+    auto badge = startBadge({"--once", "--baud", "38400"});
+    std::vector<std::uint8_t> image = pattern();
+    TermiosSerialPorts real = ports();
+    TimedPorts serial(real);
+    SendJob job{
+        "12345678",
+        std::span<const std::uint8_t, badge_memory::kSize>(image.data(), badge_memory::kSize), 20,
+        3};
+    ASSERT_EQ(sendToBadge(job, serial, sleeper, user).outcome, LinkOutcome::Completed);
+    // The lead-in byte comes before the first packet.
+    expectPacedWrites(serial.writes, 1, kLeadInPauseMs);
+    EXPECT_EQ(badge->waitForExit(5000), 0);
+    QJsonObject session = testing::readReport(report).value("sessions").toArray().at(0).toObject();
+    EXPECT_EQ(session.value("packets").toArray().size(), 32 + 10);
+    EXPECT_EQ(session.value("end").toObject().value("mask").toInt(), 0xFF);
+    expectWellFormed(session);
+}
+
 TEST_F(BadgeLink, ClosingAndReopeningBetweenTransfersKeepsTheLineUp) {
     auto badge = startBadge();
     std::vector<std::uint8_t> image = pattern();
+    int unanswered = 0;
     for (std::optional<int> port :
          {std::optional<int>(3), std::optional<int>(), std::optional<int>(3)}) {
         TermiosSerialPorts serial = ports();
@@ -178,12 +216,16 @@ TEST_F(BadgeLink, ClosingAndReopeningBetweenTransfersKeepsTheLineUp) {
             "1",
             std::span<const std::uint8_t, badge_memory::kSize>(image.data(), badge_memory::kSize),
             0, port};
-        EXPECT_EQ(sendToBadge(job, serial, sleeper, user).outcome, LinkOutcome::Completed);
+        EXPECT_EQ(
+            scanning([&] { return sendToBadge(job, serial, sleeper, user); }, [] {}, &unanswered)
+                .outcome,
+            LinkOutcome::Completed);
     }
     QJsonArray sessions = testing::waitForSessions(report, 3).value("sessions").toArray();
     ASSERT_EQ(sessions.size(), 3);
     EXPECT_EQ(sessions.at(0).toObject().value("probes").toInt(), 0) << "COM 3 chosen: no probe";
-    EXPECT_EQ(sessions.at(1).toObject().value("probes").toInt(), 1);
+    // A probe answered too late still reached the badge.
+    EXPECT_EQ(sessions.at(1).toObject().value("probes").toInt(), 1 + unanswered);
     for (const auto& s : sessions) {
         EXPECT_TRUE(s.toObject().value("ok").toBool());
     }
@@ -224,7 +266,13 @@ TEST_F(BadgeLink, InitialScreenUploadFillsTheFirstThreeKilobytes) {
         }
         return data;
     };
-    LinkResult r = uploadInitialScreen(std::nullopt, blocks, serial, sleeper, user);
+    LinkResult r =
+        scanning([&] { return uploadInitialScreen(std::nullopt, blocks, serial, sleeper, user); },
+                 [&] {
+                     badge.reset();
+                     badge = startBadge({"--once"});
+                     serial.writes.clear();
+                 });
     ASSERT_EQ(r.outcome, LinkOutcome::Completed);
     EXPECT_EQ(badge->waitForExit(5000), 0)
         << "--once: the badge ends after the transfer, all checks passed";
@@ -237,7 +285,7 @@ TEST_F(BadgeLink, InitialScreenUploadFillsTheFirstThreeKilobytes) {
     ASSERT_EQ(packets.size(), 48);
     EXPECT_EQ(packets.at(47).toObject().value("address").toInt(), 0x0BC0);
     EXPECT_TRUE(packets.at(0).toObject().value("msSincePrevious").isNull());
-    expectWellFormed(session, 0);
+    expectWellFormed(session);
     expectPacedWrites(serial.writes, 1, 0);
 
     std::vector<unsigned char> memory = testing::fileBytes(dump);

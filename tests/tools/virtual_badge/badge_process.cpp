@@ -41,6 +41,7 @@ BadgeProcess::BadgeProcess(const fs::path& link, const std::vector<std::string>&
         std::error_code ec;
         if (fs::is_symlink(fs::symlink_status(link, ec))) {
             started_ = true;
+            device_ = fs::read_symlink(link, ec);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

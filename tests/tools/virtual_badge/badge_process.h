@@ -22,6 +22,8 @@ class BadgeProcess {
     BadgeProcess& operator=(const BadgeProcess&) = delete;
 
     bool started() const { return started_; }
+    // The pseudo-terminal its link points to.
+    const std::filesystem::path& device() const { return device_; }
     // Asks it to stop (SIGTERM) and returns its exit status.
     int stop();
     // Waits for it to end by itself (--once); -1 when it did not within the time.
@@ -30,6 +32,7 @@ class BadgeProcess {
   private:
     pid_t pid_ = -1;
     bool started_ = false;
+    std::filesystem::path device_;
 };
 
 // The report file as JSON (an empty object when it cannot be read).

@@ -1,6 +1,8 @@
 // Loading, showing and deleting the pictures of slots 7 and 8 in the editor window, and starting
 // the image editor.
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -191,6 +193,32 @@ class PicturesTest : public QObject {
         QVERIFY(QString::fromStdString(prompt_.messages[1]).contains(QStringLiteral("2000")));
         QVERIFY(form().project().picture(7) == before);
         QCOMPARE(label("Label19"), QStringLiteral("24"));
+    }
+
+    // What is no picture file is refused at once with its path and what it is: a FIFO nobody
+    // writes to would otherwise hold the window for ever.
+    void aFifoOrAFolderIsRefusedAtOnce() {
+        load("Button2", writeBmp(QStringLiteral("first.bmp"), 24, 16, diagonal));
+        const varnel::SlotPicture before = form().project().picture(7);
+        const QString fifo = folder_->filePath(QStringLiteral("pipe.png"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString folder = folder_->filePath(QStringLiteral("folder.png"));
+        QVERIFY(QDir().mkdir(folder));
+        const struct {
+            QString path;
+            std::string reason;
+        } cases[] = {{fifo, "it is a FIFO (named pipe), not a file"},
+                     {folder, "it is a folder"},
+                     {folder_->filePath(QStringLiteral("gone.png")), "No such file or directory"}};
+        for (const auto& c : cases) {
+            prompt_.messages.clear();
+            load("Button2", c.path);
+            QCOMPARE(prompt_.messages, std::vector<std::string>{
+                                           "The file \"" + c.path.toStdString() +
+                                           "\" cannot be loaded as a picture: " + c.reason + "."});
+            QVERIFY(form().project().picture(7) == before);
+            QCOMPARE(label("Label19"), QStringLiteral("24"));
+        }
     }
 
     void imageEditorStartsTheFirstOneFound() {

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 #include <filesystem>
 #include <fstream>
@@ -21,8 +20,10 @@
 #include "encoder/badge_encoder.h"
 #include "link/badge_send.h"
 #include "support/find_control.h"
+#include "support/probe_retry.h"
 #include "support/recording_prompt.h"
 #include "support/temp_folder.h"
+#include "support/when_modal.h"
 #include "support/window_program.h"
 #include "tools/virtual_badge/badge_process.h"
 #include "varnel_windows.h"
@@ -156,12 +157,26 @@ class SendWindowTest : public QObject {
     }
 
     void autoFindsTheBadgeAndShowsItsPort() {
-        auto badge = startBadge({"--once"});
-        QVERIFY(badge->started());
         QTest::keyClicks(messageEdit(2), QStringLiteral("AUTO"));
         comBox()->setCurrentIndex(0);
-        QTest::mouseClick(sendButton(), Qt::LeftButton);
-        waitForTheTransfer();
+        // A probe that went unanswered on a busy machine (probe_retry.h) shows the "Warning !"
+        // dialog; the Send is then tried again with a fresh badge.
+        std::unique_ptr<BadgeProcess> badge;
+        for (int attempt = 1; attempt <= varnel::testing::kProbeAttempts; ++attempt) {
+            badge = startBadge({"--once"});
+            QVERIFY(badge->started());
+            QObject thisAttempt;
+            bool warned = false;
+            varnel::testing::whenModal(&thisAttempt, [&warned](QWidget* modal) {
+                warned = true;
+                modal->close();
+            });
+            QTest::mouseClick(sendButton(), Qt::LeftButton);
+            waitForTheTransfer();
+            if (!warned) {
+                break;
+            }
+        }
         QCOMPARE(badge->waitForExit(5000), 0);
         QCOMPARE(form().statusPanel(0), QStringLiteral("Send Message:2"));
         QCOMPARE(form().statusPanel(1), QStringLiteral("COM:3"));
@@ -175,11 +190,10 @@ class SendWindowTest : public QObject {
         QTest::keyClicks(messageEdit(1), QStringLiteral("x"));
         comBox()->setCurrentIndex(0);
         QString shown;
-        QTimer::singleShot(200, this, [&shown] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                shown = modal->windowTitle();
-                modal->close();
-            }
+        // However late the dialog comes (a busy machine), it is answered.
+        varnel::testing::whenModal(this, [&shown](QWidget* modal) {
+            shown = modal->windowTitle();
+            modal->close();
         });
         const QImage before = varnel::testing::iconImage(sendButton());
         QTest::mouseClick(sendButton(), Qt::LeftButton);

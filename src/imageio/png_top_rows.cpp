@@ -1,0 +1,130 @@
+#include "imageio/png_top_rows.h"
+
+#include <png.h>
+
+#include <QIODevice>
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+namespace varnel {
+
+namespace {
+
+// libpng reports errors by a long jump back to the reading function; the functions that set
+// the jump point hold nothing that needs destroying.
+struct ErrorSink {
+    char message[256] = "";
+};
+
+void onError(png_structp png, png_const_charp message) {
+    auto* sink = static_cast<ErrorSink*>(png_get_error_ptr(png));
+    std::strncpy(sink->message, message, sizeof sink->message - 1);
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+void readFromDevice(png_structp png, png_bytep data, png_size_t length) {
+    auto* device = static_cast<QIODevice*>(png_get_io_ptr(png));
+    png_size_t got = 0;
+    while (got < length) {
+        const qint64 n =
+            device->read(reinterpret_cast<char*>(data) + got, static_cast<qint64>(length - got));
+        if (n <= 0) {
+            png_error(png, "the file ends before the picture does");
+        }
+        got += static_cast<png_size_t>(n);
+    }
+}
+
+struct Header {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int passes = 1;
+};
+
+// Reads the header and asks for 8-bit RGBA rows whatever the picture stores.
+bool readHeader(png_structp png, png_infop info, int maxWidth, Header& header) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_set_user_limits(png, static_cast<png_uint_32>(maxWidth), PNG_USER_HEIGHT_MAX);
+    png_read_info(png, info);
+    const int colourType = png_get_color_type(png, info);
+    png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, transparency to alpha
+    png_set_scale_16(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
+    }
+    if ((colourType & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(png, info, PNG_INFO_tRNS)) {
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    header.passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    header.width = png_get_image_width(png, info);
+    header.height = png_get_image_height(png, info);
+    return png_get_rowbytes(png, info) == static_cast<png_size_t>(header.width) * 4;
+}
+
+// Reads every row a pass holds; the top `kept` rows into `rows`, the others into `scratch`.
+// A picture that is not interlaced is left after its top rows.
+bool readRows(png_structp png, const Header& header, png_uint_32 kept, png_bytep rows,
+              png_bytep scratch) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    const png_size_t rowBytes = static_cast<png_size_t>(header.width) * 4;
+    for (int pass = 0; pass < header.passes; ++pass) {
+        for (png_uint_32 y = 0; y < header.height; ++y) {
+            if (header.passes == 1 && y == kept) {
+                return true;
+            }
+            png_read_row(png, y < kept ? rows + rowBytes * y : scratch, nullptr);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+QImage readPngTopRows(QIODevice& device, int rows, int maxWidth, std::string& error) {
+    ErrorSink sink;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        error = "out of memory";
+        return {};
+    }
+    // Text and profile chunks are bounded as well: a small file cannot make them large.
+    png_set_chunk_malloc_max(png, 1 << 20);
+    png_set_read_fn(png, &device, readFromDevice);
+
+    Header header;
+    QImage image;
+    if (readHeader(png, info, maxWidth, header)) {
+        const auto kept = static_cast<png_uint_32>(std::max(0, rows)) < header.height
+                              ? static_cast<png_uint_32>(std::max(0, rows))
+                              : header.height;
+        std::vector<png_byte> top(static_cast<std::size_t>(header.width) * 4 * kept);
+        std::vector<png_byte> scratch(static_cast<std::size_t>(header.width) * 4);
+        if (readRows(png, header, kept, top.data(), scratch.data())) {
+            image = QImage(static_cast<int>(header.width), static_cast<int>(kept),
+                           QImage::Format_RGBA8888);
+            for (png_uint_32 y = 0; y < kept && !image.isNull(); ++y) {
+                std::memcpy(image.scanLine(static_cast<int>(y)),
+                            top.data() + static_cast<std::size_t>(header.width) * 4 * y,
+                            static_cast<std::size_t>(header.width) * 4);
+            }
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (image.isNull()) {
+        error = sink.message[0] != '\0' ? sink.message : "the picture cannot be read";
+        return {};
+    }
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace varnel
