@@ -89,14 +89,11 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
     buildLowerBands(central);
     buildStatusBar();
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(100);
-    connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    timer1_->start();
     // The capacity meter sits right of the image-editor button, under no other control.
-    previewLink_ = new PreviewLink(*this, central, QRect(476, rowTop(8) + kRowPitch + 10, 138, 58),
-                                   programFolder_);
+    previewLink_ =
+        new PreviewLink(document_, edits_, findChild<QToolButton*>(QStringLiteral("ToolButton11")),
+                        central, QRect(476, rowTop(8) + kRowPitch + 10, 138, 58), programFolder_);
+    followDocument();
 
     setFixedSize(kWidth, kCompactHeight);
     FormCreate();
@@ -143,6 +140,9 @@ void TForm1::buildSlotRows(QWidget* central) {
             // held to 250 bytes by the project's rules.
             edit->setMaxLength(255);
             edits_[i] = edit;
+            keepFieldHistoryOut(edit);
+            connect(edit, &QLineEdit::cursorPositionChanged, this,
+                    [this, i](int, int now) { caretBefore_[i] = now; });
             connect(edit, &QLineEdit::textEdited, this, [this, slot] { suitempEditChange(slot); });
         } else {
             auto* panel = new QFrame(central);
@@ -222,6 +222,9 @@ void TForm1::buildLowerBands(QWidget* central) {
     // characters by the project's rules.
     EditRunSeq->setMaxLength(255);
     EditRunSeq->installEventFilter(this);
+    keepFieldHistoryOut(EditRunSeq);
+    connect(EditRunSeq, &QLineEdit::cursorPositionChanged, this,
+            [this](int, int now) { caretBefore_[6] = now; });
     connect(EditRunSeq, &QLineEdit::textEdited, this, [this] { suitempEditRunSeqChange(); });
 
     auto* imageEditor =
@@ -293,7 +296,7 @@ void TForm1::buildLowerBands(QWidget* central) {
     // The texts are read in the chosen language however it was chosen: by the user, the
     // parameter file or the Language Selector.
     connect(LangBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this] { editor_.setLanguage(currentLanguage()); });
+            [this] { document_.setLanguage(currentLanguage()); });
     connect(LangBox, qOverload<int>(&QComboBox::activated), this, [this] { LangBoxChange(); });
 
     makeLabel(expandedBand_, "Label21", QStringLiteral("FONT NAME"), 166, 4, 150);
@@ -380,7 +383,9 @@ void TForm1::setTitlePrefix(const QString& prefix) {
 }
 
 void TForm1::refreshTitle() {
+    // A document with changes not yet saved carries a star before its name.
     setWindowTitle(titlePrefix_ + QStringLiteral("[") +
+                   (document_.modified() ? QStringLiteral("*") : QString()) +
                    QFile::decodeName(QByteArray::fromStdString(project().documentName)) +
                    QStringLiteral("]"));
 }
@@ -441,12 +446,9 @@ void TForm1::setPictureDialog(std::function<std::optional<std::string>()> open) 
 // --- start-up ----------------------------------------------------------------------------
 
 void TForm1::FormCreate() {
-    editor_.project().pictureFlags = 0;
     ReadPara();
     writeStoredButtonPictures();
     refreshLegendPictures();
-    editor_.project().speeds.fill(varnel::kDefaultSpeed);
-    editor_.project().actions.fill(varnel::kDefaultAction);
     Send->setIcon(buttonPicture("s6g.dat"));
 }
 
@@ -516,7 +518,10 @@ bool TForm1::event(QEvent* e) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == EditRunSeq && e->type() == QEvent::FocusOut) {
+    if (watched->property("documentField").toBool() && filterFieldHistoryKeys(e)) {
+        return true;
+    }
+    if (watched == EditRunSeq && e->type() == QEvent::FocusOut && !restoring_) {
         suitempEditRunSeqExit();
     }
     return QMainWindow::eventFilter(watched, e);

@@ -198,6 +198,7 @@ void TForm1::ReplacePanel(int mode) {
             read ? decoded(codec, varnel::uiMessage(texts, message)) : QString();
     }
     stopButton_->setText(statusMessage(varnel::UiMessage::StopTransfer));
+    applyEditTexts();
 
     for (const varnel::UiTextLine& entry : varnel::appliedUiTextLines()) {
         const QString name = latin(entry.control);
@@ -329,7 +330,8 @@ void TForm1::ToolButton7Click() {
         }
     }
     InsertChar(varnel::charMapCodeBytes(currentLanguage(),
-                                        static_cast<std::uint16_t>(pickedCharacterCode_ & 0xFFFF)));
+                                        static_cast<std::uint16_t>(pickedCharacterCode_ & 0xFFFF)),
+               varnel::EditKind::InputChars);
 }
 
 void TForm1::showLanguageSelector() {

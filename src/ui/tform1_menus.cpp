@@ -136,6 +136,8 @@ void TForm1::buildMenus() {
         recentItems_[i] = item;
     }
 
+    buildEditMenu();
+
     QMenu* picture = addMenu(MenuEnglish, "Edit1");
     for (const varnel::SymbolCode& code : varnel::pictureSymbolCodes()) {
         wire(addItem(picture, code.menuItem), symbolHandler(code.menuItem));

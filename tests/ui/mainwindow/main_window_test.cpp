@@ -41,8 +41,6 @@ class MainWindowTest : public QObject {
         w->setFocus();
         QVERIFY(w->hasFocus());
     }
-    // Lets at least one 100 ms timer tick pass.
-    void tick() { QTest::qWait(130); }
 
     // Brings a project into the window the way a user does: as a document, opened.
     void openAsDocument(const varnel::BadgeProject& project) {
@@ -78,7 +76,6 @@ class MainWindowTest : public QObject {
 
     void startsCompactWithSaveButtonDisabledAndSaveItemEnabled() {
         QCOMPARE(form().size(), QSize(620, 465));
-        tick();
         QVERIFY(!find<QToolButton>("BtnSave")->isEnabled());
         QVERIFY(action("Save1")->isEnabled());
         QVERIFY(edit("Edit3")->hasFocus());
@@ -153,14 +150,11 @@ class MainWindowTest : public QObject {
     }
 
     void saveButtonFollowsModifiedFlagButNotTheEnableBoxes() {
-        tick();
         QTest::mouseClick(find<QCheckBox>("suiCheckBox3"), Qt::LeftButton);
-        tick();
         QVERIFY(!find<QToolButton>("BtnSave")->isEnabled());
         QCOMPARE(form().project().enableMask, 0xFB);
 
         find<QToolButton>("SpeedButton1")->click();
-        tick();
         QVERIFY(find<QToolButton>("BtnSave")->isEnabled());
         QCOMPARE(form().project().speed(1), 0);
     }
@@ -319,7 +313,6 @@ class MainWindowTest : public QObject {
         QLineEdit* e = edit("Edit8");
         focus(e);
         QTest::keyClicks(e, "hello");
-        tick();
         QCOMPARE(find<QLabel>("Label18")->text(), QStringLiteral("5"));
     }
 
