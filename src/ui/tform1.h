@@ -305,6 +305,8 @@ class TForm1 : public QMainWindow {
     // Undo or redo is putting a state back: leaving a field cleans nothing then.
     bool restoring_ = false;
     bool historyLocked_ = false;
+    // The edit the field reports next is a Cut or a Paste, a step of its own.
+    bool editIsCommand_ = false;
     // Where the caret of each message field (and, last, the run-sequence field) stood before
     // the keystroke that is being taken.
     std::array<int, 7> caretBefore_{};

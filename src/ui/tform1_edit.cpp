@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include "tform1.h"
 #include "window_text.h"
@@ -142,7 +143,9 @@ void TForm1::restorePlace(const std::optional<BadgeDocument::Place>& place) {
 
 void TForm1::CutClick() {
     if (auto* field = qobject_cast<QLineEdit*>(focusWidget())) {
+        editIsCommand_ = true;
         field->cut();
+        editIsCommand_ = false;
     }
 }
 
@@ -154,7 +157,9 @@ void TForm1::CopyClick() {
 
 void TForm1::PasteClick() {
     if (auto* field = qobject_cast<QLineEdit*>(focusWidget())) {
+        editIsCommand_ = true;
         field->paste();
+        editIsCommand_ = false;
     }
 }
 
@@ -193,6 +198,14 @@ bool TForm1::filterFieldHistoryKeys(QEvent* e) {
         return false;
     }
     const auto* key = static_cast<QKeyEvent*>(e);
+    if (e->type() == QEvent::KeyPress &&
+        (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste))) {
+        // Cut and Paste by key are steps of their own, as from the menu; the field's handling
+        // of the key runs at once, inside this press.
+        editIsCommand_ = true;
+        QTimer::singleShot(0, this, [this] { editIsCommand_ = false; });
+        return false;
+    }
     if (!isUndoKey(key) && !isRedoKey(key)) {
         return false;
     }

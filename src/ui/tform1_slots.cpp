@@ -92,9 +92,17 @@ void TForm1::UpdateActionGlyphs() {
 void TForm1::suitempEditChange(int slot) {
     QLineEdit* edit = messageEdit(slot);
     fieldBeingTyped_ = slot;
+    if (editIsCommand_) {
+        document_.endTyping();
+    }
     const varnel::ProjectEditor::TextEdit result = document_.typeText(
         slot, edit->text().toStdU16String(),
         static_cast<std::size_t>(caretBefore_.at(static_cast<std::size_t>(slot - 1))));
+    if (editIsCommand_) {
+        // A cut or a paste is a step of its own.
+        editIsCommand_ = false;
+        document_.endTyping();
+    }
     fieldBeingTyped_ = 0;
     const QString shown = QString::fromStdU16String(result.shown);
     if (shown != edit->text()) {
