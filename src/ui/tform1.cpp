@@ -481,9 +481,15 @@ void TForm1::FormShow() {
     ReplacePanel(0);
     edits_[0]->setFocus();
     ReadHistory();
-    refreshPortHints();
+    watchPortHints();
     // Once the window is on the screen, so the question has it behind it.
     QTimer::singleShot(0, this, [this] { recoverInterruptedSaves(); });
+}
+
+void TForm1::afterFirstPaint() {
+    // The port hints look at the devices; nobody sees them before the list opens, where they
+    // are brought up to date again.
+    refreshPortHints();
 }
 
 void TForm1::showEvent(QShowEvent* e) {
@@ -509,6 +515,11 @@ void TForm1::closeEvent(QCloseEvent* e) {
 }
 
 bool TForm1::event(QEvent* e) {
+    if (e->type() == QEvent::Paint && !paintedOnce_) {
+        // What the first picture of the window does not need waits until it is on the screen.
+        paintedOnce_ = true;
+        QTimer::singleShot(0, this, [this] { afterFirstPaint(); });
+    }
     if (e->type() == QEvent::StatusTip) {
         // The first panel shows the hint of the control under the mouse pointer.
         setStatusPanel(0, static_cast<QStatusTipEvent*>(e)->tip());

@@ -83,6 +83,7 @@ class TForm1 : public QMainWindow {
     // --- start-up -------------------------------------------------------------------------
     void FormCreate();
     void FormShow();
+    void afterFirstPaint();
 
     // --- project model (tform1_slots.cpp) -----------------------------------------------------
     void SpeedButtonClick(int slot);
@@ -277,6 +278,8 @@ class TForm1 : public QMainWindow {
     void setEnabledByName(const QString& name, bool enabled);
     // Tool tips of the ComBox items naming the device each port number stands for now.
     void refreshPortHints();
+    // From now on the hints are brought up to date whenever the user is about to see them.
+    void watchPortHints();
 
     // --- language (tform1_language.cpp) -------------------------------------------------------
     void showLanguageSelector();
@@ -299,6 +302,7 @@ class TForm1 : public QMainWindow {
     BadgeDocument document_;
     bool firstRun_ = false;
     bool shownOnce_ = false;
+    bool paintedOnce_ = false;
     // The field whose own edit the document is taking now, which shows it already (0: none; 9:
     // the run-sequence field).
     int fieldBeingTyped_ = 0;

@@ -307,12 +307,16 @@ void TForm1::suiButton5Click() {
     });
 }
 
-void TForm1::refreshPortHints() {
+void TForm1::watchPortHints() {
     SendingState& state = sending();
     if (!state.hintsWatched) {
         ComBox->installEventFilter(new PortHintFilter(this));
         state.hintsWatched = true;
     }
+}
+
+void TForm1::refreshPortHints() {
+    watchPortHints();
     const varnel::PortMap map(programFolder_);
     const auto targets = map.all();
     QStringList present;
