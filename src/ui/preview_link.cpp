@@ -1,5 +1,6 @@
 #include "preview_link.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QIcon>
 #include <QLineEdit>
@@ -69,7 +70,11 @@ PreviewLink::PreviewLink(BadgeDocument& document,
         }
     });
     if (previewButton != nullptr) {
-        previewButton->setIcon(ledIcon());
+        if (QAction* action = previewButton->defaultAction()) {
+            action->setIcon(ledIcon());  // the menu item shows it too
+        } else {
+            previewButton->setIcon(ledIcon());
+        }
     }
     QTimer::singleShot(0, this, [this] { follow(); });  // once the window is up
 }

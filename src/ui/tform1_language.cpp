@@ -222,9 +222,10 @@ void TForm1::ReplacePanel(int mode) {
         auto* tool = ToolBar1->findChild<QToolButton*>(latin(source.toolButton));
         auto* action = MenuEnglish->findChild<QAction*>(latin(source.menuItem));
         if (tool != nullptr && action != nullptr) {
+            // The button shows its action's hint.
             const QString hint = hintFromCaption(action->text());
-            tool->setToolTip(hint);
-            tool->setStatusTip(hint);
+            action->setToolTip(hint);
+            action->setStatusTip(hint);
         }
     }
 }

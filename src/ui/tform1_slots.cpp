@@ -1,6 +1,7 @@
 // The message rows: speeds, actions, enable boxes, texts, run sequence and symbol codes, turned
 // into commands on the document, and shown again whenever the document says they changed.
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -56,7 +57,7 @@ void TForm1::followDocument() {
     });
     connect(&document_, &BadgeDocument::projectReplaced, this, [this] { showWholeProject(); });
     connect(&document_, &BadgeDocument::modifiedChanged, this, [this](bool modified) {
-        BtnSave->setEnabled(modified);
+        BtnSave->defaultAction()->setEnabled(modified);
         refreshTitle();
     });
     connect(&document_, &BadgeDocument::historyChanged, this, [this] { refreshEditActions(); });

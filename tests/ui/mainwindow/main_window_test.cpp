@@ -74,6 +74,29 @@ class MainWindowTest : public QObject {
     }
     void cleanup() { windows_.reset(); }
 
+    // A tool button and the menu item of the same command are one action: what happens to one
+    // (its hint, whether it can run) happens to the other.
+    void toolButtonsAndMenuItemsAreOneAction() {
+        const std::pair<const char*, const char*> pairs[] = {
+            {"BtnNew", "New1"},           {"BtnOpen", "Open1"},    {"PicStar", "Star1"},
+            {"ToolButton4", "Question1"}, {"ToolFont2", "Font31"}, {"ToolButton11", "Preview1"},
+        };
+        for (const auto& [button, item] : pairs) {
+            QToolButton* tool = find<QToolButton>(button);
+            QCOMPARE(tool->defaultAction(), action(item));
+            action(item)->setEnabled(false);
+            QVERIFY2(!tool->isEnabled(), button);
+            action(item)->setEnabled(true);
+            QVERIFY2(tool->isEnabled(), button);
+        }
+        // Clicking the button runs the item's command.
+        focus(edit("Edit3"));
+        find<QToolButton>("ToolButton4")->click();
+        QCOMPARE(edit("Edit3")->text(), QStringLiteral("~Q"));
+        action("Question1")->trigger();
+        QCOMPARE(edit("Edit3")->text(), QStringLiteral("~Q~Q"));
+    }
+
     void startsCompactWithSaveButtonDisabledAndSaveItemEnabled() {
         QCOMPARE(form().size(), QSize(620, 465));
         QVERIFY(!find<QToolButton>("BtnSave")->isEnabled());
