@@ -34,6 +34,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QProgressBar;
+class QRect;
 class QPushButton;
 class QShortcut;
 class QToolBar;
@@ -229,6 +230,8 @@ class TForm1 : public QMainWindow {
     void followDocument();
     void buildToolBar();
     void buildSlotRows(QWidget* central);
+    // Where the capacity meter sits in the central area.
+    static QRect meterPlace();
     void buildLowerBands(QWidget* central);
     void buildStatusBar();
     void writeStoredButtonPictures();

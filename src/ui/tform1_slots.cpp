@@ -110,6 +110,7 @@ void TForm1::suitempEditChange(int slot) {
         QSignalBlocker block(edit);
         edit->setText(shown);
         edit->setCursorPosition(static_cast<int>(result.caret));
+        caretBefore_.at(static_cast<std::size_t>(slot - 1)) = edit->cursorPosition();
     }
     showEditRefusal(result);
 }
@@ -166,6 +167,7 @@ void TForm1::suitempEditRunSeqExit() {
 void TForm1::showSlotText(int slot) {
     QSignalBlocker block(messageEdit(slot));
     messageEdit(slot)->setText(QString::fromStdU16String(document_.slotText(slot)));
+    caretBefore_.at(static_cast<std::size_t>(slot - 1)) = messageEdit(slot)->cursorPosition();
     counterLabel(slot)->setText(QString::number(document_.counter(slot)));
 }
 
