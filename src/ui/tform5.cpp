@@ -50,7 +50,7 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
     image1_->setGeometry(8, 32, 550, 271);
-    image1_->setPixmap(QPixmap(QStringLiteral(":/language/language_world_map.png")));
+    // The map is read when the dialog first shows: most starts never show it.
 
     for (const SelectorButton& b : kButtons) {
         auto* button =
@@ -77,6 +77,9 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm5::showEvent(QShowEvent* e) {
+    if (image1_->pixmap().isNull()) {
+        image1_->setPixmap(QPixmap(QStringLiteral(":/language/language_world_map.png")));
+    }
     QDialog::showEvent(e);
     FormShow();
     // The keyboard starts on the ticked language, so Space or the arrows go on from there.
