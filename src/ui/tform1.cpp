@@ -1,6 +1,7 @@
 #include "tform1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -62,6 +63,10 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
 TForm1::~TForm1() {
     // A transfer still running ends first: it reports to this window.
     endTransferForGood();
+    // The document goes before the controls do, and the focus moves as they go: from now on
+    // nothing the controls report reaches it.
+    closing_ = true;
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 void TForm1::setDialogs(TForm2* about, TForm3* warning, TForm4* charSet, TForm5* languageSelector) {
@@ -264,6 +269,9 @@ bool TForm1::event(QEvent* e) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    if (closing_) {
+        return QMainWindow::eventFilter(watched, e);
+    }
     if (watched->property("documentField").toBool() && filterFieldHistoryKeys(e)) {
         return true;
     }

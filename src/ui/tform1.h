@@ -306,6 +306,7 @@ class TForm1 : public QMainWindow {
     bool firstRun_ = false;
     bool shownOnce_ = false;
     bool paintedOnce_ = false;
+    bool closing_ = false;
     // The field whose own edit the document is taking now, which shows it already (0: none; 9:
     // the run-sequence field).
     int fieldBeingTyped_ = 0;
