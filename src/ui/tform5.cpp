@@ -23,17 +23,19 @@ struct SelectorButton {
     int x;
     int y;
     void (TForm5::*handler)();
+    bool nameBefore = false;
 };
 
-// Each button sits near its region of the map, with room after it for the language's own name.
+// Each button sits near its region of the map; the language's own name goes after it, or before
+// it where the next button leaves no room.
 constexpr SelectorButton kButtons[] = {
     {"suiRadioButton1", varnel::Language::Russian, 184, 80, &TForm5::suiRadioButton1Click},
-    {"suiRadioButton4", varnel::Language::Chinese, 146, 116, &TForm5::suiRadioButton4Click},
-    {"suiRadioButton3", varnel::Language::Japanese, 284, 108, &TForm5::suiRadioButton3Click},
-    {"suiRadioButton2", varnel::Language::Korean, 226, 142, &TForm5::suiRadioButton2Click},
-    {"suiRadioButton5", varnel::Language::TraditionalChinese, 196, 176,
+    {"suiRadioButton4", varnel::Language::Chinese, 168, 120, &TForm5::suiRadioButton4Click, true},
+    {"suiRadioButton3", varnel::Language::Japanese, 256, 120, &TForm5::suiRadioButton3Click},
+    {"suiRadioButton2", varnel::Language::Korean, 224, 136, &TForm5::suiRadioButton2Click},
+    {"suiRadioButton5", varnel::Language::TraditionalChinese, 200, 168,
      &TForm5::suiRadioButton5Click},
-    {"suiRadioButton6", varnel::Language::English, 428, 112, &TForm5::suiRadioButton6Click},
+    {"suiRadioButton6", varnel::Language::English, 392, 112, &TForm5::suiRadioButton6Click},
 };
 
 // The language's name in its own script beside its button; a click on it picks the language too.
@@ -76,8 +78,9 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
                                                  static_cast<qsizetype>(info.nativeName.size()));
         if (native != button->text()) {
             auto* name = new NativeName(native, button, this);
-            name->setGeometry(button->geometry().right() + 2, b.y, name->sizeHint().width(),
-                              button->height());
+            const int width = name->sizeHint().width();
+            name->setGeometry(b.nameBefore ? b.x - 2 - width : button->geometry().right() + 2, b.y,
+                              width, button->height());
             button->setAccessibleDescription(native);
         }
         if (b.language == varnel::Language::English) {
