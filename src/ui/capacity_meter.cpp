@@ -29,14 +29,19 @@ CapacityMeter::CapacityMeter(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CapacityMeter"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
+    layout->setSpacing(0);
     cells_ = meterLabel(this, "MeterCells");
     header_ = meterLabel(this, "MeterHeader");
     warning_ = meterLabel(this, "MeterWarning");
+    // The warning takes what room is left, on two lines where one is too short for it.
+    warning_->setWordWrap(true);
+    warning_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (QLabel* line : {cells_, header_}) {
+        line->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
     layout->addWidget(cells_);
     layout->addWidget(header_);
-    layout->addWidget(warning_);
-    layout->addStretch();
+    layout->addWidget(warning_, 1);
 }
 
 void CapacityMeter::show(QLabel* label, const QString& text, const QString& colour,
