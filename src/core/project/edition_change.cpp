@@ -26,6 +26,22 @@ void noteDropped(std::vector<DroppedCharacter>& dropped, DroppedCharacter charac
 
 }  // namespace
 
+std::string droppedList(const std::vector<DroppedCharacter>& dropped) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string list;
+    for (const DroppedCharacter& d : dropped) {
+        if (!list.empty()) {
+            list += ' ';
+        }
+        if (d.utf8.empty()) {
+            list += std::string("0x") + kDigits[d.byte >> 4] + kDigits[d.byte & 0x0F];
+        } else {
+            list += d.utf8;
+        }
+    }
+    return list;
+}
+
 bool textsBeyondAscii(const BadgeProject& project) {
     for (const std::string& text : project.texts) {
         for (char c : text) {

@@ -27,6 +27,10 @@ struct DroppedCharacter {
     bool operator==(const DroppedCharacter&) const = default;
 };
 
+// The dropped characters as a list for the user, each once, separated by blanks: "こ ん は",
+// a byte that was no character as "0x82".
+std::string droppedList(const std::vector<DroppedCharacter>& dropped);
+
 struct EditionConversion {
     BadgeProject project;                   // the texts in the new code page, edition `to`
     std::vector<DroppedCharacter> dropped;  // each character once, in the order first met

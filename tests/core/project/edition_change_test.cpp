@@ -108,6 +108,8 @@ TEST(EditionChange, DroppedCharactersAreListedOnceWithTheirMessages) {
     EXPECT_EQ(c.dropped[5], (DroppedCharacter{"", 0x82, {1}}));
     EXPECT_EQ(c.project.text(1), "");
     EXPECT_EQ(c.project.text(5), "A");
+    EXPECT_EQ(droppedList(c.dropped), "こ ん に ち は 0x82");
+    EXPECT_EQ(droppedList({}), "");
 }
 
 TEST(EditionChange, TextsThatGrowPastAMessageAreCutAtACharacter) {
