@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,7 +58,7 @@ void TForm1::buildEditMenu() {
         const bool writable = field != nullptr && field->isEnabled() && !field->isReadOnly();
         cutAction_->setEnabled(writable && field->hasSelectedText());
         copyAction_->setEnabled(field != nullptr && field->hasSelectedText());
-        pasteAction_->setEnabled(writable);
+        pasteAction_->setEnabled(writable && !QApplication::clipboard()->text().isEmpty());
         selectAllAction_->setEnabled(field != nullptr && !field->text().isEmpty());
     });
     connect(editMenu_, &QMenu::aboutToHide, this, [this] {
@@ -177,13 +178,27 @@ void TForm1::keepFieldHistoryOut(QLineEdit* field) {
     connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint& at) {
         QMenu* menu = field->createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
+        // The toolkit's menu of a writable field begins with its Undo and Redo, then a separator
+        // (newer versions also name them).
         const QList<QAction*> actions = menu->actions();
+        QAction* ownUndo = nullptr;
+        QAction* ownRedo = nullptr;
         for (QAction* own : actions) {
             if (own->objectName() == QLatin1String("edit-undo")) {
-                menu->insertAction(own, undoAction_);
-                menu->removeAction(own);
+                ownUndo = own;
             } else if (own->objectName() == QLatin1String("edit-redo")) {
-                menu->insertAction(own, redoAction_);
+                ownRedo = own;
+            }
+        }
+        if (ownUndo == nullptr && !field->isReadOnly() && actions.size() > 2 &&
+            actions[2]->isSeparator()) {
+            ownUndo = actions[0];
+            ownRedo = actions[1];
+        }
+        for (auto [own, document] :
+             {std::pair{ownUndo, undoAction_}, std::pair{ownRedo, redoAction_}}) {
+            if (own != nullptr) {
+                menu->insertAction(own, document);
                 menu->removeAction(own);
             }
         }

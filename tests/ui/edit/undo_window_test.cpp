@@ -273,6 +273,24 @@ class UndoWindowTest : public QObject {
         QCOMPARE(field->text(), QStringLiteral("abc"));
     }
 
+    // The field's own menu offers the document's Undo and Redo, not the field's private ones.
+    void fieldMenuOffersTheDocumentsUndo() {
+        start(varnel::Language::English);
+        QLineEdit* field = edit("Edit3");
+        typeInto(field, QStringLiteral("ab"));
+        emit field->customContextMenuRequested(QPoint(5, 5));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        QVERIFY(menu->actions().contains(find<QAction>("Undo1")));
+        QVERIFY(menu->actions().contains(find<QAction>("Redo1")));
+        for (QAction* item : menu->actions()) {
+            QVERIFY(item->objectName() != QLatin1String("edit-undo"));
+        }
+        menu->close();
+        find<QAction>("Undo1")->trigger();
+        QCOMPARE(field->text(), QString());
+    }
+
     void tenMixedEditsInEveryLanguage_data() {
         QTest::addColumn<varnel::Language>("language");
         for (varnel::Language language : varnel::kAllLanguages) {
