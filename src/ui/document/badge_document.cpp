@@ -111,7 +111,7 @@ void BadgeDocument::announce(const varnel::ProjectContent& was, const varnel::Pr
 }
 
 void BadgeDocument::refreshModified() {
-    editor_.project().modified = !history_.isClean();
+    editor_.project().modified = !history_.isClean() || changedOutsideHistory_;
     if (shownModified_ != modified()) {
         shownModified_ = modified();
         emit modifiedChanged(shownModified_);
@@ -217,6 +217,9 @@ std::optional<BadgeDocument::Place> BadgeDocument::redo() {
 }
 
 void BadgeDocument::settle(bool replaced) {
+    if (replaced || !project().modified) {
+        changedOutsideHistory_ = false;
+    }
     if (replaced) {
         history_.clear();
         present_ = varnel::ProjectContent::of(project());
@@ -232,4 +235,24 @@ void BadgeDocument::settle(bool replaced) {
         shownName_ = project().documentName;
         emit documentNameChanged();
     }
+}
+
+void BadgeDocument::takeConvertedTexts(const varnel::BadgeProject& converted,
+                                       varnel::Language edition) {
+    editor_.project().texts = converted.texts;
+    editor_.project().edition = edition;
+    history_.clear();
+    changedOutsideHistory_ = true;
+    setLanguage(edition);
+    const varnel::ProjectContent was = present_;
+    present_ = varnel::ProjectContent::of(project(), &was);
+    announce(was, present_);
+    emit historyChanged();
+    refreshModified();
+}
+
+void BadgeDocument::markEditionChanged() {
+    editor_.project().edition = language();
+    changedOutsideHistory_ = true;
+    refreshModified();
 }

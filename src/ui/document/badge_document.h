@@ -66,6 +66,14 @@ class BadgeDocument : public QObject {
     // Switching a slot on or off is no edit: it stays outside the history and the modified flag.
     void setSlotEnabled(int slot, bool on);
 
+    // The texts were converted into another edition (the code page they are held in): the
+    // document takes them and that edition.  The earlier steps hold bytes of the old code page,
+    // so the history starts afresh; the document counts as modified until it is saved.
+    void takeConvertedTexts(const varnel::BadgeProject& converted, varnel::Language edition);
+    // The texts keep their bytes but go with another edition from now on: a change of the
+    // document that no step of the history holds.
+    void markEditionChanged();
+
     // The typing step in progress ends; the next keystroke starts a new one.
     void endTyping() { history_.closeStep(); }
 
@@ -125,4 +133,6 @@ class BadgeDocument : public QObject {
     varnel::ProjectContent present_;
     std::string shownName_;
     bool shownModified_ = false;
+    // A change no step holds (an edition change) makes the document differ from its file.
+    bool changedOutsideHistory_ = false;
 };

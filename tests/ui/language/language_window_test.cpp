@@ -183,9 +183,9 @@ class LanguageWindowTest : public QObject {
         QCOMPARE(find<QPushButton>("Button2")->text(), L(56));
         QCOMPARE(find<QPushButton>("Button3")->text(), L(57));
         QCOMPARE(find<QLabel>("Label12")->text(), L(58));
-        // The dividers keep their dashes whatever lines 13 and 15 hold.
-        QCOMPARE(item("N1")->text(), QStringLiteral("----------"));
-        QCOMPARE(item("N2")->text(), QStringLiteral("----------"));
+        // The dividers stay lines whatever lines 13 and 15 hold.
+        QVERIFY(item("N1")->isSeparator() && item("N1")->text().isEmpty());
+        QVERIFY(item("N2")->isSeparator() && item("N2")->text().isEmpty());
         // Controls outside the table keep theirs.
         QCOMPARE(find<QPushButton>("suiButton1")->text(), QStringLiteral("Image Editor"));
     }
