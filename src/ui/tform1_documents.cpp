@@ -15,6 +15,7 @@
 #include "files/document_commands.h"
 #include "files/parameter_file.h"
 #include "files/recent_files.h"
+#include "project/edition_change.h"
 #include "tform1.h"
 
 namespace {
@@ -72,7 +73,12 @@ class TForm1::DocumentWindowAdapter : public varnel::DocumentWindow {
         form_.showDocumentEdition();
         form_.document_.settle(true);
     }
+    // Texts of plain ASCII read the same in every edition: a document of them that recorded
+    // none is saved as it came, byte for byte.
     std::optional<varnel::Language> messageEdition() const override {
+        if (!form_.project().edition && !varnel::textsBeyondAscii(form_.project())) {
+            return std::nullopt;
+        }
         return form_.currentLanguage();
     }
     void showDocumentName() override { form_.ReplacePanel(1); }

@@ -46,7 +46,7 @@ class RecordingPrompt : public UserPrompt {
         choiceQuestions.push_back(text);
         choiceAnswers.push_back(offered);
         if (choices.empty()) {
-            return -1;
+            return defaultChoice;
         }
         const int choice = choices.front();
         choices.pop_front();
@@ -61,11 +61,12 @@ class RecordingPrompt : public UserPrompt {
     // Questions whose careful answer is No, and their answers (No when none is left).
     std::vector<std::string> riskQuestions;
     std::deque<bool> riskAnswers;
-    // Questions with several answers, the answers offered, and the choices (Cancel, -1, when
-    // none is left).
+    // Questions with several answers, the answers offered, and the choices (defaultChoice,
+    // Cancel unless told otherwise, when none is left).
     std::vector<std::string> choiceQuestions;
     std::vector<std::vector<std::string>> choiceAnswers;
     std::deque<int> choices;
+    int defaultChoice = -1;
 };
 
 }  // namespace varnel

@@ -128,6 +128,7 @@ class SendWindowTest : public QObject {
     void sendWritesTheImageOnTheChosenPort() {
         auto badge = startBadge({"--once"});
         QVERIFY(badge->started());
+        const QString device = com3Device();
         QTest::keyClicks(messageEdit(1), QStringLiteral("Hi ~H~S"));
         QTest::keyClicks(messageEdit(4), QStringLiteral("~O"));
         QCOMPARE(form().project().text(1), std::string("Hi ~H~S"));
@@ -142,7 +143,7 @@ class SendWindowTest : public QObject {
         QCOMPARE(badge->waitForExit(5000), 0);
         QVERIFY(prompt_.messages.empty());
         // It ends saying what went where.
-        QCOMPARE(form().statusPanel(0), QStringLiteral("2 messages sent to COM 3, ") + com3Device());
+        QCOMPARE(form().statusPanel(0), QStringLiteral("2 messages sent to COM 3, ") + device);
         QCOMPARE(progressBar()->maximum(), 69 * (8 + 3));
         QCOMPARE(progressBar()->value(), 0);
         QCOMPARE(varnel::testing::iconImage(sendButton()), picture("s6g.dat"));
@@ -174,9 +175,11 @@ class SendWindowTest : public QObject {
         // A probe that went unanswered on a busy machine (probe_retry.h) shows the "Warning !"
         // dialog; the Send is then tried again with a fresh badge.
         std::unique_ptr<BadgeProcess> badge;
+        QString device;
         for (int attempt = 1; attempt <= varnel::testing::kProbeAttempts; ++attempt) {
             badge = startBadge({"--once"});
             QVERIFY(badge->started());
+            device = com3Device();
             QObject thisAttempt;
             bool warned = false;
             varnel::testing::whenModal(&thisAttempt, [&warned](QWidget* modal) {
@@ -190,7 +193,7 @@ class SendWindowTest : public QObject {
             }
         }
         QCOMPARE(badge->waitForExit(5000), 0);
-        QCOMPARE(form().statusPanel(0), QStringLiteral("1 message sent to COM 3, ") + com3Device());
+        QCOMPARE(form().statusPanel(0), QStringLiteral("1 message sent to COM 3, ") + device);
         QCOMPARE(form().statusPanel(1), QStringLiteral("COM:3"));
         QCOMPARE(form().statusPanel(2), QString());
         QCOMPARE(onlySession().value("letters").toString(), QStringLiteral("ABCDE"));
