@@ -62,13 +62,11 @@ void TForm1::loadSlotPicture(int slot) {
         prompt_->message(loaded.error);
         return;
     }
-    editor_.setPicture(slot, std::move(loaded.picture));
-    showSlotPicture(slot);
+    document_.loadPicture(slot, std::move(loaded.picture));
 }
 
 void TForm1::deleteSlotPicture(int slot) {
-    editor_.deletePicture(slot);
-    showSlotPicture(slot);
+    document_.deletePicture(slot);
 }
 
 void TForm1::suiButton1Click() {
@@ -103,5 +101,5 @@ void TForm1::showSlotPicture(int slot) {
     image->clear();
     image->setAutoFillBackground(true);
     image->setPalette(palette);
-    counterLabel(slot)->setText(QString::number(editor_.counter(slot)));
+    counterLabel(slot)->setText(QString::number(document_.counter(slot)));
 }
