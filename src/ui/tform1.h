@@ -403,6 +403,8 @@ class TForm1 : public QMainWindow {
     void showDocumentEdition();
     // The edition box changed (by anyone): the document's texts read in the new code page.
     void editionBoxChanged();
+    // The document's edition changed by undo or redo: the box follows it.
+    void followDocumentEdition();
     // Carries out a change of the edition the user made in the box; false when it was cancelled
     // and the box shows the old edition again.
     bool changeTextsEdition(varnel::Language from, varnel::Language to);

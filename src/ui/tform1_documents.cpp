@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -41,8 +41,8 @@ class TForm1::DocumentWindowAdapter : public varnel::DocumentWindow {
         if (form_.documentOpenDialog_) {
             return form_.documentOpenDialog_();
         }
-        const QString name =
-            QFileDialog::getOpenFileName(&form_, QString(), form_.documentsFolder(), kDocumentFilter);
+        const QString name = QFileDialog::getOpenFileName(&form_, QString(),
+                                                          form_.documentsFolder(), kDocumentFilter);
         if (name.isEmpty()) {
             return std::nullopt;
         }
@@ -262,8 +262,8 @@ void TForm1::ReadPara() {
 }
 
 void TForm1::SavePara() {
-    const varnel::Error written = documents().parameters.save(
-        newDocumentEdition_, ComBox->currentIndex());
+    const varnel::Error written =
+        documents().parameters.save(newDocumentEdition_, ComBox->currentIndex());
     if (!written.ok()) {
         // Written without a box; a failure goes to the error stream.
         std::cerr << "varnel: " << written.explanation << "\n";
@@ -292,8 +292,7 @@ QString TForm1::documentsFolder() const {
         }
     }
     // At first the user's documents folder, never the program's.
-    const QString documents =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) {
         return documents;
     }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "project/edition_change.h"
 #include "preview_texts.h"
+#include "project/edition_change.h"
 #include "tform1.h"
 #include "window_text.h"
 
@@ -17,6 +17,22 @@ void TForm1::editionBoxChanged() {
     editionBefore_ = document_.language();
     editionChangePending_ = true;
     document_.setLanguage(currentLanguage());
+}
+
+void TForm1::followDocumentEdition() {
+    // Undo and redo of an edition change put the edition back: the box and the font follow.
+    if (document_.language() == currentLanguage()) {
+        return;
+    }
+    {
+        const QSignalBlocker quiet(LangBox);
+        LangBox->setCurrentIndex(varnel::languageIndex(document_.language()));
+    }
+    editionChangePending_ = false;
+    LoadDisplayFont(false);
+    for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
+        showSlotText(slot);
+    }
 }
 
 void TForm1::LangBoxChange() {
@@ -39,11 +55,10 @@ bool TForm1::changeTextsEdition(varnel::Language from, varnel::Language to) {
     varnel::EditionChoice choice = varnel::EditionChoice::Convert;
     const bool asked = varnel::textsBeyondAscii(project());
     if (asked) {
-        const QString question =
-            windowText("edition.ask").arg(editionName(from), editionName(to));
-        const int answer = prompt_->choose(question.toStdString(),
-                                           {windowText("edition.convert").toStdString(),
-                                            windowText("edition.keep").toStdString()});
+        const QString question = windowText("edition.ask").arg(editionName(from), editionName(to));
+        const int answer =
+            prompt_->choose(question.toStdString(), {windowText("edition.convert").toStdString(),
+                                                     windowText("edition.keep").toStdString()});
         choice = answer == 0   ? varnel::EditionChoice::Convert
                  : answer == 1 ? varnel::EditionChoice::KeepBytes
                                : varnel::EditionChoice::Cancel;
@@ -58,20 +73,21 @@ bool TForm1::changeTextsEdition(varnel::Language from, varnel::Language to) {
         return false;
     }
     if (!asked) {
-        // Plain ASCII reads the same in every edition: nothing of the document changes.
+        // Plain ASCII reads the same in every edition: nothing is asked and the document stays
+        // as modified as it was; undo still finds the edition of the steps before.
+        document_.changeEdition(from, to, nullptr, windowText("edition.step"), true);
         return true;
     }
     if (choice == varnel::EditionChoice::KeepBytes) {
-        document_.markEditionChanged();
+        document_.changeEdition(from, to, nullptr, windowText("edition.step"));
         return true;
     }
     const varnel::EditionChange change = varnel::changeEdition(project(), from, to, choice);
-    document_.takeConvertedTexts(change.conversion.project, to);
+    document_.changeEdition(from, to, &change.conversion.project, windowText("edition.step"));
     if (!change.conversion.dropped.empty()) {
         prompt_->message(windowText("edition.dropped")
-                             .arg(editionName(to),
-                                  QString::fromStdString(
-                                      varnel::droppedList(change.conversion.dropped)))
+                             .arg(editionName(to), QString::fromStdString(varnel::droppedList(
+                                                       change.conversion.dropped)))
                              .toStdString());
     }
     if (!change.conversion.shortened.empty()) {

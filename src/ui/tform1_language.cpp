@@ -377,8 +377,7 @@ void TForm1::buildLanguageMenu() {
         item->setCheckable(true);
         item->setData(varnel::languageIndex(language));
         group->addAction(item);
-        connect(item, &QAction::triggered, this,
-                [this, language] { setWindowLanguage(language); });
+        connect(item, &QAction::triggered, this, [this, language] { setWindowLanguage(language); });
     }
 }
 

@@ -250,6 +250,7 @@ void TForm1::buildLowerBands(QWidget* central) {
     // parameter file or the Language Selector.
     connect(LangBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this] { editionBoxChanged(); });
+    connect(&document_, &BadgeDocument::languageChanged, this, [this] { followDocumentEdition(); });
     connect(LangBox, qOverload<int>(&QComboBox::activated), this, [this] { LangBoxChange(); });
 
     makeLabel(expandedBand_, "Label21", QStringLiteral("FONT NAME"), 166, 4, 150);

@@ -118,7 +118,8 @@ void TForm1::buildMenus() {
     wire(addItem(file, "Open1"), &TForm1::Open1Click)->setShortcut(QKeySequence::Open);
     Save1 = wire(addItem(file, "Save1"), &TForm1::Save1Click);
     Save1->setShortcut(QKeySequence::Save);
-    wire(addItem(file, "SaveAs1"), &TForm1::SaveAs1Click)->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    wire(addItem(file, "SaveAs1"), &TForm1::SaveAs1Click)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     addSeparator(file, "N1");
     wire(addItem(file, "Send1"), &TForm1::Send1Click);
     addSeparator(file, "N2");

@@ -2,12 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QColor>
-#include <QFontMetrics>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -176,10 +176,10 @@ void TForm1::transferEnded(const varnel::LinkResult& result) {
     }
     if (result.outcome == varnel::LinkOutcome::Completed && state.messageCount > 0) {
         // The Send ends saying what went where: "6 messages sent to COM 8, /dev/ttyUSB0".
-        setStatusPanel(0, windowText(varnel::sentStatusKey(state.messageCount, windowLanguage_))
-                              .arg(state.messageCount)
-                              .arg(QString::fromStdString(
-                                  varnel::sentPlace(result.port, result.device))));
+        setStatusPanel(
+            0, windowText(varnel::sentStatusKey(state.messageCount, windowLanguage_))
+                   .arg(state.messageCount)
+                   .arg(QString::fromStdString(varnel::sentPlace(result.port, result.device))));
     }
     if (result.outcome == varnel::LinkOutcome::NoBadgeFound && !result.refused.empty()) {
         // The badge may well be on a port the scan could not use: say which and why.
@@ -365,8 +365,7 @@ void TForm1::refreshPortHints() {
         }
         const QString label = QString::fromStdString(entry.label);
         ComBox->setItemText(entry.port, label);
-        ComBox->setItemData(entry.port,
-                            entry.hasDevice ? QVariant() : QVariant(QColor(Qt::gray)),
+        ComBox->setItemData(entry.port, entry.hasDevice ? QVariant() : QVariant(QColor(Qt::gray)),
                             Qt::ForegroundRole);
         widest = std::max(widest, metrics.horizontalAdvance(label) + 40);
     }

@@ -111,7 +111,7 @@ void BadgeDocument::announce(const varnel::ProjectContent& was, const varnel::Pr
 }
 
 void BadgeDocument::refreshModified() {
-    editor_.project().modified = !history_.isClean() || changedOutsideHistory_;
+    editor_.project().modified = !history_.isClean();
     if (shownModified_ != modified()) {
         shownModified_ = modified();
         emit modifiedChanged(shownModified_);
@@ -194,6 +194,7 @@ std::optional<BadgeDocument::Place> BadgeDocument::undo() {
         return std::nullopt;
     }
     step->before.applyTo(editor_.project());
+    putEditionBack(step->editionBefore);
     const varnel::ProjectContent was = std::exchange(present_, step->before);
     const Place place{step->kind, step->slot, step->caretBefore};
     announce(was, present_);
@@ -208,6 +209,7 @@ std::optional<BadgeDocument::Place> BadgeDocument::redo() {
         return std::nullopt;
     }
     step->after.applyTo(editor_.project());
+    putEditionBack(step->editionAfter);
     const varnel::ProjectContent was = std::exchange(present_, step->after);
     const Place place{step->kind, step->slot, step->caretAfter};
     announce(was, present_);
@@ -217,9 +219,6 @@ std::optional<BadgeDocument::Place> BadgeDocument::redo() {
 }
 
 void BadgeDocument::settle(bool replaced) {
-    if (replaced || !project().modified) {
-        changedOutsideHistory_ = false;
-    }
     if (replaced) {
         history_.clear();
         present_ = varnel::ProjectContent::of(project());
@@ -237,22 +236,36 @@ void BadgeDocument::settle(bool replaced) {
     }
 }
 
-void BadgeDocument::takeConvertedTexts(const varnel::BadgeProject& converted,
-                                       varnel::Language edition) {
-    editor_.project().texts = converted.texts;
-    editor_.project().edition = edition;
-    history_.clear();
-    changedOutsideHistory_ = true;
-    setLanguage(edition);
-    const varnel::ProjectContent was = present_;
-    present_ = varnel::ProjectContent::of(project(), &was);
+void BadgeDocument::changeEdition(varnel::Language from, varnel::Language to,
+                                  const varnel::BadgeProject* converted, const QString& stepName,
+                                  bool plainAscii) {
+    const bool wasClean = history_.isClean();
+    if (converted != nullptr) {
+        editor_.project().texts = converted->texts;
+    }
+    editor_.project().edition = to;
+    varnel::EditStep step;
+    step.kind = EditKind::Named;
+    step.name = stepName.toStdString();
+    step.before = present_;
+    step.after = varnel::ProjectContent::of(project(), &present_);
+    step.editionBefore = from;
+    step.editionAfter = to;
+    const varnel::ProjectContent now = step.after;
+    history_.record(std::move(step));
+    if (plainAscii && wasClean) {
+        history_.markClean();
+    }
+    setLanguage(to);
+    const varnel::ProjectContent was = std::exchange(present_, now);
     announce(was, present_);
-    emit historyChanged();
     refreshModified();
+    emit historyChanged();
 }
 
-void BadgeDocument::markEditionChanged() {
-    editor_.project().edition = language();
-    changedOutsideHistory_ = true;
-    refreshModified();
+void BadgeDocument::putEditionBack(std::optional<varnel::Language> edition) {
+    if (edition) {
+        editor_.project().edition = *edition;
+        setLanguage(*edition);
+    }
 }

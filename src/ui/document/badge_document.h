@@ -66,13 +66,14 @@ class BadgeDocument : public QObject {
     // Switching a slot on or off is no edit: it stays outside the history and the modified flag.
     void setSlotEnabled(int slot, bool on);
 
-    // The texts were converted into another edition (the code page they are held in): the
-    // document takes them and that edition.  The earlier steps hold bytes of the old code page,
-    // so the history starts afresh; the document counts as modified until it is saved.
-    void takeConvertedTexts(const varnel::BadgeProject& converted, varnel::Language edition);
-    // The texts keep their bytes but go with another edition from now on: a change of the
-    // document that no step of the history holds.
-    void markEditionChanged();
+    // The texts go from edition `from` to `to` (the code page they are held in), as one step of
+    // the history that undo takes back with the edition: `converted` holds the texts said again
+    // in the new code page, or nothing when their bytes stay as they are.
+    // Texts of plain ASCII (`plainAscii`) read the same in both: the step keeps an unmodified
+    // document unmodified, and is there so that undoing earlier steps finds their edition.
+    void changeEdition(varnel::Language from, varnel::Language to,
+                       const varnel::BadgeProject* converted, const QString& stepName,
+                       bool plainAscii = false);
 
     // The typing step in progress ends; the next keystroke starts a new one.
     void endTyping() { history_.closeStep(); }
@@ -114,7 +115,8 @@ class BadgeDocument : public QObject {
     void projectReplaced();
     void documentNameChanged();
     void modifiedChanged(bool modified);
-    // The texts are shown in another code page now (their bytes stay).
+    // The texts are shown in another code page now (their bytes stay); also when undo or redo
+    // puts an edition back.
     void languageChanged();
     // What Undo and Redo can do (and their names) may have changed.
     void historyChanged();
@@ -125,6 +127,8 @@ class BadgeDocument : public QObject {
                 bool mergeable, std::string name = {});
     void announce(const varnel::ProjectContent& was, const varnel::ProjectContent& now);
     void refreshModified();
+    // Undo and redo of an edition change: the edition the step puts back, if it has one.
+    void putEditionBack(std::optional<varnel::Language> edition);
     QString stepName(const varnel::EditStep* step) const;
 
     varnel::ProjectEditor editor_;
@@ -133,6 +137,4 @@ class BadgeDocument : public QObject {
     varnel::ProjectContent present_;
     std::string shownName_;
     bool shownModified_ = false;
-    // A change no step holds (an edition change) makes the document differ from its file.
-    bool changedOutsideHistory_ = false;
 };

@@ -397,50 +397,6 @@ class LanguageWindowTest : public QObject {
         QCOMPARE(edit("Edit5")->text(), QStringLiteral("ｶﾅ"));
     }
 
-    void languageSelectorAtAFirstStart() {
-        QVERIFY(!QFile::exists(folder_->filePath(QStringLiteral("setup.ini"))));
-        QString titleWhilePicking;
-        QString nameAfterPick;
-        whenModal([&](QWidget* dialog) {
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("Language Selector"));
-            QCOMPARE(dialog->size(), QSize(581, 347));
-            QCOMPARE(find<QLineEdit>("Edit1", dialog)->text(), QStringLiteral("ENGLISH"));
-            QCOMPARE(langBox()->currentIndex(), varnel::languageIndex(varnel::Language::English));
-            QVERIFY(find<QRadioButton>("suiRadioButton6", dialog)->isChecked());
-            QCOMPARE(find<QRadioButton>("suiRadioButton3", dialog)->pos(), QPoint(256, 120));
-            QVERIFY(find<QLineEdit>("Edit1", dialog)->isReadOnly());
-            // Each language is named in its own script too, and its name picks it.
-            QStringList ownNames;
-            QLabel* korean = nullptr;
-            for (QLabel* label : dialog->findChildren<QLabel*>()) {
-                ownNames.append(label->text());
-                if (label->text() == QStringLiteral("한국어")) {
-                    korean = label;
-                }
-            }
-            for (const char* own : {"日本語", "한국어", "简体中文", "繁體中文", "Русский"}) {
-                QVERIFY2(ownNames.contains(QString::fromUtf8(own)), own);
-            }
-            QVERIFY(korean != nullptr);
-            QTest::mouseClick(korean, Qt::LeftButton);
-            QVERIFY(find<QRadioButton>("suiRadioButton2", dialog)->isChecked());
-            QCOMPARE(find<QLineEdit>("Edit1", dialog)->text(), QStringLiteral("KOREAN"));
-            QTest::mouseClick(find<QRadioButton>("suiRadioButton3", dialog), Qt::LeftButton, {},
-                              QPoint(6, 6));
-            nameAfterPick = find<QLineEdit>("Edit1", dialog)->text();
-            titleWhilePicking = form().windowTitle();
-            QTest::mouseClick(find<QPushButton>("suiButton1", dialog), Qt::LeftButton);
-        });
-        start();
-        QCOMPARE(nameAfterPick, QStringLiteral("JAPANESE"));
-        QCOMPARE(titleWhilePicking, QStringLiteral("Badge[38400]"));  // nothing applied yet
-        QCOMPARE(langBox()->currentIndex(), varnel::languageIndex(varnel::Language::Japanese));
-        QCOMPARE(form().windowTitle(), QStringLiteral("LED バッジ [untitle.bge]"));
-        QFile setup(folder_->filePath(QStringLiteral("setup.ini")));
-        QVERIFY(setup.open(QIODevice::ReadOnly));
-        QCOMPARE(setup.readAll().at(15), char(0x08));
-    }
-
     void characterMapPicksACellAndInsertsItsBytes() {
         startIn(varnel::Language::Chinese);
         QApplication::setActiveWindow(&form());

@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -21,6 +24,7 @@
 #include "language/window_language.h"
 #include "support/find_control.h"
 #include "support/recording_prompt.h"
+#include "support/when_modal.h"
 #include "varnel_windows.h"
 
 namespace {
@@ -138,9 +142,8 @@ class WindowLanguageTest : public QObject {
         for (const QString& sub : {QString(), QStringLiteral("texts")}) {
             const QDir from(built.filePath(sub));
             for (const QString& name : from.entryList(QDir::Files)) {
-                QVERIFY(QFile::copy(from.filePath(name),
-                                    path(QStringLiteral("system16/_config/") + sub +
-                                         QLatin1Char('/') + name)));
+                QVERIFY(QFile::copy(from.filePath(name), path(QStringLiteral("system16/_config/") +
+                                                              sub + QLatin1Char('/') + name)));
             }
         }
         for (const char* shipped : {"a1.dat", "a2.dat", "a4.dat", "a5.dat", "a6.dat"}) {
@@ -151,6 +154,54 @@ class WindowLanguageTest : public QObject {
     void cleanup() {
         windows_.reset();
         folder_.reset();
+    }
+
+    // The first start asks for the language on a map naming each in its own script.
+    void languageSelectorAtAFirstStart() {
+        QVERIFY(!QFile::exists(path(QStringLiteral("setup.ini"))));
+        QString titleWhilePicking;
+        QString nameAfterPick;
+        varnel::testing::whenModal(this, [&](QWidget* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Language Selector"));
+            QCOMPARE(dialog->size(), QSize(581, 347));
+            QCOMPARE(find<QLineEdit>("Edit1", dialog)->text(), QStringLiteral("ENGLISH"));
+            QCOMPARE(langBox()->currentIndex(), varnel::languageIndex(Language::English));
+            QVERIFY(find<QRadioButton>("suiRadioButton6", dialog)->isChecked());
+            QCOMPARE(find<QRadioButton>("suiRadioButton3", dialog)->pos(), QPoint(256, 120));
+            QVERIFY(find<QLineEdit>("Edit1", dialog)->isReadOnly());
+            // Each language is named in its own script too, and its name picks it.
+            QStringList ownNames;
+            QLabel* korean = nullptr;
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                ownNames.append(label->text());
+                if (label->text() == QStringLiteral("한국어")) {
+                    korean = label;
+                }
+            }
+            for (const char* own : {"日本語", "한국어", "简体中文", "繁體中文", "Русский"}) {
+                QVERIFY2(ownNames.contains(QString::fromUtf8(own)), own);
+            }
+            QVERIFY(korean != nullptr);
+            QTest::mouseClick(korean, Qt::LeftButton);
+            QVERIFY(find<QRadioButton>("suiRadioButton2", dialog)->isChecked());
+            QCOMPARE(find<QLineEdit>("Edit1", dialog)->text(), QStringLiteral("KOREAN"));
+            QTest::mouseClick(find<QRadioButton>("suiRadioButton3", dialog), Qt::LeftButton, {},
+                              QPoint(6, 6));
+            nameAfterPick = find<QLineEdit>("Edit1", dialog)->text();
+            titleWhilePicking = form().windowTitle();
+            QTest::mouseClick(find<QPushButton>("suiButton1", dialog), Qt::LeftButton);
+        });
+        start();
+        QCOMPARE(nameAfterPick, QStringLiteral("JAPANESE"));
+        QCOMPARE(titleWhilePicking, QStringLiteral("Badge[38400]"));  // nothing applied yet
+        QCOMPARE(langBox()->currentIndex(), varnel::languageIndex(Language::Japanese));
+        QCOMPARE(form().windowTitle(), QStringLiteral("LED バッジ [untitle.bge]"));
+        // The pick is the window's language and the edition of new documents alike.
+        QCOMPARE(setupBytes().at(15), kLanguageBytes[0]);
+        QCOMPARE(varnel::readWindowLanguage(
+                     varnel::SettingsFolder::portable(folder_->path().toStdString())),
+                 std::optional<Language>(Language::Japanese));
+        QCOMPARE(form().windowLanguage(), Language::Japanese);
     }
 
     // The Language menu names each language in its own script, changes the captions only, and
@@ -248,8 +299,9 @@ class WindowLanguageTest : public QObject {
         QTest::newRow("convert, all there")
             << 0 << kr << kr << text
             << QByteArray::fromStdString(inCodePage(Language::Korean, text)) << true << QString();
-        QTest::newRow("convert, some dropped") << 0 << ru << ru << QStringLiteral(" abc")
-                                               << QByteArray(" abc") << true << QStringLiteral("日 本");
+        QTest::newRow("convert, some dropped")
+            << 0 << ru << ru << QStringLiteral(" abc") << QByteArray(" abc") << true
+            << QStringLiteral("日 本");
     }
     void changingTheEditionOfTextsBeyondAsciiAsks() {
         QFETCH(int, answer);
@@ -261,25 +313,41 @@ class WindowLanguageTest : public QObject {
         QFETCH(QString, dropped);
         writeSetup(Language::English);
         start();
-        form().MyOpenDocFile(
-            writeDocument(QStringLiteral("jp.bge"), QStringLiteral("日本 abc"), Language::Japanese));
+        form().MyOpenDocFile(writeDocument(QStringLiteral("jp.bge"), QStringLiteral("日本 abc"),
+                                           Language::Japanese));
         prompt_.choices.push_back(answer);
         pickEdition(varnel::languageOrFallback(to));
 
         QCOMPARE(prompt_.choiceQuestions.size(), 1u);
-        QVERIFY(QString::fromStdString(prompt_.choiceQuestions[0]).contains(QStringLiteral("Japanese XP")));
-        QCOMPARE(prompt_.choiceAnswers[0],
-                 (std::vector<std::string>{"&Convert", "&Keep Bytes"}));
+        QVERIFY(QString::fromStdString(prompt_.choiceQuestions[0])
+                    .contains(QStringLiteral("Japanese XP")));
+        QCOMPARE(prompt_.choiceAnswers[0], (std::vector<std::string>{"&Convert", "&Keep Bytes"}));
         QCOMPARE(langBox()->currentIndex(), edition);
         QCOMPARE(form().document().language(), varnel::languageOrFallback(edition));
         QCOMPARE(edit("Edit3")->text(), shown);
         QCOMPARE(QByteArray::fromStdString(form().project().text(1)), bytes);
         QCOMPARE(form().project().modified, modified);
         if (dropped.isEmpty()) {
-            QVERIFY2(prompt_.messages.empty(), prompt_.messages.empty() ? "" : prompt_.messages[0].c_str());
+            QVERIFY2(prompt_.messages.empty(),
+                     prompt_.messages.empty() ? "" : prompt_.messages[0].c_str());
         } else {
             QCOMPARE(prompt_.messages.size(), 1u);
             QVERIFY(QString::fromStdString(prompt_.messages[0]).endsWith(dropped));
+        }
+        // Undo takes the change back with its edition, redo brings both again.
+        if (answer != -1) {
+            const QByteArray before = QByteArray::fromStdString(
+                inCodePage(Language::Japanese, QStringLiteral("日本 abc")));
+            QVERIFY(form().document().undoStepName().contains(QStringLiteral("Windows Version")));
+            form().UndoClick();
+            QCOMPARE(shownEdition(), Language::Japanese);
+            QCOMPARE(edit("Edit3")->text(), QStringLiteral("日本 abc"));
+            QCOMPARE(QByteArray::fromStdString(form().project().text(1)), before);
+            QVERIFY(!form().project().modified);
+            form().RedoClick();
+            QCOMPARE(langBox()->currentIndex(), edition);
+            QCOMPARE(edit("Edit3")->text(), shown);
+            QCOMPARE(QByteArray::fromStdString(form().project().text(1)), bytes);
         }
         // What was chosen is what a save records.
         if (answer != -1) {
@@ -339,6 +407,19 @@ class WindowLanguageTest : public QObject {
         QCOMPARE(shownEdition(), Language::Russian);
         QCOMPARE(edit("Edit3")->text(), QStringLiteral("Hello"));
         QVERIFY(!form().project().modified);
+
+        // Undo goes back through the change, so the kana typed before it come back in the
+        // edition they were typed in.
+        form().New1Click();
+        pickEdition(Language::Japanese);
+        type(edit("Edit3"), QStringLiteral("かな"));
+        form().document().replaceText(1, u"", QStringLiteral("clear"));
+        pickEdition(Language::English);
+        QVERIFY(prompt_.choiceQuestions.empty());
+        form().UndoClick();
+        form().UndoClick();
+        QCOMPARE(shownEdition(), Language::Japanese);
+        QCOMPARE(edit("Edit3")->text(), QStringLiteral("かな"));
     }
 };
 
