@@ -14,12 +14,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTextStream>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 
-#include "capacity_meter.h"
 #include "resources/stored_pictures.h"
 #include "resources/toolbar_icons.h"
 #include "tform1.h"
@@ -62,8 +62,8 @@ Columns columnsFor(int width, const QLabel* bytesHeader, const QLabel* onHeader)
     Columns c{};
     c.checkRoom = std::max(kCheckRoom, onHeader->sizeHint().width());
     c.checkLeft = width - kRightMargin - c.checkRoom;
-    // The header may reach into the gap left of the counts.
-    c.counterRoom = std::max(kCounterRoom, bytesHeader->sizeHint().width() - 4);
+    // The header, centred over the counts, may reach into the gaps at their sides.
+    c.counterRoom = std::max(kCounterRoom, bytesHeader->sizeHint().width() - 5);
     c.counterLeft = c.checkLeft - 5 - c.counterRoom;
     c.actionLeft = c.counterLeft - 26;
     c.speedLeft = c.actionLeft - 24;
@@ -122,9 +122,13 @@ void TForm1::applyMinimumSize() {
     central_->setMinimumSize(central);
     // The window's own sizes at the least; wider where a language's texts need more room.
     QSize least(central.width(), expanded_ ? kExpandedHeight : kCompactHeight);
-    // Held within the screen: what does not fit is reached by scrolling.
+    // Held within the screen: what does not fit is reached by scrolling, and a window too low
+    // for the sheet keeps the room of the scroll bar at its side.
     if (const QScreen* s = screen()) {
         const QRect room = s->availableGeometry();
+        if (least.height() > room.height() - frameHeight()) {
+            least.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+        }
         least = least.boundedTo(QSize(room.width(), room.height() - frameHeight()));
     }
     setMinimumSize(least);
@@ -143,8 +147,7 @@ void TForm1::relayout() {
     auto* label8 = child<QLabel>(central_, "Label8");
     const int label8Width = widthFor(label8, 0);
     label8->setGeometry(c.actionLeft + 22 - label8Width, 2, label8Width, 18);
-    const int bytesWidth = std::max(c.counterRoom, widthFor(bytesHeader_, 0));
-    bytesHeader_->setGeometry(c.counterLeft + c.counterRoom - bytesWidth, 2, bytesWidth, 18);
+    bytesHeader_->setGeometry(c.counterLeft - 2, 2, c.counterRoom + 5, 18);
     onHeader_->setGeometry(c.checkLeft, 2, c.checkRoom, 18);
 
     for (int slot = 1; slot <= 8; ++slot) {
@@ -185,7 +188,8 @@ void TForm1::relayout() {
     auto* label1 = child<QLabel>(central_, "Label1");
     const int meterLeft = width - kRightMargin - kMeterWidth;
     label1->setGeometry(150, top + 36, std::min(widthFor(label1, 320), meterLeft - 6 - 150), 18);
-    if (auto* meter = central_->findChild<CapacityMeter*>()) {
+    // (The meter has no meta-object of its own: it is found by its name.)
+    if (auto* meter = central_->findChild<QWidget*>(QStringLiteral("CapacityMeter"))) {
         meter->move(meterLeft, top);
     }
 

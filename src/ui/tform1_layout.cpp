@@ -71,7 +71,7 @@ void TForm1::buildSlotRows(QWidget* central) {
     // Headers of the byte counts and the on/off boxes; their texts come with the window's
     // language (tform1_names.cpp).
     bytesHeader_ = makeLabel(central, "BytesHeader", QStringLiteral("Bytes"), kCounterLeft, 2, 32);
-    bytesHeader_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bytesHeader_->setAlignment(Qt::AlignCenter);
     onHeader_ = makeLabel(central, "OnHeader", QStringLiteral("On"), kCheckLeft, 2, 26);
     onHeader_->setAlignment(Qt::AlignCenter);
 

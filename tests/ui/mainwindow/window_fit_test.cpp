@@ -232,6 +232,17 @@ class WindowFitTest : public QObject {
             ++checked;
         }
         QVERIFY(checked > 20);
+        // No two controls of the sheet overlap.
+        QWidget* sheet = find<QWidget>("suiForm1");
+        const QList<QWidget*> placed = sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* a : placed) {
+            for (QWidget* b : placed) {
+                if (a != b && a->isVisible() && b->isVisible()) {
+                    QVERIFY2(!a->geometry().intersects(b->geometry()),
+                             qPrintable(a->objectName() + QStringLiteral(" / ") + b->objectName()));
+                }
+            }
+        }
         if (lang != varnel::Language::English) {
             for (const char* name : {"suiButton3", "suiButton1", "suiButton4", "suiButton5"}) {
                 const QString shown = find<QPushButton>(name)->text();
