@@ -289,6 +289,11 @@ class WindowFitTest : public QObject {
             QVERIFY2(!accessibleName(w).isEmpty(), qPrintable(w->objectName()));
         }
         QCOMPARE(accessibleName(find<QLineEdit>("Edit3")), message1);
+        // A screen reader names a list by its label: the port list's is its group's title.
+        const auto labels = QAccessible::queryAccessibleInterface(find<QComboBox>("ComBox"))
+                                ->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->object(), find<QGroupBox>("GroupBox2"));
         if (!speed1.isEmpty()) {
             QCOMPARE(accessibleName(find<QToolButton>("SpeedButton1")), speed1);
         }
