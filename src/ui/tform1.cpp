@@ -88,6 +88,7 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
     buildSlotRows(central);
     buildLowerBands(central);
     buildStatusBar();
+    watchPictureDoubleClicks();
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));

@@ -1,0 +1,133 @@
+// The picture studio of slots 7 and 8: how it is opened, and the one hook through which its
+// steps reach the project.
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "picture/picture_tools.h"
+#include "preview/capacity.h"
+#include "resources/toolbar_icons.h"
+#include "studio/studio_window.h"
+#include "tform1.h"
+#include "window_text.h"
+
+namespace {
+
+// A double click on a picture slot's panel (a disabled control, whose clicks reach the window
+// around it) opens the studio for that slot.
+class StudioOpener : public QObject {
+  public:
+    StudioOpener(TForm1& form, QWidget* central)
+        : QObject(central), form_(form), central_(central) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == central_ && event->type() == QEvent::MouseButtonDblClick) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            for (int slot : {7, 8}) {
+                const auto* panel = central_->findChild<QWidget*>(QStringLiteral("Panel%1").arg(slot));
+                if (panel != nullptr && panel->geometry().contains(at)) {
+                    form_.openPictureStudio(slot);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+  private:
+    TForm1& form_;
+    QWidget* central_;
+};
+
+}  // namespace
+
+void TForm1::setUpPictureStudio(QMenu* pictureMenu) {
+    pictureMenu->addSeparator();
+    for (int slot : {7, 8}) {
+        QAction* item = pictureMenu->addAction(QString());
+        item->setObjectName(QStringLiteral("PictureStudio%1").arg(slot));
+        connect(item, &QAction::triggered, this, [this, slot] { openPictureStudio(slot); });
+    }
+    auto* button = new QToolButton(ToolBar1);
+    button->setObjectName(QStringLiteral("ToolButtonStudio"));
+    button->setIcon(varnel::ui::toolBarIcon(QStringLiteral("ToolButtonStudio")));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    auto* slots = new QMenu(button);
+    for (int slot : {7, 8}) {
+        QAction* item = slots->addAction(QString());
+        item->setObjectName(QStringLiteral("ToolStudio%1").arg(slot));
+        connect(item, &QAction::triggered, this, [this, slot] { openPictureStudio(slot); });
+    }
+    button->setMenu(slots);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(button, &QToolButton::clicked, this, [this] { openPictureStudio(studioSlot_); });
+    ToolBar1->addWidget(button);
+    showPictureStudioTexts();
+}
+
+void TForm1::showPictureStudioTexts() {
+    for (int slot : {7, 8}) {
+        for (const QString& name :
+             {QStringLiteral("PictureStudio%1").arg(slot), QStringLiteral("ToolStudio%1").arg(slot)}) {
+            if (auto* item = findChild<QAction*>(name)) {
+                item->setText(windowText("studio.menu").arg(slot));
+            }
+        }
+    }
+    if (auto* button = findChild<QToolButton*>(QStringLiteral("ToolButtonStudio"))) {
+        button->setToolTip(windowText("studio.toolbar"));
+        button->setStatusTip(windowText("studio.toolbar"));
+    }
+}
+
+void TForm1::watchPictureDoubleClicks() {
+    centralWidget()->installEventFilter(new StudioOpener(*this, centralWidget()));
+}
+
+StudioWindow* TForm1::pictureStudio(int slot) const {
+    return slot == 7 || slot == 8 ? studios_[static_cast<std::size_t>(slot - 7)].data() : nullptr;
+}
+
+void TForm1::openPictureStudio(int slot) {
+    studioSlot_ = slot;
+    if (StudioWindow* open = pictureStudio(slot)) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    // What the slot held when the studio opened, for Cancel.
+    const bool held = project().holdsPicture(slot);
+    const varnel::SlotPicture original = project().picture(slot);
+    const bool modified = editor_.modified();
+
+    StudioHook hook;
+    hook.current = [this, slot] {
+        return project().holdsPicture(slot) ? project().picture(slot) : varnel::SlotPicture();
+    };
+    hook.change = [this, slot](const varnel::SlotPicture& picture, const QString&) {
+        editor_.setPicture(slot, picture);
+        showSlotPicture(slot);
+    };
+    hook.revert = [this, slot, held, original, modified] {
+        if (held) {
+            editor_.setPicture(slot, original);
+        } else {
+            editor_.deletePicture(slot);
+        }
+        editor_.project().modified = modified;
+        showSlotPicture(slot);
+    };
+    hook.otherCells = [this, slot] {
+        const varnel::CapacityReport report = varnel::measureCapacity(project(), currentLanguage());
+        const varnel::MessageCapacity* own = report.find(slot);
+        return report.cells - (own != nullptr ? own->cells : 0);
+    };
+    auto* studio = new StudioWindow(slot, std::move(hook), this);
+    studio->setWindowFlag(Qt::Window);
+    studios_[static_cast<std::size_t>(slot - 7)] = studio;
+    studio->show();
+}
