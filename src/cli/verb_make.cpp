@@ -87,6 +87,12 @@ std::unique_ptr<QGuiApplication> startFonts() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Qt's notes about the session it starts in mean nothing to a command-line user.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) {
+            std::cerr << message.toStdString() << "\n";
+        }
+    });
     static int argc = 1;
     static char name[] = "varnel-cli";
     static char* argv[] = {name, nullptr};

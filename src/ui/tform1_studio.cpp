@@ -56,13 +56,13 @@ void TForm1::setUpPictureStudio(QMenu* pictureMenu) {
     button->setIcon(varnel::ui::toolBarIcon(QStringLiteral("ToolButtonStudio")));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    auto* slots = new QMenu(button);
+    auto* choice = new QMenu(button);
     for (int slot : {7, 8}) {
-        QAction* item = slots->addAction(QString());
+        QAction* item = choice->addAction(QString());
         item->setObjectName(QStringLiteral("ToolStudio%1").arg(slot));
         connect(item, &QAction::triggered, this, [this, slot] { openPictureStudio(slot); });
     }
-    button->setMenu(slots);
+    button->setMenu(choice);
     button->setPopupMode(QToolButton::MenuButtonPopup);
     connect(button, &QToolButton::clicked, this, [this] { openPictureStudio(studioSlot_); });
     ToolBar1->addWidget(button);

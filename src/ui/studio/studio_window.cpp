@@ -69,7 +69,7 @@ StudioWindow::StudioWindow(int slot, StudioHook hook, QWidget* parent)
     scroll_->setWidgetResizable(false);
     scroll_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
-    layout->addWidget(scroll_, 1);
+    layout->addWidget(scroll_);
     canvas_->setPicture(hook_.current ? hook_.current() : varnel::SlotPicture());
 
     auto* rowsNote = new QLabel(windowText("studio.rows"), this);
@@ -113,17 +113,20 @@ StudioWindow::StudioWindow(int slot, StudioHook hook, QWidget* parent)
     };
     connect(width_, &QSpinBox::valueChanged, this, [this](int width) { setPictureWidth(width); });
     refreshStatus();
-    resize(760, 16 * canvas_->zoom() + 210);
+    fitScrollHeight();
+    resize(860, sizeHint().height());
     canvas_->setFocus();
 }
 
 void StudioWindow::buildToolBar(QWidget* holder) {
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
+    // Two rows: the drawing tools, then the commands on the whole picture.
+    auto* rows = new QVBoxLayout(holder);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
     auto* bar = new QToolBar(holder);
     bar->setObjectName(QStringLiteral("StudioToolBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    row->addWidget(bar);
+    rows->addWidget(bar);
     tools_ = new QActionGroup(this);
     tools_->setExclusive(true);
     for (const ToolEntry& entry : kTools) {
@@ -136,7 +139,10 @@ void StudioWindow::buildToolBar(QWidget* holder) {
         connect(action, &QAction::triggered, this, [this, tool] { canvas_->setTool(tool); });
     }
     bar->actions().first()->setToolTip(windowText("studio.tool.pencilTip"));
-    bar->addSeparator();
+    bar = new QToolBar(holder);
+    bar->setObjectName(QStringLiteral("StudioCommandBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    rows->addWidget(bar);
     auto command = [this, bar](const char* key, const char* name, void (StudioWindow::*run)()) {
         QAction* action = bar->addAction(windowText(key));
         action->setObjectName(QString::fromLatin1(name));
@@ -154,13 +160,24 @@ void StudioWindow::buildToolBar(QWidget* holder) {
     zoomOut->setObjectName(QStringLiteral("StudioZoomOut"));
     zoomOut->setToolTip(windowText("studio.zoomOut"));
     zoomOut->setShortcut(QKeySequence::ZoomOut);
-    connect(zoomOut, &QAction::triggered, this,
-            [this] { canvas_->setZoom(canvas_->zoom() - 2); });
+    connect(zoomOut, &QAction::triggered, this, [this] {
+        canvas_->setZoom(canvas_->zoom() - 2);
+        fitScrollHeight();
+    });
     QAction* zoomIn = bar->addAction(QStringLiteral("+"));
     zoomIn->setObjectName(QStringLiteral("StudioZoomIn"));
     zoomIn->setToolTip(windowText("studio.zoomIn"));
     zoomIn->setShortcut(QKeySequence::ZoomIn);
-    connect(zoomIn, &QAction::triggered, this, [this] { canvas_->setZoom(canvas_->zoom() + 2); });
+    connect(zoomIn, &QAction::triggered, this, [this] {
+        canvas_->setZoom(canvas_->zoom() + 2);
+        fitScrollHeight();
+    });
+}
+
+void StudioWindow::fitScrollHeight() {
+    // The whole height of the LEDs and the scroll bar under them; the width scrolls.
+    scroll_->setFixedHeight(canvas_->height() + scroll_->horizontalScrollBar()->sizeHint().height() +
+                            2 * scroll_->frameWidth());
 }
 
 void StudioWindow::step(const QString& name) {

@@ -42,6 +42,7 @@ class StudioWindow : public QDialog {
     void buildToolBar(QWidget* bar);
     void step(const QString& name);
     void refreshStatus();
+    void fitScrollHeight();
 
     int slot_;
     StudioHook hook_;
