@@ -70,11 +70,13 @@ void TForm1::setUpPictureStudio(QMenu* pictureMenu) {
 }
 
 void TForm1::showPictureStudioTexts() {
+    const QString menu = windowText("studio.menu");
     for (int slot : {7, 8}) {
         for (const QString& name :
              {QStringLiteral("PictureStudio%1").arg(slot), QStringLiteral("ToolStudio%1").arg(slot)}) {
             if (auto* item = findChild<QAction*>(name)) {
-                item->setText(windowText("studio.menu").arg(slot));
+                // Before the window has a language there is only the key.
+                item->setText(menu.contains(QStringLiteral("%1")) ? menu.arg(slot) : menu);
             }
         }
     }

@@ -46,7 +46,8 @@ StudioCanvas::StudioCanvas(QWidget* parent) : QWidget(parent) {
 void StudioCanvas::setPicture(const varnel::SlotPicture& picture) {
     picture_ = pt::studioPicture(picture);
     if (!picture_.hasColumns()) {
-        picture_ = pt::blankPicture(1);
+        // A slot without a picture starts as one cell.
+        picture_ = pt::blankPicture(16);
     }
     selection_ = {};
     caret_ = std::min(caret_, picture_.width());
