@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QString>
 #include <cstdint>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>

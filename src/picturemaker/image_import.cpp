@@ -51,7 +51,8 @@ ScaledImage readFrom(QIODevice& device, const QString& name) {
                                          std::to_string(size.height()) +
                                          " pixels, more than can be read safely");
             }
-            const double factor = std::sqrt(static_cast<double>(kMaxImportPixels) / static_cast<double>(pixels));
+            const double factor =
+                std::sqrt(static_cast<double>(kMaxImportPixels) / static_cast<double>(pixels));
             reader.setScaledSize(QSize(std::max(1, static_cast<int>(size.width() * factor)),
                                        std::max(1, static_cast<int>(size.height() * factor))));
         }
@@ -59,8 +60,7 @@ ScaledImage readFrom(QIODevice& device, const QString& name) {
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         const QString why = reader.errorString();
-        return refused(name, why.isEmpty() ? std::string("it holds no image")
-                                           : why.toStdString());
+        return refused(name, why.isEmpty() ? std::string("it holds no image") : why.toStdString());
     }
     return scaleImageForImport(image, name);
 }

@@ -176,8 +176,8 @@ TextPicture textPicture(const QString& text, const TextPictureOptions& options) 
         const Layout layout(text, options, size);
         const Ink ink = layout.ink();
         const Ink reference = referenceInk(options, size);
-        const int below = static_cast<int>(
-            std::ceil(std::max(ink.any ? ink.bottom : 0.0, reference.bottom)));
+        const int below =
+            static_cast<int>(std::ceil(std::max(ink.any ? ink.bottom : 0.0, reference.bottom)));
         const int left = ink.any ? static_cast<int>(std::floor(ink.left)) - 1 : 0;
         const int width = ink.any ? static_cast<int>(std::ceil(ink.right)) - left + 2 : 1;
         if (width > 4 * kMaxColumns) {

@@ -347,5 +347,5 @@ class TForm1 : public QMainWindow {
     QShortcut* escapeShortcut_ = nullptr;
     SerialPortsFactory serialPortsFactory_;
     std::array<QPointer<StudioWindow>, 2> studios_;  // slots 7 and 8
-    int studioSlot_ = 7;                              // the slot the studio was last opened for
+    int studioSlot_ = 7;                             // the slot the studio was last opened for
 };

@@ -27,7 +27,8 @@ class StudioOpener : public QObject {
         if (watched == central_ && event->type() == QEvent::MouseButtonDblClick) {
             const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
             for (int slot : {7, 8}) {
-                const auto* panel = central_->findChild<QWidget*>(QStringLiteral("Panel%1").arg(slot));
+                const auto* panel =
+                    central_->findChild<QWidget*>(QStringLiteral("Panel%1").arg(slot));
                 if (panel != nullptr && panel->geometry().contains(at)) {
                     form_.openPictureStudio(slot);
                     return true;
@@ -72,8 +73,8 @@ void TForm1::setUpPictureStudio(QMenu* pictureMenu) {
 void TForm1::showPictureStudioTexts() {
     const QString menu = windowText("studio.menu");
     for (int slot : {7, 8}) {
-        for (const QString& name :
-             {QStringLiteral("PictureStudio%1").arg(slot), QStringLiteral("ToolStudio%1").arg(slot)}) {
+        for (const QString& name : {QStringLiteral("PictureStudio%1").arg(slot),
+                                    QStringLiteral("ToolStudio%1").arg(slot)}) {
             if (auto* item = findChild<QAction*>(name)) {
                 // Before the window has a language there is only the key.
                 item->setText(menu.contains(QStringLiteral("%1")) ? menu.arg(slot) : menu);

@@ -43,12 +43,11 @@ TEST(ImageImport, ScalesToSixteenRowsKeepingProportions) {
         QSize size;
         int columns;
     };
-    for (const Case& c : {Case{{32, 32}, 16}, Case{{100, 8}, 200}, Case{{3, 300}, 1},
-                          Case{{4000, 32}, 2000}}) {
-        const ScaledImage scaled =
-            scaleImageForImport(greyImage(c.size.width(), c.size.height(),
-                                          [](int, int) { return 0; }),
-                                QStringLiteral("test"));
+    for (const Case& c :
+         {Case{{32, 32}, 16}, Case{{100, 8}, 200}, Case{{3, 300}, 1}, Case{{4000, 32}, 2000}}) {
+        const ScaledImage scaled = scaleImageForImport(
+            greyImage(c.size.width(), c.size.height(), [](int, int) { return 0; }),
+            QStringLiteral("test"));
         EXPECT_EQ(scaled.grey.height(), kRows) << c.size.width() << "x" << c.size.height();
         EXPECT_EQ(scaled.grey.width(), c.columns) << c.size.width() << "x" << c.size.height();
     }
@@ -102,8 +101,8 @@ TEST(ImageImport, DitheringTurnsGreyIntoItsShareOfDots) {
     // Black stays black and white stays white when dithered.
     EXPECT_EQ(litCount(imported(greyImage(8, 16, [](int, int) { return 0; }), {128, false, true})),
               8 * kRows);
-    EXPECT_EQ(litCount(imported(greyImage(8, 16, [](int, int) { return 255; }), {128, false, true})),
-              0);
+    EXPECT_EQ(
+        litCount(imported(greyImage(8, 16, [](int, int) { return 255; }), {128, false, true})), 0);
 }
 
 TEST(ImageImport, APhotoLikeShapeKeepsItsSilhouette) {

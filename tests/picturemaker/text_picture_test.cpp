@@ -46,9 +46,9 @@ TEST(TextPicture, EveryScriptIsDrawnWithItsOwnLetters) {
     // Two different letters of each script must give two different pictures: a font that lacks
     // the script draws the same empty box for both.
     const std::vector<std::pair<QString, QString>> letters = {
-        {QStringLiteral("α"), QStringLiteral("λ")},   {QStringLiteral("Ж"), QStringLiteral("Я")},
-        {QStringLiteral("ש"), QStringLiteral("ל")},   {QStringLiteral("م"), QStringLiteral("ح")},
-        {QStringLiteral("ก"), QStringLiteral("ส")},   {QStringLiteral("न"), QStringLiteral("म")},
+        {QStringLiteral("α"), QStringLiteral("λ")},    {QStringLiteral("Ж"), QStringLiteral("Я")},
+        {QStringLiteral("ש"), QStringLiteral("ל")},    {QStringLiteral("م"), QStringLiteral("ح")},
+        {QStringLiteral("ก"), QStringLiteral("ส")},    {QStringLiteral("न"), QStringLiteral("म")},
         {QStringLiteral("🙂"), QStringLiteral("🚲")},
     };
     for (const auto& [a, b] : letters) {

@@ -158,8 +158,8 @@ bool moveRect(SlotPicture& picture, const Rect& rect, int dx, int dy) {
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         for (int x = rect.x; x < rect.x + rect.width; ++x) {
             if (x >= 0 && x < before.width() && inRows(y)) {
-                picture.set(x + dx, y + dy, before.isLit(x, y) ? SlotPicture::kLit
-                                                                : SlotPicture::kOff);
+                picture.set(x + dx, y + dy,
+                            before.isLit(x, y) ? SlotPicture::kLit : SlotPicture::kOff);
             }
         }
     }
@@ -214,7 +214,7 @@ bool insertPicture(SlotPicture& picture, int at, const SlotPicture& piece) {
     SlotPicture joined(picture.width() + piece.width(), kRows);
     for (int y = 0; y < kRows; ++y) {
         for (int x = 0; x < joined.width(); ++x) {
-            const bool lit = x < at                    ? picture.isLit(x, y)
+            const bool lit = x < at                   ? picture.isLit(x, y)
                              : x < at + piece.width() ? piece.isLit(x - at, y)
                                                       : picture.isLit(x - piece.width(), y);
             if (lit) {

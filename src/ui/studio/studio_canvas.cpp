@@ -242,8 +242,9 @@ void StudioCanvas::applyStroke(const QPoint& cell) {
             if (tool_ == Tool::Line) {
                 pt::drawLine(picture_, start_.x(), start_.y(), cell.x(), cell.y(), lit_);
             } else {
-                pt::drawRect(picture_, pt::rectOfCorners(start_.x(), start_.y(), cell.x(), cell.y()),
-                             lit_, tool_ == Tool::FilledRectangle);
+                pt::drawRect(picture_,
+                             pt::rectOfCorners(start_.x(), start_.y(), cell.x(), cell.y()), lit_,
+                             tool_ == Tool::FilledRectangle);
             }
             break;
         case Tool::Fill:
@@ -297,11 +298,21 @@ void StudioCanvas::keyPressEvent(QKeyEvent* event) {
     int dx = 0;
     int dy = 0;
     switch (event->key()) {
-        case Qt::Key_Left: dx = -1; break;
-        case Qt::Key_Right: dx = 1; break;
-        case Qt::Key_Up: dy = -1; break;
-        case Qt::Key_Down: dy = 1; break;
-        default: QWidget::keyPressEvent(event); return;
+        case Qt::Key_Left:
+            dx = -1;
+            break;
+        case Qt::Key_Right:
+            dx = 1;
+            break;
+        case Qt::Key_Up:
+            dy = -1;
+            break;
+        case Qt::Key_Down:
+            dy = 1;
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
     }
     const bool selection = !selection_.empty();
     if (nudge(dx, dy) && nudged) {

@@ -63,4 +63,3 @@ class StudioTextDialog : public QDialog {
     QLabel* error_;
     QPushButton* ok_;
 };
-

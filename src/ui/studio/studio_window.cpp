@@ -4,9 +4,9 @@
 #include <QActionGroup>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -176,7 +176,8 @@ void StudioWindow::buildToolBar(QWidget* holder) {
 
 void StudioWindow::fitScrollHeight() {
     // The whole height of the LEDs and the scroll bar under them; the width scrolls.
-    scroll_->setFixedHeight(canvas_->height() + scroll_->horizontalScrollBar()->sizeHint().height() +
+    scroll_->setFixedHeight(canvas_->height() +
+                            scroll_->horizontalScrollBar()->sizeHint().height() +
                             2 * scroll_->frameWidth());
 }
 
@@ -244,10 +245,10 @@ void StudioWindow::reject() {
 }
 
 void StudioWindow::importImage() {
-    const QString file = chooseImage_ ? chooseImage_()
-                                      : QFileDialog::getOpenFileName(
-                                            this, windowText("studio.import.title"), QString(),
-                                            varnel::pictureFileDialogFilter());
+    const QString file =
+        chooseImage_ ? chooseImage_()
+                     : QFileDialog::getOpenFileName(this, windowText("studio.import.title"),
+                                                    QString(), varnel::pictureFileDialogFilter());
     if (file.isEmpty()) {
         return;
     }

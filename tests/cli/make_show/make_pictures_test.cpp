@@ -48,8 +48,8 @@ class MakePicturesTest : public ::testing::Test {
 
 TEST_F(MakePicturesTest, TextInAnyScriptBecomesAPicture) {
     const std::string doc = file("text.bge");
-    CliRun made = cli({"make", doc, "--picture-text", "7", "Καλημέρα 🙂", "--picture-text", "8",
-                       "שלום", "--font", "DejaVu Sans"});
+    CliRun made = cli({"make", doc, "--picture-text", "7", "Καλημέρα 🙂",
+                       "--picture-text", "8", "שלום", "--font", "DejaVu Sans"});
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(made.err, "");
     const BadgeProject project = read(doc);
@@ -67,7 +67,8 @@ TEST_F(MakePicturesTest, TextInAnyScriptBecomesAPicture) {
 TEST_F(MakePicturesTest, ImagesAreImportedByThreshold) {
     // 64 x 32: a dark left half, a mid-grey right half.
     const std::string image = file("halves.png");
-    testing::writeTallPng(image, 64, 32, testing::PngKind::Palette8, [](int x, int) { return x < 32; });
+    testing::writeTallPng(image, 64, 32, testing::PngKind::Palette8,
+                          [](int x, int) { return x < 32; });
     const std::string doc = file("image.bge");
     CliRun made = cli({"make", doc, "--picture-file", "8", image});
     ASSERT_EQ(made.status, 0) << made.err;
@@ -85,9 +86,11 @@ TEST_F(MakePicturesTest, ImagesAreImportedByThreshold) {
 
 TEST_F(MakePicturesTest, RefusalsWriteNothing) {
     const std::string wide = file("wide.png");
-    testing::writeTallPng(wide, 4001, 32, testing::PngKind::Palette8, [](int, int) { return true; });
+    testing::writeTallPng(wide, 4001, 32, testing::PngKind::Palette8,
+                          [](int, int) { return true; });
     const std::string small = file("small.png");
-    testing::writeTallPng(small, 16, 16, testing::PngKind::Palette8, [](int x, int) { return x < 4; });
+    testing::writeTallPng(small, 16, 16, testing::PngKind::Palette8,
+                          [](int x, int) { return x < 4; });
     const std::string text = file("text.png");
     testing::writeFile(text, "not an image");
     struct Case {
