@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
+#include "window_text.h"
+
 void QtUserPrompt::message(const std::string& text) {
     QMessageBox::information(parent_, QStringLiteral("Varnel"), QString::fromStdString(text));
 }
@@ -16,7 +18,7 @@ bool QtUserPrompt::confirm(const std::string& text) {
 varnel::SaveChoice QtUserPrompt::askToSave(const std::string& text) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Varnel"), QString::fromStdString(text),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent_);
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Do&n't Save"));
+    box.button(QMessageBox::Discard)->setText(windowText("prompt.dont-save"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {

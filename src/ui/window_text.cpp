@@ -1,18 +1,81 @@
 #include "window_text.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <memory>
+
+#include "common/program_folder.h"
 #include "language/window_texts.h"
 
 namespace {
+
+// The toolkit's translations, less the names of font styles: the font dialog matches a font's
+// translated style name against the untranslated names the fonts give, so with them a bold or
+// italic font would open in the dialog as regular.
+class ToolkitTranslator : public QTranslator {
+  public:
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override {
+        if (qstrcmp(context, "QFontDatabase") == 0) {
+            return QString();
+        }
+        return QTranslator::translate(context, sourceText, disambiguation, n);
+    }
+};
 
 struct Loaded {
     std::filesystem::path folder;
     varnel::WindowTexts texts;
     varnel::Language language = varnel::Language::English;
+    std::unique_ptr<QTranslator> toolkit;  // the toolkit's own buttons and menus
 };
 
 Loaded& loaded() {
     static Loaded state;
     return state;
+}
+
+// The toolkit's translations are named after locales.
+QString toolkitLocale(varnel::Language language) {
+    switch (language) {
+        case varnel::Language::Japanese:
+            return QStringLiteral("ja");
+        case varnel::Language::Korean:
+            return QStringLiteral("ko");
+        case varnel::Language::Chinese:
+            return QStringLiteral("zh_CN");
+        case varnel::Language::TraditionalChinese:
+            return QStringLiteral("zh_TW");
+        case varnel::Language::Russian:
+            return QStringLiteral("ru");
+        case varnel::Language::English:
+            break;
+    }
+    return QString();
+}
+
+// The standard buttons of message boxes (Save, Cancel, Yes…) and the fields' context menus
+// (Cut, Copy, Paste…) speak the window's language too, where the system has the toolkit's
+// translations installed; otherwise they stay English.
+void installToolkitTranslation(Loaded& state) {
+    if (QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    if (state.toolkit) {
+        QCoreApplication::removeTranslator(state.toolkit.get());
+        state.toolkit.reset();
+    }
+    const QString locale = toolkitLocale(state.language);
+    if (locale.isEmpty()) {
+        return;
+    }
+    auto translator = std::make_unique<ToolkitTranslator>();
+    if (translator->load(QStringLiteral("qtbase_") + locale,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator.get());
+        state.toolkit = std::move(translator);
+    }
 }
 
 }  // namespace
@@ -23,7 +86,11 @@ void setWindowTextLanguage(const std::filesystem::path& programFolder, varnel::L
         state.folder = programFolder;
         state.texts = varnel::WindowTexts::read(programFolder);
     }
+    const bool changed = state.language != language || !state.toolkit;
     state.language = language;
+    if (changed) {
+        installToolkitTranslation(state);
+    }
 }
 
 varnel::Language windowTextLanguage() {
@@ -31,6 +98,11 @@ varnel::Language windowTextLanguage() {
 }
 
 QString windowText(std::string_view key) {
-    const Loaded& state = loaded();
+    Loaded& state = loaded();
+    if (state.folder.empty()) {
+        // Asked before the window set its language: the running program's own texts.
+        state.folder = varnel::runningProgramFolder();
+        state.texts = varnel::WindowTexts::read(state.folder);
+    }
     return QString::fromStdString(state.texts.text(key, state.language));
 }
