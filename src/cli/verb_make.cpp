@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kUsage =
     "make OUT.bge|- [--lang jp|kr|cn|tr|en|ru] [--text N TEXT]... [--picture 7|8 IMAGE]... "
-    "[--picture-text 7|8 TEXT [--font FAMILY] [--bold]]... "
+    "[--picture-text 7|8 TEXT [--font FAMILY] [--bold] [--rows 16|12|11]]... "
     "[--picture-file 7|8 IMAGE [--threshold 1..255] [--invert] [--dither]]... "
     "[--speed N V]... [--action N V]... [--enable MASK] [--run SEQ]";
 
@@ -105,6 +105,15 @@ std::optional<std::string> makePictures(CliArgs& args, BadgeProject& project,
                                         std::vector<std::string>& given) {
     const std::optional<std::string> font = args.takeOne("--font");
     const bool bold = args.takeFlag("--bold");
+    const std::optional<std::string> rowsText = args.takeOne("--rows");
+    int rows = 16;
+    if (rowsText) {
+        if (*rowsText != "16" && *rowsText != "12" && *rowsText != "11") {
+            return "--rows takes 16 (all), 12 (rows 2 to 13) or 11 (rows 2 to 12), not '" +
+                   *rowsText + "'";
+        }
+        rows = std::stoi(*rowsText);
+    }
     std::optional<std::string> thresholdText = args.takeOne("--threshold");
     picture::ImportSettings import;
     import.invert = args.takeFlag("--invert");
@@ -133,6 +142,7 @@ std::optional<std::string> makePictures(CliArgs& args, BadgeProject& project,
         picture::TextPictureOptions options;
         options.family = font ? QString::fromStdString(*font) : QString();
         options.bold = bold;
+        options.rows = rows;
         picture::TextPicture made = picture::textPicture(QString::fromStdString((*v)[1]), options);
         if (!made.error.empty()) {
             return "--picture-text " + (*v)[0] + ": " + made.error;
@@ -142,8 +152,8 @@ std::optional<std::string> makePictures(CliArgs& args, BadgeProject& project,
         }
         project.setPicture(static_cast<int>(*slot), std::move(made.picture));
     }
-    if ((font || bold) && !anyText) {
-        return "--font and --bold go with --picture-text";
+    if ((font || bold || rowsText) && !anyText) {
+        return "--font, --bold and --rows go with --picture-text";
     }
     bool anyFile = false;
     while (auto v = args.take("--picture-file", 2)) {

@@ -160,6 +160,12 @@ TextPicture textPicture(const QString& text, const TextPictureOptions& options) 
         result.error = error;
         return result;
     }
+    // The rows the text goes into: all 16, or those a 12-row or 11-row badge shows.
+    const int band = options.rows >= kRows ? kRows
+                     : options.rows >= kWindowBottom12 - kWindowTop + 1
+                         ? kWindowBottom12 - kWindowTop + 1
+                         : kWindowBottom11 - kWindowTop + 1;
+    const int bandTop = band == kRows ? 0 : kWindowTop;
     // Fitting: measured once at a large size, scaled down, then drawn and checked.
     constexpr int kMeasureSize = 64;
     int size = options.pixelSize;
@@ -168,7 +174,7 @@ TextPicture textPicture(const QString& text, const TextPictureOptions& options) 
         const Ink reference = referenceInk(options, kMeasureSize);
         const double height = std::max(ink.any ? ink.bottom : 0.0, reference.bottom) -
                               std::min(ink.any ? ink.top : 0.0, reference.top);
-        size = height > 0 ? static_cast<int>(kMeasureSize * kRows / height) : kRows;
+        size = height > 0 ? static_cast<int>(kMeasureSize * band / height) : band;
     }
     size = std::clamp(size, 4, 200);
 
@@ -196,7 +202,7 @@ TextPicture textPicture(const QString& text, const TextPictureOptions& options) 
             layout.draw(painter, -left, baseline);
         }
         const int bottomRow = baseline + std::max(below, 0) - 1;  // the last row kept
-        const int topRow = bottomRow - kRows + 1;
+        const int topRow = bottomRow - band + 1;
         int first = image.width();
         int last = -1;
         bool fits = true;
@@ -218,7 +224,7 @@ TextPicture textPicture(const QString& text, const TextPictureOptions& options) 
             continue;
         }
         result.pixelSize = size;
-        result.baselineRow = baseline - topRow;
+        result.baselineRow = baseline - topRow + bandTop;
         if (last < first) {
             result.picture = SlotPicture(0, kRows);
             return result;
@@ -234,7 +240,7 @@ TextPicture textPicture(const QString& text, const TextPictureOptions& options) 
             for (int x = first; x <= last; ++x) {
                 const int alpha = qAlpha(line[x]);
                 if (alpha >= 128 && 255 - alpha + qGray(line[x]) < 128) {
-                    result.picture.set(x - first, y - topRow, SlotPicture::kLit);
+                    result.picture.set(x - first, y - topRow + bandTop, SlotPicture::kLit);
                 }
             }
         }

@@ -90,6 +90,29 @@ TEST(TextPicture, FittedTextFillsTheRowsWithDescendersInside) {
     }
 }
 
+TEST(TextPicture, TextFitsTheRowsOfASmallerBadge) {
+    // Rows 2 to 13 of a 12-row badge, rows 2 to 12 of an 11-row one: nothing outside them, the
+    // descender on their last row, the capital near their first.
+    struct Case {
+        int rows;
+        int first;
+        int last;
+    };
+    for (const Case& c : {Case{12, 2, 13}, Case{11, 2, 12}, Case{16, 0, 15}}) {
+        SCOPED_TRACE(c.rows);
+        TextPictureOptions options;
+        options.family = kFamily;
+        options.rows = c.rows;
+        const InkRows h = inkRows(textPicture(QStringLiteral("H"), options).picture);
+        const InkRows g = inkRows(textPicture(QStringLiteral("Hgjy"), options).picture);
+        EXPECT_GE(h.top, c.first);
+        EXPECT_LE(h.top, c.first + 2);
+        EXPECT_GE(g.top, c.first);
+        EXPECT_EQ(g.bottom, c.last);
+        EXPECT_LT(h.bottom, g.bottom);
+    }
+}
+
 TEST(TextPicture, RightToLeftComesOutInReadingOrder) {
     // At one size: a Hebrew word is drawn from its last letter on the left to its first on the
     // right, so "אב" shows ב first (leftmost) and א last.

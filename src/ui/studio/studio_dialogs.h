@@ -56,6 +56,7 @@ class StudioTextDialog : public QDialog {
     std::unique_ptr<varnel::LedPainter> painter_;
     QLineEdit* text_;
     QComboBox* font_;
+    QComboBox* rows_;
     QCheckBox* bold_;
     QRadioButton* atCaret_;
     QRadioButton* atEnd_;

@@ -111,6 +111,12 @@ StudioTextDialog::StudioTextDialog(int caretColumn, QWidget* parent)
         }
     }
     form->addRow(windowText("studio.text.font"), font_);
+    rows_ = new QComboBox(this);
+    rows_->setObjectName(QStringLiteral("TextRows"));
+    rows_->addItem(windowText("studio.text.rows16"), 16);
+    rows_->addItem(windowText("studio.text.rows12"), 12);
+    rows_->addItem(windowText("studio.text.rows11"), 11);
+    form->addRow(windowText("studio.text.rows"), rows_);
     bold_ = new QCheckBox(windowText("studio.text.bold"), this);
     bold_->setObjectName(QStringLiteral("TextBold"));
     form->addRow(QString(), bold_);
@@ -142,6 +148,7 @@ StudioTextDialog::StudioTextDialog(int caretColumn, QWidget* parent)
     connect(text_, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(font_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     connect(bold_, &QCheckBox::toggled, this, [this] { refresh(); });
+    connect(rows_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     refresh();
     resize(640, sizeHint().height());
 }
@@ -156,6 +163,7 @@ void StudioTextDialog::refresh() {
     varnel::picture::TextPictureOptions options;
     options.family = font_->currentData().toString();
     options.bold = bold_->isChecked();
+    options.rows = rows_->currentData().toInt();
     varnel::picture::TextPicture made = varnel::picture::textPicture(text_->text(), options);
     error_->setText(QString::fromStdString(made.error));
     result_ = made.error.empty() ? std::move(made.picture) : varnel::SlotPicture();

@@ -126,6 +126,10 @@ void StudioWindow::buildToolBar(QWidget* holder) {
     auto* bar = new QToolBar(holder);
     bar->setObjectName(QStringLiteral("StudioToolBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The tool in hand stands out.
+    bar->setStyleSheet(
+        QStringLiteral("QToolButton:checked { background: palette(highlight); "
+                       "color: palette(highlighted-text); border-radius: 3px; }"));
     rows->addWidget(bar);
     tools_ = new QActionGroup(this);
     tools_->setExclusive(true);

@@ -49,7 +49,7 @@ class MakePicturesTest : public ::testing::Test {
 TEST_F(MakePicturesTest, TextInAnyScriptBecomesAPicture) {
     const std::string doc = file("text.bge");
     CliRun made = cli({"make", doc, "--picture-text", "7", "Καλημέρα 🙂",
-                       "--picture-text", "8", "שלום", "--font", "DejaVu Sans"});
+                       "--picture-text", "8", "שלום", "--font", "DejaVu Sans", "--rows", "12"});
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(made.err, "");
     const BadgeProject project = read(doc);
@@ -58,6 +58,12 @@ TEST_F(MakePicturesTest, TextInAnyScriptBecomesAPicture) {
         const SlotPicture& picture = project.picture(slot);
         EXPECT_EQ(picture.height(), 16);
         EXPECT_GT(picture.width(), slot == 7 ? 60 : 25);
+        // Inside the rows a 12-row badge shows.
+        for (int x = 0; x < picture.width(); ++x) {
+            for (int y : {0, 1, 14, 15}) {
+                EXPECT_FALSE(picture.isLit(x, y)) << slot << ": " << x << "," << y;
+            }
+        }
         // Ink at both ends: the text is cut to what it draws.
         EXPECT_GT(litIn(picture, 0, 2), 0) << slot;
         EXPECT_GT(litIn(picture, picture.width() - 2, picture.width()), 0) << slot;
@@ -107,6 +113,7 @@ TEST_F(MakePicturesTest, RefusalsWriteNothing) {
         {{"--picture-file", "7", wide, "--threshold", "300"}, "--threshold"},
         {{"--picture-text", "7", "a", "--picture", "7", small}, "given twice"},
         {{"--dither"}, "--picture-file"},
+        {{"--picture-text", "7", "abc", "--rows", "13"}, "--rows"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"make", file("out.bge")};
