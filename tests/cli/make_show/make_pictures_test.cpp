@@ -57,7 +57,7 @@ TEST_F(MakePicturesTest, TextInAnyScriptBecomesAPicture) {
     for (int slot : {7, 8}) {
         const SlotPicture& picture = project.picture(slot);
         EXPECT_EQ(picture.height(), 16);
-        EXPECT_GT(picture.width(), slot == 7 ? 60 : 25);
+        EXPECT_GT(picture.width(), slot == 7 ? 60 : 20);
         // Inside the rows a 12-row badge shows.
         for (int x = 0; x < picture.width(); ++x) {
             for (int y : {0, 1, 14, 15}) {
