@@ -242,6 +242,8 @@ class TForm1 : public QMainWindow {
     void watchPictureDoubleClicks();
     // The studio's menu items and tool button in the window's language.
     void showPictureStudioTexts();
+    // An open studio shows what its slot holds now.
+    void followInStudio(int slot);
 
     // --- documents (tform1_documents.cpp) -----------------------------------------------------
     DocumentsState& documents();

@@ -124,4 +124,5 @@ void TForm1::showSlotPicture(int slot) {
     image->setAutoFillBackground(true);
     image->setPalette(palette);
     counterLabel(slot)->setText(QString::number(editor_.counter(slot)));
+    followInStudio(slot);
 }

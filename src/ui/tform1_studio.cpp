@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
+#include <memory>
 
 #include "picture/picture_tools.h"
 #include "preview/capacity.h"
@@ -91,6 +92,12 @@ void TForm1::watchPictureDoubleClicks() {
     centralWidget()->installEventFilter(new StudioOpener(*this, centralWidget()));
 }
 
+void TForm1::followInStudio(int slot) {
+    if (StudioWindow* studio = pictureStudio(slot)) {
+        studio->followSlot();
+    }
+}
+
 StudioWindow* TForm1::pictureStudio(int slot) const {
     return slot == 7 || slot == 8 ? studios_[static_cast<std::size_t>(slot - 7)].data() : nullptr;
 }
@@ -102,10 +109,14 @@ void TForm1::openPictureStudio(int slot) {
         open->activateWindow();
         return;
     }
-    // What the slot held when the studio opened, for Cancel.
-    const bool held = project().holdsPicture(slot);
-    const varnel::SlotPicture original = project().picture(slot);
-    const bool modified = editor_.modified();
+    // What the slot held when the studio opened (or last changed elsewhere), for Cancel.
+    struct Origin {
+        bool held;
+        varnel::SlotPicture picture;
+        bool modified;
+    };
+    auto origin = std::make_shared<Origin>(
+        Origin{project().holdsPicture(slot), project().picture(slot), editor_.modified()});
 
     StudioHook hook;
     hook.current = [this, slot] {
@@ -115,14 +126,17 @@ void TForm1::openPictureStudio(int slot) {
         editor_.setPicture(slot, picture);
         showSlotPicture(slot);
     };
-    hook.revert = [this, slot, held, original, modified] {
-        if (held) {
-            editor_.setPicture(slot, original);
+    hook.revert = [this, slot, origin] {
+        if (origin->held) {
+            editor_.setPicture(slot, origin->picture);
         } else {
             editor_.deletePicture(slot);
         }
-        editor_.project().modified = modified;
+        editor_.project().modified = origin->modified;
         showSlotPicture(slot);
+    };
+    hook.restart = [this, slot, origin] {
+        *origin = {project().holdsPicture(slot), project().picture(slot), editor_.modified()};
     };
     hook.otherCells = [this, slot] {
         const varnel::CapacityReport report = varnel::measureCapacity(project(), currentLanguage());

@@ -14,8 +14,11 @@ struct StudioHook {
     // One step: the slot's picture becomes `picture`; `step` names the step for Undo.
     std::function<void(const varnel::SlotPicture& picture, const QString& step)> change;
     // Cancel or closing without taking: the slot goes back to what it held when the studio
-    // opened, as if the studio had never been there.
+    // opened (or last changed elsewhere), as if the studio had never been there.
     std::function<void()> revert;
+    // The slot changed elsewhere (a load, Del, a document opened): what it holds now is what
+    // Cancel goes back to.
+    std::function<void()> restart;
     // The bitmap cells the other messages of the send sequence take.
     std::function<int()> otherCells;
 };

@@ -70,7 +70,8 @@ StudioWindow::StudioWindow(int slot, StudioHook hook, QWidget* parent)
     scroll_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
     layout->addWidget(scroll_);
-    canvas_->setPicture(hook_.current ? hook_.current() : varnel::SlotPicture());
+    lastSeen_ = hook_.current ? hook_.current() : varnel::SlotPicture();
+    canvas_->setPicture(lastSeen_);
 
     auto* rowsNote = new QLabel(windowText("studio.rows"), this);
     rowsNote->setObjectName(QStringLiteral("StudioRowsNote"));
@@ -187,6 +188,8 @@ void StudioWindow::fitScrollHeight() {
 
 void StudioWindow::step(const QString& name) {
     changed_ = true;
+    // Set first: the window shows the change, and the studio must know it as its own.
+    lastSeen_ = canvas_->picture();
     if (hook_.change) {
         hook_.change(canvas_->picture(), name);
     }
@@ -238,6 +241,20 @@ void StudioWindow::setPictureWidth(int width) {
 void StudioWindow::takePicture(const varnel::SlotPicture& picture, const QString& stepName) {
     canvas_->setPicture(picture);
     step(stepName);
+}
+
+void StudioWindow::followSlot() {
+    const varnel::SlotPicture now = hook_.current ? hook_.current() : varnel::SlotPicture();
+    if (now == lastSeen_) {
+        return;
+    }
+    lastSeen_ = now;
+    canvas_->setPicture(now);
+    changed_ = false;
+    if (hook_.restart) {
+        hook_.restart();
+    }
+    refreshStatus();
 }
 
 void StudioWindow::reject() {

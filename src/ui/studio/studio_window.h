@@ -34,8 +34,10 @@ class StudioWindow : public QDialog {
     void writeText();
     // Puts a finished picture in (import, text) as one step.
     void takePicture(const varnel::SlotPicture& picture, const QString& step);
+    // The window shows the slot anew when it holds something else than the studio last gave it.
+    void followSlot();
 
-  protected:
+    // Cancel: every step taken back.
     void reject() override;
 
   private:
@@ -53,4 +55,6 @@ class StudioWindow : public QDialog {
     QActionGroup* tools_ = nullptr;
     std::function<QString()> chooseImage_;
     bool changed_ = false;
+    // The slot's picture as the studio last found or left it.
+    varnel::SlotPicture lastSeen_;
 };

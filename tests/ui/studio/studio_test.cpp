@@ -257,6 +257,29 @@ class StudioTest : public QObject {
         QVERIFY(form().project().picture(7).isLit(31, 15));
     }
 
+    void anOpenStudioFollowsChangesMadeElsewhere() {
+        form().openPictureStudio(8);
+        StudioWindow* studio = opened(8);
+        QVERIFY(studio != nullptr);
+        drag(studio->canvas(), {0, 0}, {3, 0});
+        // Loaded meanwhile in the main window: the studio shows it, and Cancel goes back to it.
+        QStringList answers = {writePng("bar.png", 24, 16, [](int, int y) { return y == 9; })};
+        form().setPictureDialog([&answers]() -> std::optional<std::string> {
+            return answers.takeFirst().toStdString();
+        });
+        find<QPushButton>("Button3")->click();
+        QCOMPARE(studio->canvas()->picture().width(), 24);
+        QVERIFY(studio->canvas()->picture().isLit(0, 9));
+        QVERIFY(!studio->canvas()->picture().isLit(0, 0));
+        drag(studio->canvas(), {0, 0}, {3, 0});
+        QVERIFY(form().project().picture(8).isLit(0, 0));
+        studio->reject();
+        QCOMPARE(form().project().picture(8).width(), 24);
+        QVERIFY(!form().project().picture(8).isLit(0, 0));
+        QVERIFY(form().project().picture(8).isLit(0, 9));
+        QVERIFY(form().project().modified);
+    }
+
     void imageEditorWithoutAnOutsidePainterOpensTheStudio() {
         form().setImageEditorPrograms({QStringLiteral("varnel-no-such-editor")});
         find<QPushButton>("suiButton1")->click();
