@@ -244,6 +244,8 @@ class TForm1 : public QMainWindow {
     void showPictureStudioTexts();
     // An open studio shows what its slot holds now.
     void followInStudio(int slot);
+    // While a transfer runs, no studio opens and the open ones wait.
+    void lockPictureStudios(bool locked);
 
     // --- documents (tform1_documents.cpp) -----------------------------------------------------
     DocumentsState& documents();

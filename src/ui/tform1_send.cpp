@@ -206,6 +206,7 @@ void TForm1::lockForTransfer(bool locked) {
     for (const char* name : kLockedNames) {
         setEnabledByName(QString::fromLatin1(name), !locked);
     }
+    lockPictureStudios(locked);
     for (auto table : {varnel::pictureSymbolCodes(), varnel::switchSymbolCodes()}) {
         for (const varnel::SymbolCode& code : table) {
             for (std::string_view name : {code.toolButton, code.menuItem}) {

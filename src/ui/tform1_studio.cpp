@@ -92,6 +92,19 @@ void TForm1::watchPictureDoubleClicks() {
     centralWidget()->installEventFilter(new StudioOpener(*this, centralWidget()));
 }
 
+void TForm1::lockPictureStudios(bool locked) {
+    for (const QString& name :
+         {QStringLiteral("ToolButtonStudio"), QStringLiteral("PictureStudio7"),
+          QStringLiteral("PictureStudio8")}) {
+        setEnabledByName(name, !locked);
+    }
+    for (int slot : {7, 8}) {
+        if (StudioWindow* studio = pictureStudio(slot)) {
+            studio->setEnabled(!locked);
+        }
+    }
+}
+
 void TForm1::followInStudio(int slot) {
     if (StudioWindow* studio = pictureStudio(slot)) {
         studio->followSlot();
@@ -103,6 +116,9 @@ StudioWindow* TForm1::pictureStudio(int slot) const {
 }
 
 void TForm1::openPictureStudio(int slot) {
+    if (transferRunning()) {
+        return;  // the project waits until the transfer ends
+    }
     studioSlot_ = slot;
     if (StudioWindow* open = pictureStudio(slot)) {
         open->raise();
