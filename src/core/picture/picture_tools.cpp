@@ -69,7 +69,8 @@ bool setWidth(SlotPicture& picture, int width) {
 }
 
 bool setPixel(SlotPicture& picture, int x, int y, bool lit) {
-    if (!inRows(y)) {
+    // Past the right edge there is nothing to clear.
+    if (!inRows(y) || (!lit && x >= picture.width())) {
         return false;
     }
     const bool widened = x >= picture.width();

@@ -47,7 +47,8 @@ SlotPicture blankPicture(int width);
 // Sets the width (clamped to 1..kMaxColumns), keeping the columns that remain; new ones are off.
 bool setWidth(SlotPicture& picture, int width);
 
-// One pixel.  A column past the right edge (below kMaxColumns) widens the picture to hold it.
+// One pixel.  Lighting a column past the right edge (below kMaxColumns) widens the picture to
+// hold it; clearing there does nothing.
 bool setPixel(SlotPicture& picture, int x, int y, bool lit);
 
 // A straight line between two pixels, both included; widens as setPixel does.
