@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -30,7 +31,9 @@ QScrollArea* previewArea(LedStripView* view, QWidget* parent) {
     auto* area = new QScrollArea(parent);
     area->setWidget(view);
     area->setWidgetResizable(false);
-    area->setFixedHeight(16 * kPreviewPitch + varnel::LedPainter::kFlashBand + 24);
+    area->setBackgroundRole(QPalette::Dark);
+    area->setFixedHeight(16 * kPreviewPitch + varnel::LedPainter::kFlashBand +
+                         area->horizontalScrollBar()->sizeHint().height() + 2 * area->frameWidth());
     return area;
 }
 
