@@ -63,6 +63,7 @@ StudioWindow::StudioWindow(int slot, StudioHook hook, QWidget* parent)
     buildToolBar(bar);
 
     canvas_ = new StudioCanvas();
+    canvas_->setAccessibleName(windowText("studio.canvas"));
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("StudioScroll"));
     scroll_->setWidget(canvas_);
