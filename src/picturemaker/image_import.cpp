@@ -42,19 +42,22 @@ ScaledImage readFrom(QIODevice& device, const QString& name) {
             return refused(name, tooWide(columns));
         }
         const qint64 pixels = qint64{size.width()} * size.height();
-        if (pixels > kMaxImportPixels) {
-            // Only readers that decode straight at a smaller size are asked to; others would
+        const QByteArray format = reader.format();
+        const bool vector = format == "svg" || format == "svgz";
+        if (pixels > kMaxImportPixels && !vector && format != "jpeg" && format != "jpg") {
+            // Only readers that decode straight at a smaller size could take it; others would
             // decode the whole image first.
-            const QByteArray format = reader.format();
-            if (format != "jpeg" && format != "jpg" && format != "svg" && format != "svgz") {
-                return refused(name, "it has " + std::to_string(size.width()) + " x " +
-                                         std::to_string(size.height()) +
-                                         " pixels, more than can be read safely");
-            }
-            const double factor =
-                std::sqrt(static_cast<double>(kMaxImportPixels) / static_cast<double>(pixels));
-            reader.setScaledSize(QSize(std::max(1, static_cast<int>(size.width() * factor)),
-                                       std::max(1, static_cast<int>(size.height() * factor))));
+            return refused(name, "it has " + std::to_string(size.width()) + " x " +
+                                     std::to_string(size.height()) +
+                                     " pixels, more than can be read safely");
+        }
+        // A drawing is drawn, and a large JPEG decoded, straight at a few times the 16 rows it
+        // ends at: enough for smooth scaling, and quick whatever size it claims.
+        constexpr int kReadRows = 8 * kRows;
+        if ((vector || pixels > kMaxImportPixels) && size.height() > kReadRows) {
+            const double factor = static_cast<double>(kReadRows) / size.height();
+            reader.setScaledSize(QSize(
+                std::max(1, static_cast<int>(std::lround(size.width() * factor))), kReadRows));
         }
     }
     QImage image;

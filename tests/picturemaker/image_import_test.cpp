@@ -168,5 +168,21 @@ TEST(ImageImport, BadFilesAreRefusedQuicklyWithTheirName) {
     EXPECT_EQ(good.grey.size(), QSize(32, 16));
 }
 
+TEST(ImageImport, SvgIsDrawnAtTheSizeItNeeds) {
+    testing::TempFolder folder;
+    // A drawing that claims 30000 x 15000 pixels is drawn straight at a size that can be read.
+    const std::string svg = (folder.path() / "halves.svg").string();
+    testing::writeFile(svg,
+                       "<svg xmlns='http://www.w3.org/2000/svg' width='30000' height='15000' "
+                       "viewBox='0 0 64 32'><rect width='64' height='32' fill='white'/>"
+                       "<rect width='32' height='32' fill='black'/></svg>");
+    const ScaledImage scaled = readImageForImport(QString::fromStdString(svg));
+    ASSERT_EQ(scaled.error, "");
+    ASSERT_EQ(scaled.grey.size(), QSize(32, 16));
+    const SlotPicture picture = importPicture(scaled.grey, {});
+    EXPECT_EQ(litInColumn(picture, 2), kRows);
+    EXPECT_EQ(litInColumn(picture, 29), 0);
+}
+
 }  // namespace
 }  // namespace varnel::picture
