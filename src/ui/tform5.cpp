@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,17 +23,32 @@ struct SelectorButton {
     int x;
     int y;
     void (TForm5::*handler)();
+    bool nameBefore = false;
 };
 
-// Each button sits near its region of the map.
+// Each button sits near its region of the map; the language's own name goes after it, or before
+// it where the next button leaves no room.
 constexpr SelectorButton kButtons[] = {
     {"suiRadioButton1", varnel::Language::Russian, 184, 80, &TForm5::suiRadioButton1Click},
-    {"suiRadioButton4", varnel::Language::Chinese, 168, 120, &TForm5::suiRadioButton4Click},
+    {"suiRadioButton4", varnel::Language::Chinese, 168, 120, &TForm5::suiRadioButton4Click, true},
     {"suiRadioButton3", varnel::Language::Japanese, 256, 120, &TForm5::suiRadioButton3Click},
     {"suiRadioButton2", varnel::Language::Korean, 224, 136, &TForm5::suiRadioButton2Click},
     {"suiRadioButton5", varnel::Language::TraditionalChinese, 200, 168,
      &TForm5::suiRadioButton5Click},
     {"suiRadioButton6", varnel::Language::English, 392, 112, &TForm5::suiRadioButton6Click},
+};
+
+// The language's name in its own script beside its button; a click on it picks the language too.
+class NativeName : public QLabel {
+  public:
+    NativeName(const QString& text, QRadioButton* button, QWidget* parent)
+        : QLabel(text, parent), button_(button) {}
+
+  protected:
+    void mousePressEvent(QMouseEvent*) override { button_->click(); }
+
+  private:
+    QRadioButton* button_;
 };
 
 QString latin(std::string_view s) {
@@ -57,6 +73,16 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
             new QRadioButton(latin(varnel::languageInfo(b.language).selectorButton), this);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setGeometry(b.x, b.y, button->sizeHint().width(), button->sizeHint().height());
+        const varnel::LanguageInfo& info = varnel::languageInfo(b.language);
+        const QString native = QString::fromUtf8(info.nativeName.data(),
+                                                 static_cast<qsizetype>(info.nativeName.size()));
+        if (native != button->text()) {
+            auto* name = new NativeName(native, button, this);
+            const int width = name->sizeHint().width();
+            name->setGeometry(b.nameBefore ? b.x - 2 - width : button->geometry().right() + 2, b.y,
+                              width, button->height());
+            button->setAccessibleDescription(native);
+        }
         if (b.language == varnel::Language::English) {
             button->setChecked(true);
         }
@@ -68,6 +94,8 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
         new QLineEdit(latin(varnel::languageInfo(varnel::Language::English).selectorName), this);
     edit1_->setObjectName(QStringLiteral("Edit1"));
     edit1_->setGeometry(296, 224, 129, 22);
+    // It tells the choice; the choice is made on the map.
+    edit1_->setReadOnly(true);
 
     suiButton1_ = new QPushButton(QStringLiteral("&OK"), this);
     suiButton1_->setObjectName(QStringLiteral("suiButton1"));

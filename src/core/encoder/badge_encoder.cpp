@@ -22,7 +22,9 @@ EncodedBadge BadgeEncoder::encode(const BadgeProject& project, Language language
     if (!result.refusal.empty()) {
         return result;
     }
-    BlankGlyphFiles files(*files_, blank);
+    // The pass reads each glyph file it needs from one open of it.
+    const std::unique_ptr<GlyphFileAccess> held = files_->forOnePass();
+    BlankGlyphFiles files(held ? *held : *files_, blank);
     EncodingContext ctx{image_, cellCount_, glyphs_, fonts_, *prompt_, files};
     runEncodingPass(ctx, project, result.sequence, language);
     result.cells = cellCount_;

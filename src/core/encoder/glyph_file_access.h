@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,11 +34,16 @@ class GlyphFileAccess {
         }
         return std::nullopt;
     }
+
+    // The access one encoding pass reads through: it may hold each file open from its first
+    // read until it is destroyed at the end of the pass.  Nothing (the default) when the pass
+    // reads through this access itself.
+    virtual std::unique_ptr<GlyphFileAccess> forOnePass() { return nullptr; }
 };
 
-// The real file system: open, seek, read, close for every call; nothing is cached.  Only a
-// regular file is read: a FIFO, a device or a folder counts as no file, and opening one never
-// waits.
+// The real file system: open, read, close for every call, nothing cached between calls; a pass
+// opens each file once and reads its glyphs from the open file.  Only a regular file is read: a
+// FIFO, a device or a folder counts as no file, and opening one never waits.
 GlyphFileAccess& systemGlyphFiles();
 
 }  // namespace varnel

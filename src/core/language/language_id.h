@@ -17,6 +17,7 @@ struct LanguageInfo {
     std::string_view suffix;           // "jp"
     std::string_view uiTextFile;       // "system16\\_config\\mjp.dat"
     std::string_view displayFontFile;  // "system16\\_config\\fontjp.dat"
+    std::string_view nativeName;       // "日本語": the language named in its own script (UTF-8)
 };
 
 const LanguageInfo& languageInfo(Language language);

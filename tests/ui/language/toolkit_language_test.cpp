@@ -6,8 +6,12 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include <QLabel>
+
 #include "qt_user_prompt.h"
 #include "support/when_modal.h"
+#include "tform2.h"
+#include "tform3.h"
 #include "window_text.h"
 
 class ToolkitLanguageTest : public QObject {
@@ -49,6 +53,57 @@ class ToolkitLanguageTest : public QObject {
         QFETCH(QStringList, buttons);
         buttons.sort();
         QCOMPARE(saveQuestionButtons(static_cast<varnel::Language>(language)), buttons);
+    }
+
+    // The About and no-badge boxes: the specified texts under English, the window's language
+    // otherwise, and every text with the room it needs.
+    void smallBoxesSpeakTheWindowLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("aboutTitle");
+        QTest::addColumn<QString>("warningTitle");
+        QTest::addColumn<QString>("warningLine");
+        QTest::newRow("English") << int(varnel::Language::English) << "About"
+                                 << "Warning !"
+                                 << "Can't find the Sign by Auto Detect Mode";
+        QTest::newRow("Russian") << int(varnel::Language::Russian) << "О программе"
+                                 << "Внимание !"
+                                 << "Автопоиск не нашёл значок";
+        QTest::newRow("Korean") << int(varnel::Language::Korean) << "정보"
+                                << "경고 !"
+                                << "자동 검색 모드로 배지를 찾을 수 없습니다";
+    }
+    void smallBoxesSpeakTheWindowLanguage() {
+        QFETCH(int, language);
+        QFETCH(QString, aboutTitle);
+        QFETCH(QString, warningTitle);
+        QFETCH(QString, warningLine);
+        setWindowTextLanguage(VARNEL_PROGRAM_DIR, static_cast<varnel::Language>(language));
+        TForm2 about;
+        TForm3 warning;
+        about.show();
+        warning.show();
+        QCOMPARE(about.windowTitle(), aboutTitle);
+        QCOMPARE(warning.windowTitle(), warningTitle);
+        QCOMPARE(warning.findChild<QLabel*>(QStringLiteral("Label1"))->text(), warningLine);
+        const QString details = about.findChild<QLabel*>(QStringLiteral("Label2"))->text();
+        QVERIFY(details.contains(QStringLiteral("6.0")));
+        QVERIFY(details.contains(QStringLiteral("man varnel")));
+        QVERIFY(warning.findChild<QLabel*>(QStringLiteral("Label3"))
+                    ->text()
+                    .contains(QStringLiteral("varnel-badge")));
+        for (QDialog* box : {static_cast<QDialog*>(&about), static_cast<QDialog*>(&warning)}) {
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                if (label->text().isEmpty()) {
+                    continue;
+                }
+                const QSize needs =
+                    label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width()))
+                                      : label->sizeHint();
+                QVERIFY2(needs.width() <= label->width() && needs.height() <= label->height(),
+                         qPrintable(label->text()));
+                QVERIFY2(box->rect().contains(label->geometry()), qPrintable(label->text()));
+            }
+        }
     }
 
     void cleanupTestCase() { setWindowTextLanguage(VARNEL_PROGRAM_DIR, varnel::Language::English); }
