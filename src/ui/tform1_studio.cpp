@@ -67,7 +67,15 @@ void TForm1::setUpPictureStudio(QMenu* pictureMenu) {
     button->setMenu(choice);
     button->setPopupMode(QToolButton::MenuButtonPopup);
     connect(button, &QToolButton::clicked, this, [this] { openPictureStudio(studioSlot_); });
-    ToolBar1->addWidget(button);
+    // Beside the image editor's button, before it; Preview stays the last button.
+    QAction* before = nullptr;
+    for (QAction* action : ToolBar1->actions()) {
+        if (QWidget* tool = ToolBar1->widgetForAction(action);
+            tool != nullptr && tool->objectName() == QLatin1String("ToolButton2")) {
+            before = action;
+        }
+    }
+    ToolBar1->insertWidget(before, button);
     showPictureStudioTexts();
 }
 
