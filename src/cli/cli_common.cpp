@@ -40,4 +40,17 @@ std::optional<Language> parseLanguage(const std::string& s) {
     return std::nullopt;
 }
 
+std::optional<Language> editionToRead(const std::string& verb, std::optional<Language> given,
+                                      const BadgeProject& project, const std::string& path) {
+    if (given) {
+        return given;
+    }
+    if (project.edition) {
+        return project.edition;
+    }
+    std::cerr << "varnel-cli " << verb << ": " << path
+              << " does not record its edition; give --lang jp|kr|cn|tr|en|ru\n";
+    return std::nullopt;
+}
+
 }  // namespace varnel::cli

@@ -14,7 +14,7 @@ varnel::cli::ExitStatus usage(std::ostream& out) {
     for (const auto& [name, verb] : varnel::cli::verbRegistry()) {
         out << "  " << verb.usage << "\n";
     }
-    out << "\n" << varnel::cli::kPartialUsage << "\n\n";
+    out << "\n" << varnel::cli::kPartialUsage << "\n" << varnel::cli::kLangUsage << "\n\n";
     varnel::cli::printExitStatuses(out);
     return varnel::cli::ExitStatus::NotDone;
 }

@@ -22,7 +22,7 @@ namespace varnel::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "encode DOC.bge --lang jp|kr|cn|tr|en|ru --out IMAGE.bin|- [--json] [--partial]";
+    "encode DOC.bge [--lang jp|kr|cn|tr|en|ru] --out IMAGE.bin|- [--json] [--partial]";
 
 ExitStatus fail(const std::string& what) {
     std::cerr << "varnel-cli encode: " << what << "\n";
@@ -39,17 +39,21 @@ ExitStatus runEncode(const std::vector<std::string>& argv) {
     if (!args.error().empty()) {
         return fail(args.error());
     }
-    if (rest.size() != 1 || !lang || !out) {
+    if (rest.size() != 1 || !out) {
         return fail(std::string("usage: varnel-cli ") + kUsage);
     }
-    std::optional<Language> language = parseLanguage(*lang);
-    if (!language) {
+    const std::optional<Language> given = lang ? parseLanguage(*lang) : std::nullopt;
+    if (lang && !given) {
         return fail("unknown language '" + *lang + "' (jp, kr, cn, tr, en or ru)");
     }
 
     const std::optional<BadgeProject> project = readDocumentArgument("encode", rest[0], partial);
     if (!project) {
         return ExitStatus::Failed;
+    }
+    const std::optional<Language> language = editionToRead("encode", given, *project, rest[0]);
+    if (!language) {
+        return ExitStatus::NotDone;
     }
     StderrPrompt prompt("encode");
 

@@ -22,6 +22,7 @@
 #include "picturemaker/text_picture.h"
 #include "project/badge_characters.h"
 #include "project/badge_project.h"
+#include "project/edition_change.h"
 
 namespace varnel::cli {
 namespace {
@@ -181,10 +182,11 @@ std::optional<std::string> makePictures(CliArgs& args, BadgeProject& project,
 ExitStatus runMake(const std::vector<std::string>& argv) {
     CliArgs args(argv);
     Language language = Language::English;
-    if (auto l = args.takeOne("--lang")) {
-        auto id = parseLanguage(*l);
+    const std::optional<std::string> lang = args.takeOne("--lang");
+    if (lang) {
+        auto id = parseLanguage(*lang);
         if (!id) {
-            return fail("unknown language '" + *l + "' (jp kr cn tr en ru)");
+            return fail("unknown language '" + *lang + "' (jp kr cn tr en ru)");
         }
         language = *id;
     }
@@ -279,6 +281,12 @@ ExitStatus runMake(const std::vector<std::string>& argv) {
     }
     if (rest.size() != 1) {
         return fail(std::string("one output file is needed\nusage: varnel-cli ") + kUsage);
+    }
+    // The document records the edition its texts were written in: the one given, or English
+    // when texts beyond ASCII were written in its code page without one.  Plain ASCII reads the
+    // same in every edition, so without --lang it opens in whichever the editor has.
+    if (lang || textsBeyondAscii(project)) {
+        project.edition = language;
     }
     const Error written = writeOutput(rest[0], documentBytes(project));
     if (!written.ok()) {

@@ -27,7 +27,7 @@ namespace varnel::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "preview DOC.bge --lang jp|kr|cn|tr|en|ru (--out FILE.png|- [--width 32|44|48|64|96] | "
+    "preview DOC.bge [--lang jp|kr|cn|tr|en|ru] (--out FILE.png|- [--width 32|44|48|64|96] | "
     "--text) [--partial]";
 
 ExitStatus fail(const std::string& what) {
@@ -66,11 +66,11 @@ ExitStatus runPreview(const std::vector<std::string>& argv) {
     if (!args.error().empty()) {
         return fail(args.error());
     }
-    if (rest.size() != 1 || !lang || out.has_value() == text || (text && widthText)) {
+    if (rest.size() != 1 || out.has_value() == text || (text && widthText)) {
         return fail(std::string("usage: varnel-cli ") + kUsage);
     }
-    const std::optional<Language> language = parseLanguage(*lang);
-    if (!language) {
+    const std::optional<Language> given = lang ? parseLanguage(*lang) : std::nullopt;
+    if (lang && !given) {
         return fail("unknown language '" + *lang + "' (jp, kr, cn, tr, en or ru)");
     }
     int width = scroll::kDefaultBadgeWidth;
@@ -85,6 +85,10 @@ ExitStatus runPreview(const std::vector<std::string>& argv) {
     const std::optional<BadgeProject> project = readDocumentArgument("preview", rest[0], partial);
     if (!project) {
         return ExitStatus::Failed;
+    }
+    const std::optional<Language> language = editionToRead("preview", given, *project, rest[0]);
+    if (!language) {
+        return ExitStatus::NotDone;
     }
 
     const std::filesystem::path folder = runningProgramFolder();

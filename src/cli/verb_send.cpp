@@ -27,7 +27,7 @@ namespace varnel::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "send DOC.bge --lang jp|kr|cn|tr|en|ru --port AUTO|COM<n>|DEVICE [--check] [--yes]\n"
+    "send DOC.bge [--lang jp|kr|cn|tr|en|ru] --port AUTO|COM<n>|DEVICE [--check] [--yes]\n"
     "      [--partial]\n"
     "      AUTO looks for the badge with a probe; a port or device named is written without\n"
     "      one (\"sent\", not \"done\": nothing is read back), unless --check probes it first\n"
@@ -59,13 +59,13 @@ ExitStatus runSend(const std::vector<std::string>& argv) {
     const bool check = args.takeFlag("--check");
     const bool partial = args.takeFlag(kPartialOption);
     std::vector<std::string> rest = args.positional();
-    if (!args.error().empty() || rest.size() != 1 || !lang || !portText) {
+    if (!args.error().empty() || rest.size() != 1 || !portText) {
         std::cerr << kPrefix << (args.error().empty() ? "" : args.error() + "\n")
                   << "usage: varnel-cli " << kUsage << "\n";
         return ExitStatus::NotDone;
     }
-    std::optional<Language> language = parseLanguage(*lang);
-    if (!language) {
+    const std::optional<Language> given = lang ? parseLanguage(*lang) : std::nullopt;
+    if (lang && !given) {
         std::cerr << kPrefix << "unknown language '" << *lang << "' (jp, kr, cn, tr, en or ru)\n";
         return ExitStatus::NotDone;
     }
@@ -83,6 +83,10 @@ ExitStatus runSend(const std::vector<std::string>& argv) {
         return ExitStatus::Failed;
     }
     const BadgeProject& project = *read;
+    const std::optional<Language> language = editionToRead("send", given, project, rest[0]);
+    if (!language) {
+        return ExitStatus::NotDone;
+    }
 
     const std::filesystem::path folder = runningProgramFolder();
     BadgeEncoder encoder(folder, user);

@@ -64,6 +64,8 @@ std::string hexByte(std::uint8_t v) {
 void printJson(const BadgeProject& p, Language language, std::ostream& out) {
     const CodePageCodec& codec = CodePageCodec::forLanguage(language);
     out << "{\n  \"language\": " << jsonString(std::string(languageInfo(language).suffix))
+        << ",\n  \"edition\": "
+        << (p.edition ? jsonString(std::string(languageInfo(*p.edition).suffix)) : "null")
         << ",\n  \"speeds\": [" << byteList(p.speeds, ", ") << "],\n  \"actions\": ["
         << byteList(p.actions, ", ") << "],\n  \"enableMask\": " << int(p.enableMask)
         << ",\n  \"runSequence\": " << jsonString(codec.toUtf8(p.runSequence))
@@ -91,6 +93,7 @@ void printJson(const BadgeProject& p, Language language, std::ostream& out) {
 void printText(const BadgeProject& p, Language language, std::ostream& out) {
     const CodePageCodec& codec = CodePageCodec::forLanguage(language);
     out << "language: " << languageInfo(language).suffix << "\n"
+        << "edition: " << (p.edition ? languageInfo(*p.edition).suffix : "none") << "\n"
         << "speeds: " << byteList(p.speeds, " ") << "\n"
         << "actions: " << byteList(p.actions, " ") << "\n"
         << "enable: " << hexByte(p.enableMask) << " (on:";
@@ -120,14 +123,13 @@ void printText(const BadgeProject& p, Language language, std::ostream& out) {
 
 ExitStatus runShow(const std::vector<std::string>& argv) {
     CliArgs args(argv);
-    Language language = Language::English;
+    std::optional<Language> given;
     if (auto l = args.takeOne("--lang")) {
-        auto id = parseLanguage(*l);
-        if (!id) {
+        given = parseLanguage(*l);
+        if (!given) {
             std::cerr << "varnel-cli show: unknown language '" << *l << "' (jp kr cn tr en ru)\n";
             return ExitStatus::NotDone;
         }
-        language = *id;
     }
     bool json = args.takeFlag("--json");
     const bool partial = args.takeFlag(kPartialOption);
@@ -142,6 +144,8 @@ ExitStatus runShow(const std::vector<std::string>& argv) {
     if (!project) {
         return ExitStatus::Failed;
     }
+    // The texts read in the edition given, else the one the document records, else English.
+    const Language language = given.value_or(project->edition.value_or(Language::English));
     std::ostringstream out;
     if (json) {
         printJson(*project, language, out);

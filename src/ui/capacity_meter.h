@@ -11,7 +11,9 @@ class QLabel;
 
 // The capacity meter of the main window: the bitmap cells all messages take of the badge's 912,
 // the header bytes the message with the caret takes of its 251, and, in red, the message Send
-// would refuse, or, in amber, a message the badge does not show to its end.
+// would refuse, or, in amber, a message the badge does not show to its end or messages the run
+// sequence leaves out.  Its texts are in the window's language; `language` is the edition the
+// texts are held in.
 class CapacityMeter : public QWidget {
   public:
     explicit CapacityMeter(QWidget* parent);
@@ -24,6 +26,7 @@ class CapacityMeter : public QWidget {
 
   private:
     void show(QLabel* label, const QString& text, const QString& colour, const QString& tip);
+    void showWarning(const varnel::BadgeProject& project, varnel::Language language);
 
     varnel::CapacityReport report_;
     QLabel* cells_;

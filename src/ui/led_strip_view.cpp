@@ -1,11 +1,30 @@
 #include "led_strip_view.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 
+namespace {
+
+// A screen reader knows the display as a picture, named and described by its owner.
+QAccessibleInterface* stripAccessible(const QString&, QObject* object) {
+    if (auto* view = dynamic_cast<LedStripView*>(object)) {
+        return new QAccessibleWidget(view, QAccessible::Graphic);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 LedStripView::LedStripView(const varnel::LedPainter& painter, QWidget* parent)
     : QWidget(parent), painter_(painter) {
+    static const bool installed = [] {
+        QAccessible::installFactory(stripAccessible);
+        return true;
+    }();
+    (void)installed;
     setAttribute(Qt::WA_OpaquePaintEvent);
     showScrolling(1);
 }

@@ -91,6 +91,9 @@ void PreviewLink::follow() {
     if (window_ == nullptr || !window_->isVisible()) {
         return;
     }
+    if (window_->followTextLanguage()) {
+        shown_.reset();  // the rows' words too
+    }
     if (shown_ && shownLanguage_ == language && sameContent(*shown_, project)) {
         return;
     }

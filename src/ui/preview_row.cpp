@@ -6,6 +6,7 @@
 
 #include "preview/scroll_pace.h"
 #include "preview/strip_text.h"
+#include "window_text.h"
 
 PreviewRow::PreviewRow(const varnel::LedPainter& painter, QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -37,17 +38,25 @@ PreviewRow::PreviewRow(const varnel::LedPainter& painter, QWidget* parent) : QFr
         label->setPalette(p);
     }
     setSelected(false);
+    // Tab reaches every row; a row that takes the focus is selected, as a click selects it.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
-void PreviewRow::setStrip(const varnel::MessageStrip& strip, const QString& note) {
+void PreviewRow::focusInEvent(QFocusEvent* event) {
+    QFrame::focusInEvent(event);
+    if (onClick_) {
+        onClick_();
+    }
+}
+
+void PreviewRow::setStrip(const varnel::MessageStrip& strip, const QString& note,
+                          const QString& description) {
     display_->setStrip(strip);
     const QString speed = QString::fromStdString(varnel::headerCharacter(strip.speed));
     const QString action = QString::fromStdString(varnel::headerCharacter(strip.action));
     number_->setText(QString(QChar(strip.slot)));
     settings_->setText(QStringLiteral("%1  %2").arg(speed, action));
-    QString tip = QStringLiteral(
-                      "Message %1, played %2 of the send sequence; speed %3, effect "
-                      "%4; %5 columns")
+    QString tip = windowText("preview.row.tip")
                       .arg(QChar(strip.slot))
                       .arg(strip.position + 1)
                       .arg(speed, action)
@@ -56,6 +65,12 @@ void PreviewRow::setStrip(const varnel::MessageStrip& strip, const QString& note
         tip += QStringLiteral("\n") + note;
     }
     setToolTip(tip);
+    // A screen reader hears the row as its message and what its display shows.
+    setAccessibleName(windowText("preview.display.name").arg(QChar(strip.slot)));
+    setAccessibleDescription(note.isEmpty() ? description
+                                            : description + QStringLiteral("\n") + note);
+    display_->setAccessibleName(accessibleName());
+    display_->setAccessibleDescription(description);
 }
 
 void PreviewRow::setBadgeWidth(int columns) {

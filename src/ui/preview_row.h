@@ -13,7 +13,10 @@ class PreviewRow : public QFrame {
   public:
     PreviewRow(const varnel::LedPainter& painter, QWidget* parent);
 
-    void setStrip(const varnel::MessageStrip& strip, const QString& note);
+    // note: why the badge stops early, if it does; description: what the display shows, for a
+    // screen reader.
+    void setStrip(const varnel::MessageStrip& strip, const QString& note,
+                  const QString& description);
     void setBadgeWidth(int columns);
     void setSelected(bool selected);
     void setOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
@@ -25,6 +28,7 @@ class PreviewRow : public QFrame {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
   private:
     LedStripView* display_;

@@ -4,9 +4,11 @@
 
 #include "common/language.h"
 #include "preview/capacity.h"
+#include "preview/message_strip.h"
 #include "project/badge_project.h"
 
-// Words the meter and the preview window share.
+// Words the meter and the preview window share, in the window's language (window_text.h).  The
+// language passed in is the edition the texts are held in.
 
 // The character a message stops at, in quotes, or "a zero byte".
 QString stopCharacter(const varnel::BadgeProject& project, const varnel::MessageCapacity& m,
@@ -15,3 +17,15 @@ QString stopCharacter(const varnel::BadgeProject& project, const varnel::Message
 // "The badge shows nothing of message 3 from a zero byte on: a zero byte ends a message."
 QString stopExplanation(const varnel::BadgeProject& project, const varnel::MessageCapacity& m,
                         varnel::Language language);
+
+// What Send says when the report does not fit: "The messages do not fit into the badge memory."
+// or "Message 6 is too long for the badge."; empty when it fits.
+QString refusalText(const varnel::CapacityReport& report);
+
+// The name of an edition: "Japanese XP".
+QString editionName(varnel::Language edition);
+
+// What an LED display of a message shows, for a screen reader: its text and settings, or that
+// it is a picture and how many LEDs are lit.
+QString stripDescription(const varnel::BadgeProject& project, const varnel::MessageStrip& strip,
+                         varnel::Language language);

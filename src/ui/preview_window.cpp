@@ -14,6 +14,7 @@
 #include "preview/scroll_pace.h"
 #include "preview_row.h"
 #include "preview_texts.h"
+#include "window_text.h"
 
 namespace {
 
@@ -44,19 +45,19 @@ PreviewWindow::PreviewWindow(std::filesystem::path programFolder, QWidget* paren
       painter_(kLedPitch),
       badgeWidth_(varnel::readBadgeWidth(settings_)) {
     setObjectName(QStringLiteral("FormPreview"));
-    setWindowTitle(QStringLiteral("Preview"));
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout();
-    auto* widthLabel = new QLabel(QStringLiteral("Badge width:"), this);
+    widthLabel_ = new QLabel(this);
+    widthLabel_->setObjectName(QStringLiteral("BadgeWidthLabel"));
     widthBox_ = new QComboBox(this);
     widthBox_->setObjectName(QStringLiteral("BadgeWidthBox"));
     for (int columns : varnel::scroll::kBadgeWidths) {
-        widthBox_->addItem(QStringLiteral("%1 columns").arg(columns), columns);
+        widthBox_->addItem(QString(), columns);
     }
     widthBox_->setCurrentIndex(widthBox_->findData(badgeWidth_));
-    widthLabel->setBuddy(widthBox_);
-    top->addWidget(widthLabel);
+    widthLabel_->setBuddy(widthBox_);
+    top->addWidget(widthLabel_);
     top->addWidget(widthBox_);
     top->addStretch();
     layout->addLayout(top);
@@ -99,27 +100,47 @@ PreviewWindow::PreviewWindow(std::filesystem::path programFolder, QWidget* paren
     animation_->setInterval(kFrameMilliseconds);
     connect(animation_, &QTimer::timeout, this, [this] { animate(); });
     clock_.start();
+    applyTexts();
     setBadgeWidth(badgeWidth_);
     resize(sizeHint().width(), 640);
 }
 
+void PreviewWindow::applyTexts() {
+    textLanguage_ = windowTextLanguage();
+    setWindowTitle(windowText("preview.title"));
+    widthLabel_->setText(windowText("preview.width.label"));
+    for (int i = 0; i < widthBox_->count(); ++i) {
+        widthBox_->setItemText(
+            i, windowText("preview.width.columns").arg(widthBox_->itemData(i).toInt()));
+    }
+    auto* messages = findChild<QScrollArea*>(QStringLiteral("PreviewMessages"));
+    messages->setAccessibleName(windowText("preview.messages.name"));
+}
+
+bool PreviewWindow::followTextLanguage() {
+    if (textLanguage_ == windowTextLanguage()) {
+        return false;
+    }
+    applyTexts();
+    return true;
+}
+
 void PreviewWindow::showPreview(const varnel::ProjectPreview& preview,
                                 const varnel::BadgeProject& project, varnel::Language language) {
+    followTextLanguage();
     QStringList problems;
     if (!preview.capacity.fits()) {
-        problems << QString::fromStdString(preview.capacity.refusal);
+        problems << refusalText(preview.capacity);
         QStringList left;
         for (char ch : preview.capacity.sequence) {
             if (preview.shownSequence.find(ch) == std::string::npos) {
                 left << QString(QChar(ch));
             }
         }
-        problems << QStringLiteral("Send refuses all messages; not shown: message %1.")
-                        .arg(left.join(QStringLiteral(", ")));
+        problems << windowText("preview.refused").arg(left.join(QStringLiteral(", ")));
     }
     for (const std::string& problem : preview.glyphProblems) {
-        problems
-            << QStringLiteral("Cannot read the glyph file %1").arg(QString::fromStdString(problem));
+        problems << windowText("preview.glyphs").arg(QString::fromStdString(problem));
     }
     showNote(problems_, problems.join(QStringLiteral("\n")));
 
@@ -131,6 +152,7 @@ void PreviewWindow::showPreview(const varnel::ProjectPreview& preview,
         rows_.pop_back();
     }
     notes_.clear();
+    descriptions_.clear();
     int select = 0;
     for (std::size_t i = 0; i < preview.strips.size(); ++i) {
         const varnel::MessageStrip& strip = preview.strips[i];
@@ -146,7 +168,8 @@ void PreviewWindow::showPreview(const varnel::ProjectPreview& preview,
         const varnel::MessageCapacity* m = preview.capacity.find(strip.slot - '0');
         notes_.push_back(m != nullptr && m->stopsAt >= 0 ? stopExplanation(project, *m, language)
                                                          : QString());
-        rows_[i]->setStrip(strip, notes_.back());
+        descriptions_.push_back(stripDescription(project, strip, language));
+        rows_[i]->setStrip(strip, notes_.back(), descriptions_.back());
         if (strip.slot == selectedSlot) {
             select = static_cast<int>(i);
         }
@@ -170,16 +193,20 @@ void PreviewWindow::selectRow(int row) {
 void PreviewWindow::showSelected() {
     if (selected_ < 0) {
         whole_->setStrip(varnel::MessageStrip());
-        wholeCaption_->setText(QStringLiteral("No message to show: the send sequence is empty."));
+        wholeCaption_->setText(windowText("preview.empty"));
+        whole_->setAccessibleName(wholeCaption_->text());
+        whole_->setAccessibleDescription(QString());
         showNote(wholeNote_, QString());
         return;
     }
     const varnel::MessageStrip& strip = rows_[static_cast<std::size_t>(selected_)]->strip();
     whole_->setStrip(strip);
-    wholeCaption_->setText(QStringLiteral("Message %1 whole: %2 columns, %3 header bytes")
+    wholeCaption_->setText(windowText("preview.whole")
                                .arg(QChar(strip.slot))
                                .arg(strip.width())
                                .arg(strip.entryBytes));
+    whole_->setAccessibleName(windowText("preview.whole.name").arg(QChar(strip.slot)));
+    whole_->setAccessibleDescription(descriptions_[static_cast<std::size_t>(selected_)]);
     showNote(wholeNote_, notes_[static_cast<std::size_t>(selected_)]);
 }
 

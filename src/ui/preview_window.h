@@ -35,11 +35,16 @@ class PreviewWindow : public QWidget {
     int selectedRow() const { return selected_; }
     void selectRow(int row);
 
+    // Shows the texts in the window's language again when it changed since they were last put
+    // up (window_text.h); true when it did.  The rows follow at the next showPreview().
+    bool followTextLanguage();
+
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
   private:
+    void applyTexts();
     void setBadgeWidth(int columns);
     void animate();
     void showSelected();
@@ -50,7 +55,10 @@ class PreviewWindow : public QWidget {
     int selected_ = -1;
     std::vector<PreviewRow*> rows_;
     std::vector<QString> notes_;
+    std::vector<QString> descriptions_;  // what each row's display shows, for a screen reader
+    varnel::Language textLanguage_ = varnel::Language::English;
 
+    QLabel* widthLabel_;
     QComboBox* widthBox_;
     QLabel* problems_;
     QWidget* rowsArea_;

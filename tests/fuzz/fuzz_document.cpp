@@ -1,6 +1,7 @@
 // The .bge reader.  A document that reads whole writes back the same bytes (the header and the
-// "ND" after the end mark aside, which the reader does not look at); a document that does not
-// read is told once and leaves the project as it was.
+// "ND" after the end mark aside, which the reader does not look at; the edition record behind
+// "END" comes back when it matched); a document that does not read is told once and leaves the
+// project as it was.
 
 #include <algorithm>
 
@@ -48,11 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RecordingPrompt quiet;
         FUZZ_CHECK(readDocument(written, again, quiet) == DocumentLoad::Complete);
         FUZZ_CHECK(sameContent(again, project));
+        FUZZ_CHECK(again.edition == project.edition);
     } else {
         FUZZ_CHECK(prompt.messages.size() == 1);
     }
     if (result == DocumentLoad::NotRead) {
         FUZZ_CHECK(sameContent(project, BadgeProject()));
+    }
+    if (result != DocumentLoad::Complete) {
+        FUZZ_CHECK(!project.edition.has_value());
     }
     // Whatever was taken over is something the writer can write and the reader read again.
     for (int slot = 7; slot <= 8; ++slot) {

@@ -92,6 +92,16 @@ def documents():
     yield "bad-picture-size", document(pictures={7: struct.pack("<ii", 5000, 16)})
     yield "negative-picture", document(pictures={7: struct.pack("<ii", -1, 16)})
     yield "empty-picture", document(pictures={7: picture(0, 16)})
+    # The edition record behind "END": the language byte and the CRC-32 of bytes 15 to "END".
+    japanese = document(texts=language_texts("jp"))
+    yield "edition-jp", japanese + edition_record(japanese, 0x08)
+    stale = bytearray(japanese + edition_record(japanese, 0x08))
+    stale[40] ^= 0x01
+    yield "edition-stale", bytes(stale)
+
+
+def edition_record(doc, language_byte):
+    return b"EDITION" + bytes([language_byte]) + struct.pack("<I", zlib.crc32(doc[15:]))
 
 
 # The picture reader's seeds: small pictures of every kind the reader meets, and headers that

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace varnel {
 
@@ -42,6 +43,27 @@ constexpr std::optional<Language> languageAt(int index) {
 // reads as simplified Chinese, the way the encoder has always treated an unknown edition.
 constexpr Language languageOrFallback(int index) {
     return languageAt(index).value_or(Language::Chinese);
+}
+
+// The plural form of a count in a language, as the window's texts name their forms: "one",
+// "few" or "many".  English has "one" (1) and "many"; Russian "one" (1, 21, 31...), "few"
+// (2-4, 22-24...) and "many"; the four East Asian languages "many" only.
+constexpr std::string_view pluralForm(int count, Language language) {
+    const int n = count < 0 ? -count : count;
+    switch (language) {
+        case Language::English:
+            return n == 1 ? "one" : "many";
+        case Language::Russian:
+            if (n % 10 == 1 && n % 100 != 11) {
+                return "one";
+            }
+            if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)) {
+                return "few";
+            }
+            return "many";
+        default:
+            return "many";
+    }
 }
 
 }  // namespace varnel

@@ -130,8 +130,15 @@ void DocumentCommands::openNamed(const std::string& path) {
     recent_.save(name);
 }
 
-bool DocumentCommands::save() {
+void DocumentCommands::collect() {
     window_.collectProject();
+    if (const std::optional<Language> edition = window_.messageEdition()) {
+        project_.edition = edition;
+    }
+}
+
+bool DocumentCommands::save() {
+    collect();
     std::string target = project_.documentName;
     if (needsSaveDialog(target)) {
         auto chosen = window_.chooseDocumentToSave(project_.documentName);
@@ -151,7 +158,7 @@ bool DocumentCommands::save() {
 }
 
 bool DocumentCommands::saveAs() {
-    window_.collectProject();
+    collect();
     auto chosen = window_.chooseDocumentToSave(project_.documentName);
     if (!chosen || chosen->empty()) {
         return false;

@@ -49,6 +49,8 @@ class DocumentCommands {
     // Asks about unsaved changes (Save, Don't Save, Cancel); false when the command should stop:
     // the user cancelled, or wanted them saved and they were not.
     bool settleUnsavedChanges(const char* question);
+    // The window's texts and edition into the project, before a save.
+    void collect();
     bool writeTo(const std::string& path);
     void afterLoad(const std::string& path);
 

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "common/byte_file.h"
+#include "files/document_edition.h"
 
 namespace varnel {
 
@@ -19,10 +20,12 @@ constexpr char kHeader[15] = {' ', 'a', 'a', 'a', 'a', 'a', ' ', 'a',
                               'b', 'c', 'd', ' ', ' ', ' ', '\0'};
 constexpr std::size_t kHeaderSize = sizeof(kHeader);
 
-// No document can be longer than this: everything behind it lies past the end mark.
+// No document can be longer than this: everything behind it lies past the end mark and the
+// edition record.
 constexpr std::size_t kLargestDocument =
     kHeaderSize + 2 * kSlotCount + (1 + kMaxStoredTextBytes) * (1 + kTextSlotCount) + 1 + 1 +
-    2 * (8 + 4 * static_cast<std::size_t>(kMaxStoredPictureWidth) * kMaxStoredPictureHeight) + 3;
+    2 * (8 + 4 * static_cast<std::size_t>(kMaxStoredPictureWidth) * kMaxStoredPictureHeight) + 3 +
+    kEditionRecordSize;
 
 void appendCounted(ByteVector& out, const std::string& text) {
     std::size_t n = std::min(text.size(), kMaxStoredTextBytes);
@@ -163,6 +166,10 @@ ByteVector documentBytes(const BadgeProject& project) {
         }
     }
     appendBytes(out, "END");
+    if (project.edition) {
+        const ByteVector record = editionRecord(out, *project.edition);
+        out.insert(out.end(), record.begin(), record.end());
+    }
     return out;
 }
 
@@ -191,6 +198,8 @@ DocumentLoad readDocument(const ByteVector& bytes, BadgeProject& project, UserPr
                                  ", where a document has 'a'");
         return DocumentLoad::NotRead;
     }
+    // From here on the document is read: whatever edition it had, this one records its own.
+    project.edition.reset();
     auto truncated = [&] {
         tell(kEndNotFound,
              "the file ends after " + byteCount(bytes.size()) + ", before its end mark");
@@ -269,6 +278,7 @@ DocumentLoad readDocument(const ByteVector& bytes, BadgeProject& project, UserPr
                                ", where the end mark \"END\" belongs");
         return DocumentLoad::MissingEnd;
     }
+    project.edition = recordedEdition(bytes, endAt);
     return DocumentLoad::Complete;
 }
 

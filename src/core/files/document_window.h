@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "common/language.h"
+
 namespace varnel {
 
 inline constexpr const char* kReadOnlyQuestion = "The file is read-only. Save anyway?";
@@ -22,6 +24,12 @@ class DocumentWindow {
 
     // Brings the window's own copy of the project up to date before it is written.
     virtual void collectProject() {}
+
+    // The edition the window holds the texts in (its "Windows Version"), which a save records in
+    // the document.  Nothing keeps the edition the project has (the one its document recorded,
+    // or none).  After an open the window reads the document's edition from the project in
+    // showProject(): nothing there means the texts are read in the current edition.
+    virtual std::optional<Language> messageEdition() const { return std::nullopt; }
 
     // The project was replaced (New, Open): the texts, check boxes, speed and action pictures,
     // picture slots and their counters follow it.

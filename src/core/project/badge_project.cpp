@@ -14,6 +14,7 @@ void BadgeProject::applyNewDefaults() {
     runSequence = kDefaultRunSequence;
     documentName = kUntitledDocument;
     modified = false;
+    edition.reset();
 }
 
 std::uint8_t pictureFlagOf(int slot) {

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "common/language.h"
 #include "project/slot_picture.h"
 
 namespace varnel {
@@ -35,6 +37,10 @@ struct BadgeProject {
     std::string runSequence = kDefaultRunSequence;
     std::string documentName = kUntitledDocument;
     bool modified = false;
+    // The edition (code page) the texts are held in, as the document records it; nothing for a
+    // new project and for a document without the record: the texts are then read in the
+    // editor's current edition.
+    std::optional<Language> edition;
 
     BadgeProject() { applyNewDefaults(); }
 

@@ -116,6 +116,15 @@ char32_t firstCodePoint(std::u16string_view text) {
 
 ProjectEditor::ProjectEditor(Language language) : language_(language) {}
 
+EditionChange ProjectEditor::changeEdition(Language to, EditionChoice choice) {
+    EditionChange change = varnel::changeEdition(project_, language_, to, choice);
+    if (change.changed) {
+        project_ = change.conversion.project;
+        language_ = to;
+    }
+    return change;
+}
+
 void ProjectEditor::stepSpeed(int slot) {
     project_.speed(slot) = stepSlotValue(project_.speed(slot));
     project_.modified = true;

@@ -7,6 +7,7 @@
 
 #include "common/language.h"
 #include "project/badge_project.h"
+#include "project/edition_change.h"
 #include "project/slot_picture.h"
 
 namespace varnel {
@@ -32,6 +33,10 @@ class ProjectEditor {
     // The code page the texts are read in.  Switching keeps every text's bytes.
     Language language() const { return language_; }
     void setLanguage(Language language) { language_ = language; }
+    // The user changed the edition to `to`.  Ask first when textsBeyondAscii(project()); the
+    // answer decides (edition_change.h).  When the edition changed, the project and language()
+    // follow it; the result lists what a conversion dropped or shortened.
+    EditionChange changeEdition(Language to, EditionChoice choice);
 
     // --- speeds, actions and switches ---------------------------------------------------------
     void stepSpeed(int slot);

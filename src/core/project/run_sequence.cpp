@@ -20,21 +20,40 @@ std::string cleanRunSequence(std::string_view typed) {
     return result;
 }
 
+namespace {
+
+// Switched on and holding something a Send would write.
+bool playable(const BadgeProject& project, int slot) {
+    if (!isSlotEnabled(project.enableMask, slot)) {
+        return false;
+    }
+    return slot <= kTextSlotCount
+               ? !project.text(slot).empty()
+               : project.holdsPicture(slot) && project.picture(slot).hasColumns();
+}
+
+}  // namespace
+
 std::string sendSequence(const BadgeProject& project) {
     std::string result;
     for (char c : cleanRunSequence(project.runSequence)) {
-        int slot = c - '0';
-        if (!isSlotEnabled(project.enableMask, slot)) {
-            continue;
-        }
-        bool hasContent = slot <= kTextSlotCount
-                              ? !project.text(slot).empty()
-                              : project.holdsPicture(slot) && project.picture(slot).hasColumns();
-        if (hasContent) {
+        if (playable(project, c - '0')) {
             result.push_back(c);
         }
     }
     return result;
+}
+
+std::vector<int> slotsLeftOutOfRun(const BadgeProject& project) {
+    const std::string run = cleanRunSequence(project.runSequence);
+    std::vector<int> left;
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        if (playable(project, slot) &&
+            run.find(static_cast<char>('0' + slot)) == std::string::npos) {
+            left.push_back(slot);
+        }
+    }
+    return left;
 }
 
 }  // namespace varnel

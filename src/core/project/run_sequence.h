@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "project/badge_project.h"
 
@@ -15,5 +16,9 @@ std::string cleanRunSequence(std::string_view typed);
 // field holds only '1'..'8' appear, each once), keeping the text slots that are not empty and
 // the picture slots that hold a picture with columns, each only when switched on.
 std::string sendSequence(const BadgeProject& project);
+
+// The slots that are switched on and hold something (as a Send takes them) but that the run
+// sequence leaves out, so the badge never plays them; in slot order.
+std::vector<int> slotsLeftOutOfRun(const BadgeProject& project);
 
 }  // namespace varnel

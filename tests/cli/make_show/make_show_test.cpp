@@ -68,6 +68,58 @@ TEST_F(MakeShowTest, MakeThenShowGivesEveryFieldBack) {
     EXPECT_NE(plain.out.find("enable: 0x7F (on: 1 2 3 4 5 6 7)\n"), std::string::npos);
 }
 
+// make --lang records the edition; every verb that reads a document reads its texts in that
+// edition unless --lang says otherwise.
+TEST_F(MakeShowTest, VerbsReadTheTextsInTheEditionTheDocumentRecords) {
+    const std::string doc = file("hello.bge");
+    ASSERT_EQ(cli({"make", doc, "--lang", "jp", "--text", "1", "こんにちは"}).status, 0);
+
+    const CliRun shown = cli({"show", doc});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("language: jp\nedition: jp\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("text 1 (10 bytes): こんにちは\n"), std::string::npos);
+    const CliRun json = cli({"show", doc, "--json"});
+    EXPECT_NE(json.out.find("\"edition\": \"jp\""), std::string::npos) << json.out;
+    // --lang still decides how the texts are read; the record is only told.
+    const CliRun asEnglish = cli({"show", doc, "--lang", "en"});
+    EXPECT_NE(asEnglish.out.find("language: en\nedition: jp\n"), std::string::npos);
+
+    const CliRun kana = cli({"preview", doc, "--text"});
+    ASSERT_EQ(kana.status, 0) << kana.err;
+    EXPECT_EQ(kana.out, cli({"preview", doc, "--lang", "jp", "--text"}).out);
+    EXPECT_NE(kana.out, cli({"preview", doc, "--lang", "en", "--text"}).out);
+
+    ASSERT_EQ(cli({"encode", doc, "--out", file("a.bin")}).status, 0);
+    ASSERT_EQ(cli({"encode", doc, "--lang", "jp", "--out", file("b.bin")}).status, 0);
+    ASSERT_EQ(cli({"encode", doc, "--lang", "kr", "--out", file("c.bin")}).status, 0);
+    EXPECT_EQ(fileText(file("a.bin")), fileText(file("b.bin")));
+    EXPECT_NE(fileText(file("a.bin")), fileText(file("c.bin")));
+}
+
+TEST_F(MakeShowTest, ADocumentWithoutItsEditionNeedsLang) {
+    // Plain ASCII made without --lang records none: it reads the same in every edition.
+    const std::string plain = file("plain.bge");
+    ASSERT_EQ(cli({"make", plain, "--text", "1", "Hello"}).status, 0);
+    EXPECT_NE(cli({"show", plain}).out.find("language: en\nedition: none\n"), std::string::npos);
+    for (const std::vector<std::string>& verb :
+         {std::vector<std::string>{"encode", plain, "--out", file("x.bin")},
+          {"preview", plain, "--text"},
+          {"send", plain, "--port", file("no-such-device")}}) {
+        SCOPED_TRACE(verb[0]);
+        const CliRun run = cli(verb);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "varnel-cli " + verb[0] + ": " + plain +
+                               " does not record its edition; give --lang jp|kr|cn|tr|en|ru\n");
+    }
+    EXPECT_FALSE(fs::exists(file("x.bin")));
+    EXPECT_EQ(cli({"preview", plain, "--lang", "en", "--text"}).status, 0);
+
+    // Texts beyond ASCII made without --lang are in the English code page and say so.
+    const std::string accented = file("cafe.bge");
+    ASSERT_EQ(cli({"make", accented, "--text", "1", "Café"}).status, 0);
+    EXPECT_NE(cli({"show", accented}).out.find("edition: en\n"), std::string::npos);
+}
+
 TEST_F(MakeShowTest, PicturesFollowTheLoadColourRule) {
     // 20 x 18 pixels: black and dark red light up, pure red and grey do not; rows 16 and 17
     // never reach the slot.

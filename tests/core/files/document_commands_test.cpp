@@ -37,8 +37,10 @@ class ScriptedWindow : public DocumentWindow {
         }
     }
     void showDocumentName() override { ++nameShown; }
+    std::optional<Language> messageEdition() const override { return edition; }
 
     BadgeProject* project = nullptr;
+    std::optional<Language> edition;  // the window's "Windows Version"; nothing: not told
     std::deque<std::optional<std::string>> answers;
     std::vector<std::string> proposedNames;
     int openDialogs = 0;
@@ -105,6 +107,50 @@ TEST_F(DocumentCommandsTest, SaveOfANewProjectAsksForAName) {
     EXPECT_TRUE(commands.save());
     EXPECT_EQ(window.proposedNames.size(), 1u);
     EXPECT_EQ(fileBytes(doc("greeting.bge")), documentBytes(project));
+}
+
+// Saves record the window's edition; a window that tells none keeps the document's own; Open
+// hands the recorded edition (or none) to the window with the project.
+TEST_F(DocumentCommandsTest, TheEditionGoesWithTheDocument) {
+    auto editionIn = [&](const std::string& path) {
+        BadgeProject p;
+        RecordingPrompt quiet;
+        EXPECT_EQ(loadDocFile(path, p, quiet), DocumentLoad::Complete);
+        return p.edition;
+    };
+    window.edition = Language::Japanese;
+    edit("\x82\xa0");
+    window.answers = {doc("jp.bge")};
+    ASSERT_TRUE(commands.save());
+    EXPECT_EQ(editionIn(doc("jp.bge")), Language::Japanese);
+
+    window.edition = Language::Russian;
+    window.answers = {doc("ru.bge")};
+    ASSERT_TRUE(commands.saveAs());
+    EXPECT_EQ(editionIn(doc("ru.bge")), Language::Russian);
+
+    // An older document, without the record, opens without an edition and is saved with none
+    // when the window tells none.
+    const std::string old = storedDocument("old.bge", "plain");
+    window.edition.reset();
+    window.answers = {old};
+    commands.open();
+    EXPECT_EQ(project.edition, std::nullopt);
+    edit("changed");
+    ASSERT_TRUE(commands.save());
+    EXPECT_EQ(editionIn(old), std::nullopt);
+
+    // A recorded edition comes back on Open, and a save from a window that tells none keeps it.
+    window.answers = {doc("jp.bge")};
+    commands.open();
+    EXPECT_EQ(project.edition, Language::Japanese);
+    edit("\x82\xa2");
+    ASSERT_TRUE(commands.save());
+    EXPECT_EQ(editionIn(doc("jp.bge")), Language::Japanese);
+
+    // New starts without one: the window's current edition applies.
+    commands.newDocument();
+    EXPECT_EQ(project.edition, std::nullopt);
 }
 
 TEST_F(DocumentCommandsTest, ExtensionIsAddedOnlyWhenMissing) {

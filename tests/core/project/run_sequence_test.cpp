@@ -60,3 +60,38 @@ TEST(SendSequence, UncleanedRunSequenceStillGivesEachSlotOnce) {
 
 }  // namespace
 }  // namespace varnel
+
+namespace varnel {
+namespace {
+
+// Slots that hold something and are on, but that the run sequence never reaches.
+TEST(SlotsLeftOutOfRun, OnlySlotsABadgeWouldOtherwisePlay) {
+    struct Case {
+        const char* what;
+        std::string run;
+        std::uint8_t mask;
+        std::vector<int> left;
+    };
+    const Case cases[] = {
+        {"every slot in the run", "12345678", 0xFF, {}},
+        {"3 and the picture of 8 left out", "1", 0xFF, {3, 8}},
+        {"left out but switched off", "1", 0x7B, {}},
+        {"an empty slot left out is nothing", "138", 0xFF, {}},
+        {"uncleaned: '9' counts as 1", "9a", 0xFF, {3, 8}},
+        {"empty run plays all", "", 0xFF, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BadgeProject p;
+        p.text(1) = "a";
+        p.text(3) = "b";
+        p.setPicture(7, SlotPicture(0, 16));  // flagged, but no column: nothing to play
+        p.setPicture(8, SlotPicture(4, 16));
+        p.runSequence = c.run;
+        p.enableMask = c.mask;
+        EXPECT_EQ(slotsLeftOutOfRun(p), c.left);
+    }
+}
+
+}  // namespace
+}  // namespace varnel
