@@ -1,5 +1,6 @@
 #include "preview_link.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QIcon>
 #include <QLineEdit>
@@ -12,13 +13,10 @@
 #include <array>
 
 #include "capacity_meter.h"
+#include "document/badge_document.h"
 #include "preview_window.h"
-#include "tform1.h"
 
 namespace {
-
-constexpr std::array<const char*, varnel::kTextSlotCount> kMessageEdits = {
-    "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"};
 
 // The tool button's picture: a few lit LEDs on a dark panel.
 QIcon ledIcon() {
@@ -49,25 +47,34 @@ bool sameContent(const varnel::BadgeProject& a, const varnel::BadgeProject& b) {
 
 }  // namespace
 
-PreviewLink::PreviewLink(TForm1& form, QWidget* central, const QRect& meterPlace,
+PreviewLink::PreviewLink(BadgeDocument& document,
+                         const std::array<QLineEdit*, varnel::kTextSlotCount>& edits,
+                         QToolButton* previewButton, QWidget* central, const QRect& meterPlace,
                          std::filesystem::path programFolder)
-    : QObject(&form), form_(form), programFolder_(std::move(programFolder)) {
+    : QObject(central),
+      document_(document),
+      mainWindow_(central->window()),
+      programFolder_(std::move(programFolder)),
+      edits_(edits) {
     meter_ = new CapacityMeter(central);
     meter_->setGeometry(meterPlace);
-    for (std::size_t i = 0; i < edits_.size(); ++i) {
-        edits_[i] = central->findChild<QLineEdit*>(QString::fromLatin1(kMessageEdits[i]));
-        // Connected after the window's own handler, so this sees the edit already taken.
-        connect(edits_[i], &QLineEdit::textEdited, this, [this] { follow(); });
-    }
+    connect(&document_, &BadgeDocument::contentChanged, this, [this] { follow(); });
+    connect(&document_, &BadgeDocument::languageChanged, this, [this] { follow(); });
     // Only noted here: focus also moves while the windows are being taken down, when the
-    // project is no longer there to be measured.  The next tick shows the new message.
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { noteFocus(now); });
-    if (auto* button = form.findChild<QToolButton*>(QStringLiteral("ToolButton11"))) {
-        button->setIcon(ledIcon());
-    }
-    if (auto* timer = form.findChild<QTimer*>(QStringLiteral("Timer1"))) {
-        connect(timer, &QTimer::timeout, this, [this] { follow(); });
+    // project is no longer there to be measured.  The meter follows at once where it can.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        const int before = lastMessageSlot_;
+        noteFocus(now);
+        if (lastMessageSlot_ != before) {
+            QTimer::singleShot(0, this, [this] { follow(); });
+        }
+    });
+    if (previewButton != nullptr) {
+        if (QAction* action = previewButton->defaultAction()) {
+            action->setIcon(ledIcon());  // the menu item shows it too
+        } else {
+            previewButton->setIcon(ledIcon());
+        }
     }
     QTimer::singleShot(0, this, [this] { follow(); });  // once the window is up
 }
@@ -84,8 +91,8 @@ void PreviewLink::noteFocus(const QWidget* now) {
 
 void PreviewLink::follow() {
     noteFocus(QApplication::focusWidget());
-    const varnel::BadgeProject& project = form_.project();
-    const varnel::Language language = form_.currentLanguage();
+    const varnel::BadgeProject& project = document_.project();
+    const varnel::Language language = document_.language();
     meter_->refresh(project, language, lastMessageSlot_);
 
     if (window_ == nullptr || !window_->isVisible()) {
@@ -105,12 +112,12 @@ void PreviewLink::follow() {
 void PreviewLink::showPreview() {
     if (window_ == nullptr) {
         builder_ = std::make_unique<varnel::PreviewBuilder>(programFolder_);
-        window_ = new PreviewWindow(programFolder_, &form_);
+        window_ = new PreviewWindow(programFolder_, mainWindow_);
         // Beside the main window where the screen has room, so both can be seen at once; the
         // window manager's frame is not known before the window shows, so room is left for it.
         constexpr int kGap = 24;
-        const QRect main = form_.frameGeometry();
-        const QRect screen = form_.screen()->availableGeometry();
+        const QRect main = mainWindow_->frameGeometry();
+        const QRect screen = mainWindow_->screen()->availableGeometry();
         const int width = window_->width() + kGap;
         // Never taller than the screen; level with the main window where it fits below.
         const int height = std::min(window_->height(), screen.height() - 2 * kGap);

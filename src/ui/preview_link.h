@@ -10,18 +10,22 @@
 #include "preview/project_preview.h"
 #include "project/badge_project.h"
 
+class BadgeDocument;
 class CapacityMeter;
 class QLineEdit;
+class QToolButton;
 class PreviewWindow;
-class TForm1;
 
-// Ties the capacity meter and the "Preview" window to the main window: both follow every
-// keystroke in a message edit at once and every other change within one tick of the window's
-// 100 ms timer.  The preview is encoded again only when the project changed.
+// Ties the capacity meter and the "Preview" window to the document: both follow every change
+// the document tells of at once.  The preview is encoded again only when the project changed.
 class PreviewLink : public QObject {
   public:
-    // Places the meter into the main window's central area at the given place.
-    PreviewLink(TForm1& form, QWidget* central, const QRect& meterPlace,
+    // Places the meter into the main window's central area at the given place.  edits: the
+    // message fields, whose focus says which message the meter measures; previewButton gets
+    // the picture of the preview command.
+    PreviewLink(BadgeDocument& document,
+                const std::array<QLineEdit*, varnel::kTextSlotCount>& edits,
+                QToolButton* previewButton, QWidget* central, const QRect& meterPlace,
                 std::filesystem::path programFolder);
     ~PreviewLink() override;
 
@@ -36,7 +40,8 @@ class PreviewLink : public QObject {
     // The message whose edit has the focus now becomes the one the meter measures.
     void noteFocus(const QWidget* now);
 
-    TForm1& form_;
+    BadgeDocument& document_;
+    QWidget* mainWindow_;
     std::filesystem::path programFolder_;
     CapacityMeter* meter_;
     PreviewWindow* window_ = nullptr;

@@ -17,6 +17,7 @@
 
 #include "common/language.h"
 #include "common/user_prompt.h"
+#include "document/badge_document.h"
 #include "files/settings_folder.h"
 #include "language/ui_text_file.h"
 #include "link/cancellation.h"
@@ -34,9 +35,9 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QProgressBar;
+class QRect;
 class QPushButton;
 class QShortcut;
-class QTimer;
 class QToolBar;
 class QToolButton;
 class PreviewLink;
@@ -65,8 +66,9 @@ class TForm1 : public QMainWindow {
     // The dialogs the main window shows; created after it, in their fixed order.
     void setDialogs(TForm2* about, TForm3* warning, TForm4* charSet, TForm5* languageSelector);
 
-    // What the window edits, for reading.
-    const varnel::BadgeProject& project() const { return editor_.project(); }
+    // What the window edits: the one document every view follows and every command changes.
+    BadgeDocument& document() { return document_; }
+    const varnel::BadgeProject& project() const { return document_.project(); }
     // The language the texts are read in: the selected item of LangBox.
     varnel::Language currentLanguage() const;
     // The text of a status-bar panel (0, 1, 2).
@@ -84,6 +86,7 @@ class TForm1 : public QMainWindow {
     // --- start-up -------------------------------------------------------------------------
     void FormCreate();
     void FormShow();
+    void afterFirstPaint();
 
     // --- project model (tform1_slots.cpp) -----------------------------------------------------
     void SpeedButtonClick(int slot);
@@ -94,8 +97,7 @@ class TForm1 : public QMainWindow {
     void suitempEditRunSeqExit();
     void UpdateSpeedGlyphs();
     void UpdateActionGlyphs();
-    void InsertChar(const std::string& code);
-    void Timer1Timer();
+    void InsertChar(const std::string& code, varnel::EditKind kind = varnel::EditKind::Symbol);
     void suiImagePanel1Click();
 
     // Symbol-code tool buttons and menu items.
@@ -195,6 +197,14 @@ class TForm1 : public QMainWindow {
     void suiButton4Click();
     void ToolButton7Click();
 
+    // --- the Edit menu and the history (tform1_edit.cpp) ---------------------------------------
+    void UndoClick();
+    void RedoClick();
+    void CutClick();
+    void CopyClick();
+    void PasteClick();
+    void SelectAllClick();
+
     // --- preview: the "Preview" window and the capacity meter (preview_link.cpp) ----------
     void ToolButton11Click();
     void Preview1Click();
@@ -214,8 +224,22 @@ class TForm1 : public QMainWindow {
 
     // --- layout (tform1.cpp, tform1_menus.cpp) ----------------------------------------------
     void buildMenus();
+    void buildEditMenu();
+    // The Undo and Redo items follow the history: their names and whether they can act.
+    void refreshEditActions();
+    // The Edit menu's texts in the window's language.
+    void applyEditTexts();
+    // Undo and redo take the caret back to where the step happened.
+    void restorePlace(const std::optional<BadgeDocument::Place>& place);
+    // The message fields and the run-sequence field leave Undo and Redo to the document.
+    void keepFieldHistoryOut(QLineEdit* field);
+    bool filterFieldHistoryKeys(QEvent* e);
+    // The views follow the document (tform1_slots.cpp).
+    void followDocument();
     void buildToolBar();
     void buildSlotRows(QWidget* central);
+    // Where the capacity meter sits in the central area.
+    static QRect meterPlace();
     void buildLowerBands(QWidget* central);
     void buildStatusBar();
     void writeStoredButtonPictures();
@@ -227,6 +251,7 @@ class TForm1 : public QMainWindow {
     // --- showing the project (tform1_slots.cpp, tform1_pictures.cpp) ------------------------
     void insertSymbol(std::string_view toolButtonName);
     void showSlotText(int slot);
+    void showSlotSettings(int slot);
     void showEditRefusal(const varnel::ProjectEditor::TextEdit& result);
     void showWholeProject();
     void showSlotPicture(int slot);
@@ -249,8 +274,11 @@ class TForm1 : public QMainWindow {
 
     // --- documents (tform1_documents.cpp) -----------------------------------------------------
     DocumentsState& documents();
-    // Hands a refresh that the recent-files list asked for to the next timer tick.
+    // Shows the recent-files list again when it asked for that.
     void passOnHistoryRefresh();
+    // Runs a file command (New, Open, Save...) and lets the document settle after it.
+    template <typename Command>
+    auto runFileCommand(Command command);
     bool confirmCloseWithUnsavedChanges();
     // Offers the earlier content of files whose save was cut short (at start).
     void recoverInterruptedSaves();
@@ -271,6 +299,8 @@ class TForm1 : public QMainWindow {
     void setEnabledByName(const QString& name, bool enabled);
     // Tool tips of the ComBox items naming the device each port number stands for now.
     void refreshPortHints();
+    // From now on the hints are brought up to date whenever the user is about to see them.
+    void watchPortHints();
 
     // --- language (tform1_language.cpp) -------------------------------------------------------
     void showLanguageSelector();
@@ -290,10 +320,22 @@ class TForm1 : public QMainWindow {
     varnel::SettingsFolder settings_;
     std::unique_ptr<varnel::UserPrompt> ownPrompt_;
     varnel::UserPrompt* prompt_;
-    varnel::ProjectEditor editor_;
+    BadgeDocument document_;
     bool firstRun_ = false;
     bool shownOnce_ = false;
-    bool historyRefreshRequested_ = false;
+    bool paintedOnce_ = false;
+    bool closing_ = false;
+    // The field whose own edit the document is taking now, which shows it already (0: none; 9:
+    // the run-sequence field).
+    int fieldBeingTyped_ = 0;
+    // Undo or redo is putting a state back: leaving a field cleans nothing then.
+    bool restoring_ = false;
+    bool historyLocked_ = false;
+    // The edit the field reports next is a Cut or a Paste, a step of its own.
+    bool editIsCommand_ = false;
+    // Where the caret of each message field (and, last, the run-sequence field) stood before
+    // the keystroke that is being taken.
+    std::array<int, 7> caretBefore_{};
     unsigned int pickedCharacterCode_ = 0;
     QString titlePrefix_;
     // The editor's own status-bar messages of the UI language (lines 60 to 64 of its texts).
@@ -331,7 +373,13 @@ class TForm1 : public QMainWindow {
     std::array<QLabel*, 2> pictureImages_{};
     std::array<QLabel*, 3> statusPanels_{};
     std::array<QAction*, 4> recentItems_{};  // I01, I11, I21, I31
-    QTimer* timer1_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    QAction* cutAction_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    QAction* pasteAction_ = nullptr;
+    QAction* selectAllAction_ = nullptr;
     QWidget* expandedBand_ = nullptr;
     QMenuBar* MenuEnglish = nullptr;
     QToolBar* ToolBar1 = nullptr;

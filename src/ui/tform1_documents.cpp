@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <iostream>
+#include <type_traits>
 
 #include "files/document_commands.h"
 #include "files/parameter_file.h"
@@ -56,7 +57,8 @@ class TForm1::DocumentWindowAdapter : public varnel::DocumentWindow {
         return localPath(name);
     }
 
-    void showProject() override { form_.showWholeProject(); }
+    // A new or opened project: the document starts a fresh history, and every view shows it.
+    void showProject() override { form_.document_.settle(true); }
     void showDocumentName() override { form_.ReplacePanel(1); }
     std::string readOnlyQuestion() const override {
         return form_.statusMessage(varnel::UiMessage::ReadOnlyQuestion).toStdString();
@@ -71,7 +73,7 @@ struct TForm1::DocumentsState {
         : parameters(form.settings_),
           recent(form.settings_),
           window(form),
-          commands(form.editor_.project(), recent, window, *form.prompt_) {}
+          commands(form.document_.projectForFiles(), recent, window, *form.prompt_) {}
 
     varnel::ParameterFile parameters;
     varnel::RecentFiles recent;
@@ -92,7 +94,7 @@ TForm1::DocumentsState& TForm1::documents() {
 
 void TForm1::passOnHistoryRefresh() {
     if (documents().recent.takeRefreshRequest()) {
-        historyRefreshRequested_ = true;
+        ShowHistory();
         // The list file is written without a box; a failure goes to the error stream.
         const varnel::Error& written = documents().recent.lastWrite();
         if (!written.ok()) {
@@ -101,20 +103,32 @@ void TForm1::passOnHistoryRefresh() {
     }
 }
 
+template <typename Command>
+auto TForm1::runFileCommand(Command command) {
+    if constexpr (std::is_void_v<decltype(command())>) {
+        command();
+        document_.settle(false);
+        passOnHistoryRefresh();
+    } else {
+        const auto result = command();
+        document_.settle(false);
+        passOnHistoryRefresh();
+        return result;
+    }
+}
+
 // --- document commands ----------------------------------------------------------------------
 
 void TForm1::BtnNewClick() {
-    documents().commands.newDocument();
+    runFileCommand([this] { documents().commands.newDocument(); });
 }
 
 void TForm1::BtnOpenClick() {
-    documents().commands.open();
-    passOnHistoryRefresh();
+    runFileCommand([this] { documents().commands.open(); });
 }
 
 void TForm1::BtnSaveClick() {
-    documents().commands.save();
-    passOnHistoryRefresh();
+    runFileCommand([this] { return documents().commands.save(); });
 }
 
 void TForm1::New1Click() {
@@ -130,20 +144,17 @@ void TForm1::Save1Click() {
 }
 
 void TForm1::SaveAs1Click() {
-    documents().commands.saveAs();
+    runFileCommand([this] { return documents().commands.saveAs(); });
 }
 
 void TForm1::Exit1Click() {
-    if (documents().commands.exit()) {
+    if (runFileCommand([this] { return documents().commands.exit(); })) {
         QApplication::exit(0);
     }
-    passOnHistoryRefresh();
 }
 
 bool TForm1::confirmCloseWithUnsavedChanges() {
-    const bool mayClose = documents().commands.exit();
-    passOnHistoryRefresh();
-    return mayClose;
+    return runFileCommand([this] { return documents().commands.exit(); });
 }
 
 void TForm1::recoverInterruptedSaves() {
@@ -151,8 +162,7 @@ void TForm1::recoverInterruptedSaves() {
 }
 
 void TForm1::MyOpenDocFile(const std::string& path) {
-    documents().commands.openGiven(path);
-    passOnHistoryRefresh();
+    runFileCommand([this, path] { documents().commands.openGiven(path); });
 }
 
 void TForm1::showWithDocument(const std::string& path) {
@@ -160,8 +170,7 @@ void TForm1::showWithDocument(const std::string& path) {
     // Queued behind whatever the first show leaves to the event loop, so nothing of the start
     // replaces the document afterwards.
     QTimer::singleShot(0, this, [this, path] {
-        documents().commands.openNamed(path);
-        passOnHistoryRefresh();
+        runFileCommand([this, path] { documents().commands.openNamed(path); });
     });
 }
 

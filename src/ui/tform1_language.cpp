@@ -199,6 +199,7 @@ void TForm1::ReplacePanel(int mode) {
             read ? decoded(codec, varnel::uiMessage(texts, message)) : QString();
     }
     stopButton_->setText(statusMessage(varnel::UiMessage::StopTransfer));
+    applyEditTexts();
 
     for (const varnel::UiTextLine& entry : varnel::appliedUiTextLines()) {
         const QString name = latin(entry.control);
@@ -222,9 +223,10 @@ void TForm1::ReplacePanel(int mode) {
         auto* tool = ToolBar1->findChild<QToolButton*>(latin(source.toolButton));
         auto* action = MenuEnglish->findChild<QAction*>(latin(source.menuItem));
         if (tool != nullptr && action != nullptr) {
+            // The button shows its action's hint.
             const QString hint = hintFromCaption(action->text());
-            tool->setToolTip(hint);
-            tool->setStatusTip(hint);
+            action->setToolTip(hint);
+            action->setStatusTip(hint);
         }
     }
 }
@@ -330,7 +332,8 @@ void TForm1::ToolButton7Click() {
         }
     }
     InsertChar(varnel::charMapCodeBytes(currentLanguage(),
-                                        static_cast<std::uint16_t>(pickedCharacterCode_ & 0xFFFF)));
+                                        static_cast<std::uint16_t>(pickedCharacterCode_ & 0xFFFF)),
+               varnel::EditKind::InputChars);
 }
 
 void TForm1::showLanguageSelector() {

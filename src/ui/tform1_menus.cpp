@@ -136,6 +136,8 @@ void TForm1::buildMenus() {
         recentItems_[i] = item;
     }
 
+    buildEditMenu();
+
     QMenu* picture = addMenu(MenuEnglish, "Edit1");
     for (const varnel::SymbolCode& code : varnel::pictureSymbolCodes()) {
         wire(addItem(picture, code.menuItem), symbolHandler(code.menuItem));
@@ -181,35 +183,45 @@ void TForm1::buildToolBar() {
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
 
-    auto add = [this](std::string_view name, const QString& hint, Handler handler) {
+    // A tool button runs the same action as the menu item of its command, so the two can never
+    // disagree; a command without a menu item gets an action of its own.
+    auto add = [this](std::string_view name, const QString& hint, std::string_view menuItem,
+                      Handler handler) {
+        QAction* action =
+            menuItem.empty() ? nullptr : MenuEnglish->findChild<QAction*>(latin(menuItem));
+        if (action == nullptr) {
+            action = new QAction(this);
+            connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        }
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+        action->setIcon(varnel::ui::toolBarIcon(latin(name)));
         auto* button = new QToolButton(ToolBar1);
         button->setObjectName(latin(name));
-        button->setToolTip(hint);
-        button->setStatusTip(hint);
-        button->setIcon(varnel::ui::toolBarIcon(latin(name)));
+        button->setDefaultAction(action);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);  // the caret stays in the message edit
-        connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
         ToolBar1->addWidget(button);
         return button;
     };
 
-    add("BtnNew", QStringLiteral("Create a new file"), &TForm1::BtnNewClick);
-    add("BtnOpen", QStringLiteral("Open a file"), &TForm1::BtnOpenClick);
-    BtnSave = add("BtnSave", QStringLiteral("Save"), &TForm1::BtnSaveClick);
-    BtnSave->setEnabled(false);
+    add("BtnNew", QStringLiteral("Create a new file"), "New1", &TForm1::BtnNewClick);
+    add("BtnOpen", QStringLiteral("Open a file"), "Open1", &TForm1::BtnOpenClick);
+    // The Save button is there while the document has changes; the menu item always is.
+    BtnSave = add("BtnSave", QStringLiteral("Save"), "", &TForm1::BtnSaveClick);
+    BtnSave->defaultAction()->setEnabled(false);
     for (auto table : {varnel::pictureSymbolCodes(), varnel::switchSymbolCodes()}) {
         ToolBar1->addSeparator();
         for (const varnel::SymbolCode& code : table) {
-            add(code.toolButton, latin(code.hint), symbolHandler(code.toolButton));
+            add(code.toolButton, latin(code.hint), code.menuItem, symbolHandler(code.toolButton));
         }
     }
     ToolBar1->addSeparator();
-    add("ToolButton7", QStringLiteral("Input Chars"), &TForm1::ToolButton7Click);
+    add("ToolButton7", QStringLiteral("Input Chars"), "", &TForm1::ToolButton7Click);
     ToolBar1->addSeparator();
-    add("ToolButton2", QStringLiteral("Image Editor"), &TForm1::ToolButton2Click);
+    add("ToolButton2", QStringLiteral("Image Editor"), "", &TForm1::ToolButton2Click);
     ToolBar1->addSeparator();
-    add("ToolButton11", QStringLiteral("Preview"), &TForm1::ToolButton11Click);
+    add("ToolButton11", QStringLiteral("Preview"), "Preview1", &TForm1::ToolButton11Click);
     setUpPictureStudio(findChild<QMenu*>(QStringLiteral("Edit1")));
 }
 

@@ -70,8 +70,7 @@ void TForm1::loadSlotPicture(int slot) {
         return;
     }
     const int lit = varnel::picture::litCount(loaded.picture);
-    editor_.setPicture(slot, std::move(loaded.picture));
-    showSlotPicture(slot);
+    document_.loadPicture(slot, std::move(loaded.picture));
     // The load keeps its colour rule; what it did without a word is said here.
     QStringList notes;
     if (lit == 0) {
@@ -86,8 +85,7 @@ void TForm1::loadSlotPicture(int slot) {
 }
 
 void TForm1::deleteSlotPicture(int slot) {
-    editor_.deletePicture(slot);
-    showSlotPicture(slot);
+    document_.deletePicture(slot);
 }
 
 void TForm1::suiButton1Click() {
@@ -123,6 +121,6 @@ void TForm1::showSlotPicture(int slot) {
     image->clear();
     image->setAutoFillBackground(true);
     image->setPalette(palette);
-    counterLabel(slot)->setText(QString::number(editor_.counter(slot)));
+    counterLabel(slot)->setText(QString::number(document_.counter(slot)));
     followInStudio(slot);
 }

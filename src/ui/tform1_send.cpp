@@ -206,6 +206,8 @@ void TForm1::lockForTransfer(bool locked) {
     for (const char* name : kLockedNames) {
         setEnabledByName(QString::fromLatin1(name), !locked);
     }
+    historyLocked_ = locked;
+    refreshEditActions();
     lockPictureStudios(locked);
     for (auto table : {varnel::pictureSymbolCodes(), varnel::switchSymbolCodes()}) {
         for (const varnel::SymbolCode& code : table) {
@@ -306,12 +308,16 @@ void TForm1::suiButton5Click() {
     });
 }
 
-void TForm1::refreshPortHints() {
+void TForm1::watchPortHints() {
     SendingState& state = sending();
     if (!state.hintsWatched) {
         ComBox->installEventFilter(new PortHintFilter(this));
         state.hintsWatched = true;
     }
+}
+
+void TForm1::refreshPortHints() {
+    watchPortHints();
     const varnel::PortMap map(programFolder_);
     const auto targets = map.all();
     QStringList present;

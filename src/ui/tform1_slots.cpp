@@ -1,6 +1,7 @@
-// The project model's handlers: speeds, actions, enable boxes, texts, run sequence, symbol
-// codes and the timer.
+// The message rows: speeds, actions, enable boxes, texts, run sequence and symbol codes, turned
+// into commands on the document, and shown again whenever the document says they changed.
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -13,56 +14,103 @@
 #include "tform1.h"
 
 void TForm1::SpeedButtonClick(int slot) {
-    editor_.stepSpeed(slot);
-    UpdateSpeedGlyphs();
+    document_.stepSpeed(slot);
 }
 
 void TForm1::ActionButtonClick(int slot) {
-    editor_.stepAction(slot);
-    UpdateActionGlyphs();
+    document_.stepAction(slot);
 }
 
 void TForm1::suiCheckBoxClick(int slot) {
-    editor_.setSlotEnabled(slot, enableCheckBox(slot)->isChecked());
+    document_.setSlotEnabled(slot, enableCheckBox(slot)->isChecked());
 }
 
 void TForm1::tickEnableBoxes() {
     for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
-        enableCheckBox(slot)->setChecked(editor_.slotEnabled(slot));
+        enableCheckBox(slot)->setChecked(document_.slotEnabled(slot));
+    }
+}
+
+void TForm1::followDocument() {
+    connect(&document_, &BadgeDocument::textChanged, this, [this](int slot) {
+        if (slot != fieldBeingTyped_) {
+            showSlotText(slot);
+        }
+        counterLabel(slot)->setText(QString::number(document_.counter(slot)));
+    });
+    connect(&document_, &BadgeDocument::slotSettingsChanged, this,
+            [this](int slot) { showSlotSettings(slot); });
+    connect(&document_, &BadgeDocument::pictureChanged, this,
+            [this](int slot) { showSlotPicture(slot); });
+    connect(&document_, &BadgeDocument::enabledChanged, this,
+            [this](int slot) { enableCheckBox(slot)->setChecked(document_.slotEnabled(slot)); });
+    connect(&document_, &BadgeDocument::runSequenceChanged, this, [this] {
+        if (fieldBeingTyped_ == 9) {
+            return;
+        }
+        const std::string& run = project().runSequence;
+        const QString text = QString::fromLatin1(run.data(), static_cast<qsizetype>(run.size()));
+        if (text != EditRunSeq->text()) {
+            QSignalBlocker block(EditRunSeq);
+            EditRunSeq->setText(text);
+        }
+    });
+    connect(&document_, &BadgeDocument::projectReplaced, this, [this] { showWholeProject(); });
+    connect(&document_, &BadgeDocument::modifiedChanged, this, [this](bool modified) {
+        BtnSave->defaultAction()->setEnabled(modified);
+        refreshTitle();
+    });
+    connect(&document_, &BadgeDocument::historyChanged, this, [this] { refreshEditActions(); });
+    // Moving to another field ends the typing step.
+    connect(qApp, &QApplication::focusChanged, this, [this] { document_.endTyping(); });
+}
+
+void TForm1::showSlotSettings(int slot) {
+    // A value outside the table has no picture: the button keeps the one it had.
+    const std::uint8_t speed = project().speed(slot);
+    if (auto file = varnel::speedPictureFile(speed)) {
+        speedButton(slot)->setIcon(buttonPicture(*file));
+        speedButton(slot)->setToolTip(QStringLiteral("Speed %1").arg(speed + 1));
+    }
+    const std::uint8_t action = project().action(slot);
+    if (auto file = varnel::actionPictureFile(action)) {
+        actionButton(slot)->setIcon(buttonPicture(*file));
+        actionButton(slot)->setToolTip(QStringLiteral("Action %1").arg(QChar('A' + action)));
     }
 }
 
 void TForm1::UpdateSpeedGlyphs() {
     for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
-        // A value outside the table has no picture: the button keeps the one it had.
-        const std::uint8_t speed = project().speed(slot);
-        if (auto file = varnel::speedPictureFile(speed)) {
-            speedButton(slot)->setIcon(buttonPicture(*file));
-            speedButton(slot)->setToolTip(QStringLiteral("Speed %1").arg(speed + 1));
-        }
+        showSlotSettings(slot);
     }
 }
 
 void TForm1::UpdateActionGlyphs() {
-    for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
-        const std::uint8_t action = project().action(slot);
-        if (auto file = varnel::actionPictureFile(action)) {
-            actionButton(slot)->setIcon(buttonPicture(*file));
-            actionButton(slot)->setToolTip(QStringLiteral("Action %1").arg(QChar('A' + action)));
-        }
-    }
+    UpdateSpeedGlyphs();
 }
 
 // The user typed, pasted, cut or deleted in a message edit.
 void TForm1::suitempEditChange(int slot) {
     QLineEdit* edit = messageEdit(slot);
-    const varnel::ProjectEditor::TextEdit result =
-        editor_.editText(slot, edit->text().toStdU16String());
+    fieldBeingTyped_ = slot;
+    if (editIsCommand_) {
+        document_.endTyping();
+    }
+    const varnel::ProjectEditor::TextEdit result = document_.typeText(
+        slot, edit->text().toStdU16String(),
+        static_cast<std::size_t>(caretBefore_.at(static_cast<std::size_t>(slot - 1))));
+    if (editIsCommand_) {
+        // A cut or a paste is a step of its own.
+        editIsCommand_ = false;
+        document_.endTyping();
+    }
+    fieldBeingTyped_ = 0;
     const QString shown = QString::fromStdU16String(result.shown);
     if (shown != edit->text()) {
         QSignalBlocker block(edit);
         edit->setText(shown);
         edit->setCursorPosition(static_cast<int>(result.caret));
+        caretBefore_.at(static_cast<std::size_t>(slot - 1)) = edit->cursorPosition();
     }
     showEditRefusal(result);
 }
@@ -93,7 +141,10 @@ void TForm1::showEditRefusal(const varnel::ProjectEditor::TextEdit& result) {
 }
 
 void TForm1::suitempEditRunSeqChange() {
-    const std::string shown = editor_.editRunSequence(EditRunSeq->text().toLatin1().toStdString());
+    fieldBeingTyped_ = 9;
+    const std::string shown = document_.typeRunSequence(EditRunSeq->text().toLatin1().toStdString(),
+                                                        static_cast<std::size_t>(caretBefore_[6]));
+    fieldBeingTyped_ = 0;
     const QString text = QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size()));
     if (text != EditRunSeq->text()) {
         const int cursor = EditRunSeq->cursorPosition();
@@ -104,7 +155,7 @@ void TForm1::suitempEditRunSeqChange() {
 }
 
 void TForm1::suitempEditRunSeqExit() {
-    const std::string cleaned = editor_.leaveRunSequence();
+    const std::string cleaned = document_.leaveRunSequence();
     const QString text =
         QString::fromLatin1(cleaned.data(), static_cast<qsizetype>(cleaned.size()));
     if (text != EditRunSeq->text()) {
@@ -115,7 +166,9 @@ void TForm1::suitempEditRunSeqExit() {
 
 void TForm1::showSlotText(int slot) {
     QSignalBlocker block(messageEdit(slot));
-    messageEdit(slot)->setText(QString::fromStdU16String(editor_.slotText(slot)));
+    messageEdit(slot)->setText(QString::fromStdU16String(document_.slotText(slot)));
+    caretBefore_.at(static_cast<std::size_t>(slot - 1)) = messageEdit(slot)->cursorPosition();
+    counterLabel(slot)->setText(QString::number(document_.counter(slot)));
 }
 
 void TForm1::showWholeProject() {
@@ -123,7 +176,7 @@ void TForm1::showWholeProject() {
         showSlotText(slot);
     }
     {
-        const std::string& run = editor_.runSequence();
+        const std::string& run = project().runSequence;
         QSignalBlocker block(EditRunSeq);
         EditRunSeq->setText(QString::fromLatin1(run.data(), static_cast<qsizetype>(run.size())));
     }
@@ -134,7 +187,7 @@ void TForm1::showWholeProject() {
     UpdateActionGlyphs();
 }
 
-void TForm1::InsertChar(const std::string& code) {
+void TForm1::InsertChar(const std::string& code, varnel::EditKind kind) {
     for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
         QLineEdit* edit = messageEdit(slot);
         if (!edit->hasFocus()) {
@@ -142,9 +195,8 @@ void TForm1::InsertChar(const std::string& code) {
         }
         const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
         const varnel::ProjectEditor::TextEdit result =
-            editor_.insertCode(slot, static_cast<std::size_t>(caret), code);
+            document_.insertCode(slot, static_cast<std::size_t>(caret), code, kind);
         if (result.outcome == varnel::ProjectEditor::TextEdit::Outcome::Taken) {
-            showSlotText(slot);
             edit->setCursorPosition(static_cast<int>(result.caret));
         } else {
             showEditRefusal(result);
@@ -260,18 +312,4 @@ void TForm1::Bold1Click() {
 }
 void TForm1::Font31Click() {
     ToolFont2Click();
-}
-
-void TForm1::Timer1Timer() {
-    BtnSave->setEnabled(editor_.modified());
-    for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
-        const QString count = QString::number(editor_.counter(slot));
-        if (counterLabel(slot)->text() != count) {
-            counterLabel(slot)->setText(count);
-        }
-    }
-    if (historyRefreshRequested_) {
-        historyRefreshRequested_ = false;
-        ShowHistory();
-    }
 }

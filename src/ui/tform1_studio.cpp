@@ -133,35 +133,45 @@ void TForm1::openPictureStudio(int slot) {
         open->activateWindow();
         return;
     }
-    // What the slot held when the studio opened (or last changed elsewhere), for Cancel.
+    // Where the slot's history stood when the studio opened (or the slot last changed
+    // elsewhere), for Cancel: the studio's steps are taken back with Undo while they are the
+    // last steps of the history; otherwise the slot's picture of then is put back as one step.
     struct Origin {
         bool held;
         varnel::SlotPicture picture;
-        bool modified;
+        std::size_t index;     // the history's position then
+        std::size_t last;      // its position after the studio's last step
+        bool ownSteps = true;  // nothing else came between the studio's steps
     };
-    auto origin = std::make_shared<Origin>(
-        Origin{project().holdsPicture(slot), project().picture(slot), editor_.modified()});
+    auto origin = std::make_shared<Origin>();
+    auto start = [this, slot, origin] {
+        const std::size_t index = document_.history().index();
+        *origin = {project().holdsPicture(slot), project().picture(slot), index, index};
+    };
+    start();
 
     StudioHook hook;
     hook.current = [this, slot] {
         return project().holdsPicture(slot) ? project().picture(slot) : varnel::SlotPicture();
     };
-    hook.change = [this, slot](const varnel::SlotPicture& picture, const QString&) {
-        editor_.setPicture(slot, picture);
-        showSlotPicture(slot);
+    hook.change = [this, slot, origin](const varnel::SlotPicture& picture, const QString& step) {
+        origin->ownSteps = origin->ownSteps && document_.history().index() == origin->last;
+        document_.replacePicture(slot, picture, step);
+        origin->last = document_.history().index();
     };
     hook.revert = [this, slot, origin] {
-        if (origin->held) {
-            editor_.setPicture(slot, origin->picture);
+        const std::size_t now = document_.history().index();
+        if (origin->ownSteps && now == origin->last && now >= origin->index) {
+            for (std::size_t i = origin->index; i < now && document_.canUndo(); ++i) {
+                document_.undo();
+            }
+        } else if (origin->held) {
+            document_.replacePicture(slot, origin->picture, windowText("common.cancel"));
         } else {
-            editor_.deletePicture(slot);
+            document_.deletePicture(slot);
         }
-        editor_.project().modified = origin->modified;
-        showSlotPicture(slot);
     };
-    hook.restart = [this, slot, origin] {
-        *origin = {project().holdsPicture(slot), project().picture(slot), editor_.modified()};
-    };
+    hook.restart = start;
     hook.otherCells = [this, slot] {
         const varnel::CapacityReport report = varnel::measureCapacity(project(), currentLanguage());
         const varnel::MessageCapacity* own = report.find(slot);

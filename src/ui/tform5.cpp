@@ -66,7 +66,6 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
     image1_->setGeometry(8, 32, 550, 271);
-    image1_->setPixmap(QPixmap(QStringLiteral(":/language/language_world_map.png")));
 
     for (const SelectorButton& b : kButtons) {
         auto* button =
@@ -77,10 +76,6 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
         const QString native = QString::fromUtf8(info.nativeName.data(),
                                                  static_cast<qsizetype>(info.nativeName.size()));
         if (native != button->text()) {
-            auto* name = new NativeName(native, button, this);
-            const int width = name->sizeHint().width();
-            name->setGeometry(b.nameBefore ? b.x - 2 - width : button->geometry().right() + 2, b.y,
-                              width, button->height());
             button->setAccessibleDescription(native);
         }
         if (b.language == varnel::Language::English) {
@@ -104,7 +99,30 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     connect(suiButton1_, &QPushButton::clicked, this, [this] { suiButton1Click(); });
 }
 
+// The map and the names in their own scripts, which need the fonts of five scripts, are made
+// when the dialog first shows: most starts never show it.
+void TForm5::placeMapAndNames() {
+    image1_->setPixmap(QPixmap(QStringLiteral(":/language/language_world_map.png")));
+    for (const SelectorButton& b : kButtons) {
+        auto* button = findChild<QRadioButton*>(QString::fromLatin1(b.name));
+        const varnel::LanguageInfo& info = varnel::languageInfo(b.language);
+        const QString native = QString::fromUtf8(info.nativeName.data(),
+                                                 static_cast<qsizetype>(info.nativeName.size()));
+        if (button == nullptr || native == button->text()) {
+            continue;
+        }
+        auto* name = new NativeName(native, button, this);
+        const int width = name->sizeHint().width();
+        name->setGeometry(b.nameBefore ? b.x - 2 - width : button->geometry().right() + 2, b.y,
+                          width, button->height());
+        name->show();
+    }
+}
+
 void TForm5::showEvent(QShowEvent* e) {
+    if (image1_->pixmap().isNull()) {
+        placeMapAndNames();
+    }
     QDialog::showEvent(e);
     FormShow();
     // The keyboard starts on the ticked language, so Space or the arrows go on from there.

@@ -35,6 +35,7 @@ class TForm5 : public QDialog {
 
   private:
     void pick(varnel::Language language);
+    void placeMapAndNames();
 
     QComboBox* langBox_ = nullptr;
     QLabel* image1_ = nullptr;

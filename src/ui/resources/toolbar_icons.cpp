@@ -1,11 +1,16 @@
 #include "resources/toolbar_icons.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
-#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QStyle>
+#include <vector>
 
 namespace varnel::ui {
 
@@ -19,8 +24,14 @@ struct Drawing {
     int pixelSize = 14;
 };
 
-const QHash<QString, Drawing>& drawings() {
-    static const QHash<QString, Drawing> table = {
+struct NamedDrawing {
+    QString name;
+    Drawing drawing;
+};
+
+// In a fixed order: the cached strip holds the pictures in this order.
+const std::vector<NamedDrawing>& drawings() {
+    static const std::vector<NamedDrawing> table = {
         {QStringLiteral("PicStar"), {QStringLiteral("\u2605"), QColor(0xD0, 0x90, 0x00)}},
         {QStringLiteral("BtnHeart"), {QStringLiteral("\u2665"), QColor(0xD0, 0x20, 0x30)}},
         {QStringLiteral("BtnLeft"), {QStringLiteral("\u2190"), QColor(0x20, 0x40, 0x90), true}},
@@ -46,10 +57,10 @@ const QHash<QString, Drawing>& drawings() {
     return table;
 }
 
-QIcon drawnIcon(const Drawing& d, bool fontMark) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+void draw(QImage& strip, int at, const Drawing& d, bool fontMark) {
+    QPainter p(&strip);
+    p.translate(16 * at, 0);
+    p.setClipRect(0, 0, 16, 16);
     p.setRenderHint(QPainter::TextAntialiasing);
     if (fontMark) {
         // The font-set buttons: a small "F" beside the set's number.
@@ -70,7 +81,48 @@ QIcon drawnIcon(const Drawing& d, bool fontMark) {
         p.translate(-8, -8);
     }
     p.drawText(fontMark ? QRect(5, 2, 11, 14) : QRect(0, 0, 16, 16), Qt::AlignCenter, d.text);
-    return QIcon(pixmap);
+}
+
+// Where the drawn pictures are kept between runs: drawing them looks up a font for each symbol,
+// which costs more at start than reading one small picture.  The name changes with whatever
+// changes the drawing.
+QString stripCachePath() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (folder.isEmpty()) {
+        return QString();
+    }
+    return folder + QStringLiteral("/varnel/toolbar-icons-1-") + QString::fromLatin1(qVersion()) +
+           QStringLiteral(".png");
+}
+
+// All drawn pictures side by side, 16 pixels apart: read from the cache, else drawn and kept.
+const QImage& strip() {
+    static const QImage pictures = [] {
+        const int width = 16 * static_cast<int>(drawings().size());
+        const QString cached = stripCachePath();
+        if (!cached.isEmpty()) {
+            QImage read(cached);
+            if (read.size() == QSize(width, 16)) {
+                return read.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            }
+        }
+        QImage drawn(width, 16, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        for (std::size_t i = 0; i < drawings().size(); ++i) {
+            const NamedDrawing& named = drawings()[i];
+            draw(drawn, static_cast<int>(i), named.drawing,
+                 named.name.startsWith(QLatin1String("ToolFont")));
+        }
+        if (!cached.isEmpty() && QDir().mkpath(QFileInfo(cached).path())) {
+            // Written whole or not at all; a cache that cannot be written is drawn next time.
+            QSaveFile file(cached);
+            if (file.open(QIODevice::WriteOnly) && drawn.save(&file, "PNG")) {
+                file.commit();
+            }
+        }
+        return drawn;
+    }();
+    return pictures;
 }
 
 }  // namespace
@@ -86,11 +138,12 @@ QIcon toolBarIcon(const QString& buttonName) {
     if (buttonName == QLatin1String("BtnSave")) {
         return style->standardIcon(QStyle::SP_DialogSaveButton);
     }
-    auto it = drawings().find(buttonName);
-    if (it == drawings().end()) {
-        return QIcon();
+    for (std::size_t i = 0; i < drawings().size(); ++i) {
+        if (drawings()[i].name == buttonName) {
+            return QIcon(QPixmap::fromImage(strip().copy(16 * static_cast<int>(i), 0, 16, 16)));
+        }
     }
-    return drawnIcon(*it, buttonName.startsWith(QLatin1String("ToolFont")));
+    return QIcon();
 }
 
 }  // namespace varnel::ui

@@ -96,8 +96,6 @@ class DocumentsTest : public QObject {
     static QString firstOf(const std::vector<std::string>& boxes) {
         return boxes.empty() ? QStringLiteral("(none)") : QString::fromStdString(boxes.front());
     }
-    // Lets at least one 100 ms timer tick pass.
-    void tick() { QTest::qWait(130); }
 
     QStringList visibleRecentCaptions() {
         QStringList captions;
@@ -147,19 +145,15 @@ class DocumentsTest : public QObject {
         QCOMPARE(fileBytes(doc(QStringLiteral("first.bge"))), currentDocumentBytes());
         QVERIFY(fileBytes(doc(QStringLiteral("first.bge"))).contains("\x05Hello"));
         QVERIFY(captionShows(doc(QStringLiteral("first.bge"))));
-        tick();
         QVERIFY(!find<QToolButton>("BtnSave")->isEnabled());
         QVERIFY(visibleRecentCaptions().isEmpty());
 
-        // Save of a named document: no dialog, the list remembers it on the next tick.
+        // Save of a named document: no dialog, and the list shows it at once.
         type("Edit4", QStringLiteral("World"));
-        tick();
         QVERIFY(find<QToolButton>("BtnSave")->isEnabled());
         find<QToolButton>("BtnSave")->click();
         QCOMPARE(proposedNames_.size(), 1);
         QCOMPARE(fileBytes(doc(QStringLiteral("first.bge"))), currentDocumentBytes());
-        QVERIFY(visibleRecentCaptions().isEmpty());  // deferred to the timer
-        tick();
         QCOMPARE(visibleRecentCaptions(), QStringList{QStringLiteral("first.bge")});
         QCOMPARE(fileBytes(programFile("History.ini")),
                  char(doc(QStringLiteral("first.bge")).toUtf8().size()) +
@@ -182,7 +176,6 @@ class DocumentsTest : public QObject {
         type("Edit3", QStringLiteral("Second"));
         saveAnswers_ = {doc(QStringLiteral("second.bge"))};
         action("Save1")->trigger();
-        tick();
         QCOMPARE(visibleRecentCaptions(),
                  (QStringList{QStringLiteral("second.bge"), QStringLiteral("first.bge")}));
 
@@ -194,7 +187,6 @@ class DocumentsTest : public QObject {
         QCOMPARE(form().project().speed(2), 0);
         QVERIFY(captionShows(doc(QStringLiteral("first.bge"))));
         QVERIFY(!form().project().modified);
-        tick();
         QCOMPARE(visibleRecentCaptions(),
                  (QStringList{QStringLiteral("first.bge"), QStringLiteral("second.bge")}));
 
@@ -202,7 +194,6 @@ class DocumentsTest : public QObject {
         action("I11")->trigger();
         QCOMPARE(find<QLineEdit>("Edit3")->text(), QStringLiteral("Second"));
         QVERIFY(captionShows(doc(QStringLiteral("second.bge"))));
-        tick();
         QCOMPARE(visibleRecentCaptions(),
                  (QStringList{QStringLiteral("first.bge"), QStringLiteral("second.bge")}));
 
@@ -223,7 +214,6 @@ class DocumentsTest : public QObject {
         action("Open1")->trigger();
         saveAnswers_ = {QString()};
         action("SaveAs1")->trigger();
-        tick();
         QVERIFY(form().project().modified);
         QVERIFY(find<QToolButton>("BtnSave")->isEnabled());
         QCOMPARE(find<QLineEdit>("Edit3")->text(), QStringLiteral("Unsaved"));
@@ -242,9 +232,8 @@ class DocumentsTest : public QObject {
         QCOMPARE(prompt_.messages.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(prompt_.messages[0]),
                  target + QStringLiteral(" File Write Error! \nNo such file or directory"));
-        tick();
         QVERIFY(find<QToolButton>("BtnSave")->isEnabled());
-        QVERIFY(captionShows(QStringLiteral("untitle.bge")));
+        QVERIFY(captionShows(QStringLiteral("*untitle.bge")));
     }
 
     void missingRecentDocument() {
@@ -252,7 +241,6 @@ class DocumentsTest : public QObject {
         saveAnswers_ = {doc(QStringLiteral("gone.bge"))};
         action("Save1")->trigger();
         QVERIFY(QFile::remove(doc(QStringLiteral("gone.bge"))));
-        tick();
         action("I01")->trigger();
         QCOMPARE(firstOf(prompt_.messages), QStringLiteral("  File Not Found!  "));
         QCOMPARE(find<QLineEdit>("Edit3")->text(), QStringLiteral("Gone"));

@@ -239,7 +239,7 @@ class SaveQuestionTest : public QObject {
         QVERIFY(form().isVisible());
         QCOMPARE(edit->text(), QStringLiteral("Mine"));
         QVERIFY(form().project().modified);
-        QVERIFY(form().windowTitle().endsWith(QStringLiteral("[untitle.bge]")));
+        QVERIFY(form().windowTitle().endsWith(QStringLiteral("[*untitle.bge]")));
         QCOMPARE(openDialogs_, 0);
         QCOMPARE(QDir(folder_->filePath(QStringLiteral("docs"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("other.bge")});

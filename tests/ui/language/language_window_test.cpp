@@ -514,7 +514,6 @@ class LanguageWindowTest : public QObject {
             QString::fromStdU16String(varnel::CodePageCodec::forLanguage(varnel::Language::Chinese)
                                           .decodeLossless(typed)));
         // Showing it is no edit.
-        QTest::qWait(130);
         QVERIFY(!form().project().modified);
         QVERIFY(!find<QToolButton>("BtnSave", toolBar())->isEnabled());
     }

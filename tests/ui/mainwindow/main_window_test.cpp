@@ -41,8 +41,6 @@ class MainWindowTest : public QObject {
         w->setFocus();
         QVERIFY(w->hasFocus());
     }
-    // Lets at least one 100 ms timer tick pass.
-    void tick() { QTest::qWait(130); }
 
     // Brings a project into the window the way a user does: as a document, opened.
     void openAsDocument(const varnel::BadgeProject& project) {
@@ -76,9 +74,31 @@ class MainWindowTest : public QObject {
     }
     void cleanup() { windows_.reset(); }
 
+    // A tool button and the menu item of the same command are one action: what happens to one
+    // (its hint, whether it can run) happens to the other.
+    void toolButtonsAndMenuItemsAreOneAction() {
+        const std::pair<const char*, const char*> pairs[] = {
+            {"BtnNew", "New1"},           {"BtnOpen", "Open1"},    {"PicStar", "Star1"},
+            {"ToolButton4", "Question1"}, {"ToolFont2", "Font31"}, {"ToolButton11", "Preview1"},
+        };
+        for (const auto& [button, item] : pairs) {
+            QToolButton* tool = find<QToolButton>(button);
+            QCOMPARE(tool->defaultAction(), action(item));
+            action(item)->setEnabled(false);
+            QVERIFY2(!tool->isEnabled(), button);
+            action(item)->setEnabled(true);
+            QVERIFY2(tool->isEnabled(), button);
+        }
+        // Clicking the button runs the item's command.
+        focus(edit("Edit3"));
+        find<QToolButton>("ToolButton4")->click();
+        QCOMPARE(edit("Edit3")->text(), QStringLiteral("~Q"));
+        action("Question1")->trigger();
+        QCOMPARE(edit("Edit3")->text(), QStringLiteral("~Q~Q"));
+    }
+
     void startsCompactWithSaveButtonDisabledAndSaveItemEnabled() {
         QCOMPARE(form().size(), QSize(620, 465));
-        tick();
         QVERIFY(!find<QToolButton>("BtnSave")->isEnabled());
         QVERIFY(action("Save1")->isEnabled());
         QVERIFY(edit("Edit3")->hasFocus());
@@ -153,14 +173,11 @@ class MainWindowTest : public QObject {
     }
 
     void saveButtonFollowsModifiedFlagButNotTheEnableBoxes() {
-        tick();
         QTest::mouseClick(find<QCheckBox>("suiCheckBox3"), Qt::LeftButton);
-        tick();
         QVERIFY(!find<QToolButton>("BtnSave")->isEnabled());
         QCOMPARE(form().project().enableMask, 0xFB);
 
         find<QToolButton>("SpeedButton1")->click();
-        tick();
         QVERIFY(find<QToolButton>("BtnSave")->isEnabled());
         QCOMPARE(form().project().speed(1), 0);
     }
@@ -319,7 +336,6 @@ class MainWindowTest : public QObject {
         QLineEdit* e = edit("Edit8");
         focus(e);
         QTest::keyClicks(e, "hello");
-        tick();
         QCOMPARE(find<QLabel>("Label18")->text(), QStringLiteral("5"));
     }
 

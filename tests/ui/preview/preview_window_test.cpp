@@ -47,7 +47,6 @@ class PreviewWindowTest : public QObject {
         }
         return n;
     }
-    void tick() { QTest::qWait(130); }
 
     void openAsDocument(const varnel::BadgeProject& project) {
         const std::string path = folder_.filePath(QStringLiteral("open.bge")).toStdString();
@@ -145,13 +144,11 @@ class PreviewWindowTest : public QObject {
             QCOMPARE(row(1)->strip().width(), 6 * n);
             QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
         }
-        // A picture code from the tool bar, a speed and a second message: each within a tick.
+        // A picture code from the tool bar, a speed and a second message: each at once.
         find<QToolButton>("BtnHeart")->click();
-        tick();
         QCOMPARE(row(1)->strip().width(), 3 * 6 + 32);
         QCOMPARE(meter("MeterCells")->text(), QStringLiteral("Cells 2 / 912"));
         find<QToolButton>("SpeedButton1")->click();
-        tick();
         QCOMPARE(row(1)->findChild<QLabel*>(QStringLiteral("MessageSettings"))->text(),
                  QStringLiteral("1  B"));
         typeInto("Edit5", QStringLiteral("ab"));
@@ -172,7 +169,6 @@ class PreviewWindowTest : public QObject {
         tooLong.text(2) = "fine";
         tooLong.text(6) = std::string(255, 'x');  // a document may bring 255 bytes
         openAsDocument(tooLong);
-        tick();
         QCOMPARE(meter("MeterWarning")->text(), QStringLiteral("Message 6 is too long"));
         QVERIFY(meter("MeterWarning")->styleSheet().contains(QStringLiteral("#c00000")));
         QCOMPARE(meter("MeterWarning")->toolTip(),
@@ -185,7 +181,6 @@ class PreviewWindowTest : public QObject {
             }
         }
         openAsDocument(tooMany);
-        tick();
         QCOMPARE(meter("MeterCells")->text(), QStringLiteral("Cells 1000 / 912"));
         QVERIFY(meter("MeterCells")->styleSheet().contains(QStringLiteral("#c00000")));
         QCOMPARE(meter("MeterWarning")->text(), QStringLiteral("Message 4 does not fit"));
@@ -202,10 +197,9 @@ class PreviewWindowTest : public QObject {
                     ->text()
                     .contains(QStringLiteral("not shown: message 4")));
 
-        // Fixed again: the meter is plain again within a tick.
+        // Fixed again: the meter is plain again at once.
         tooMany.text(4) = "short";
         openAsDocument(tooMany);
-        tick();
         QCOMPARE(meter("MeterWarning")->text(), QString());
         QCOMPARE(meter("MeterCells")->styleSheet(), QString());
     }
@@ -214,7 +208,6 @@ class PreviewWindowTest : public QObject {
         varnel::BadgeProject cafe;
         cafe.text(1) = std::string("caf\0e", 5);  // only a document brings a zero byte
         openAsDocument(cafe);
-        tick();
         QCOMPARE(meter("MeterWarning")->text(), QStringLiteral("Message 1 stops at a zero byte"));
         openPreview();
         QCOMPARE(row(1)->strip().width(), 18);
@@ -229,7 +222,6 @@ class PreviewWindowTest : public QObject {
         varnel::BadgeProject cafe;
         cafe.text(1) = "caf\xE9";
         openAsDocument(cafe);
-        tick();
         QCOMPARE(meter("MeterWarning")->text(), QString());
         openPreview();
         QCOMPARE(row(1)->strip().width(), 3 * 6 + 8);

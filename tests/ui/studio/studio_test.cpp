@@ -180,6 +180,43 @@ class StudioTest : public QObject {
         QCOMPARE(find<QLabel>("Label19")->text(), QStringLiteral("0"));
     }
 
+    void eachStrokeIsOneStepOfTheDocumentsHistory() {
+        form().openPictureStudio(7);
+        StudioWindow* studio = opened(7);
+        QVERIFY(studio != nullptr);
+        drag(studio->canvas(), {0, 0}, {9, 0});
+        chooseTool(studio, "StudioLine");
+        drag(studio->canvas(), {0, 5}, {5, 5});
+        QTest::mouseClick(studio->findChild<QPushButton*>(QStringLiteral("StudioTake")),
+                          Qt::LeftButton);
+        QCOMPARE(varnel::picture::litCount(form().project().picture(7)), 16);
+        QAction* undo = find<QAction>("Undo1");
+        QVERIFY2(undo->text().contains(QStringLiteral("Line")), qPrintable(undo->text()));
+
+        undo->trigger();  // the line, whole
+        QCOMPARE(varnel::picture::litCount(form().project().picture(7)), 10);
+        QVERIFY2(undo->text().contains(QStringLiteral("Pencil")), qPrintable(undo->text()));
+        undo->trigger();  // the pencil stroke, whole: the slot is empty again
+        QVERIFY(!form().project().holdsPicture(7));
+        QVERIFY(!form().project().modified);
+        find<QAction>("Redo1")->trigger();
+        QCOMPARE(varnel::picture::litCount(form().project().picture(7)), 10);
+        QVERIFY(form().project().modified);
+    }
+
+    void cancelAfterOtherEditsPutsTheSlotBackAndKeepsThem() {
+        form().openPictureStudio(8);
+        StudioWindow* studio = opened(8);
+        QVERIFY(studio != nullptr);
+        drag(studio->canvas(), {0, 0}, {4, 0});
+        // Typed in the main window while the studio is open: a step between the studio's.
+        QTest::keyClicks(find<QLineEdit>("Edit3"), QStringLiteral("Hi"));
+        drag(studio->canvas(), {0, 2}, {4, 2});
+        studio->reject();
+        QVERIFY(!form().project().holdsPicture(8));
+        QCOMPARE(form().project().text(1), std::string("Hi"));
+    }
+
     void stepsComeOnePerStrokeThroughTheHook() {
         QStringList steps;
         varnel::SlotPicture slot = varnel::picture::blankPicture(8);

@@ -1,0 +1,235 @@
+#include "document/badge_document.h"
+
+#include <utility>
+
+#include "window_text.h"
+
+using varnel::EditKind;
+
+BadgeDocument::BadgeDocument(QObject* parent) : QObject(parent) {
+    present_ = varnel::ProjectContent::of(project());
+    shownName_ = project().documentName;
+}
+
+void BadgeDocument::setLanguage(varnel::Language language) {
+    if (language == editor_.language()) {
+        return;
+    }
+    editor_.setLanguage(language);
+    emit languageChanged();
+}
+
+QString BadgeDocument::stepKindName(EditKind kind) {
+    switch (kind) {
+        case EditKind::Typing:
+            return windowText("edit.step.typing");
+        case EditKind::Symbol:
+            return windowText("edit.step.symbol");
+        case EditKind::InputChars:
+            return windowText("edit.step.inputChars");
+        case EditKind::Speed:
+            return windowText("edit.step.speed");
+        case EditKind::Action:
+            return windowText("edit.step.action");
+        case EditKind::Picture:
+            return windowText("edit.step.picture");
+        case EditKind::DeletePicture:
+            return windowText("edit.step.deletePicture");
+        case EditKind::RunSequence:
+            return windowText("edit.step.runSequence");
+        case EditKind::Named:
+            break;
+    }
+    return QString();
+}
+
+QString BadgeDocument::stepName(const varnel::EditStep* step) const {
+    if (step == nullptr) {
+        return QString();
+    }
+    return step->kind == EditKind::Named ? QString::fromStdString(step->name)
+                                         : stepKindName(step->kind);
+}
+
+QString BadgeDocument::undoStepName() const {
+    return stepName(history_.nextUndo());
+}
+
+QString BadgeDocument::redoStepName() const {
+    return stepName(history_.nextRedo());
+}
+
+void BadgeDocument::commit(EditKind kind, int slot, std::size_t caretBefore, std::size_t caretAfter,
+                           bool mergeable, std::string name) {
+    varnel::ProjectContent now = varnel::ProjectContent::of(project(), &present_);
+    if (now == present_) {
+        // Nothing changed, yet the person did something else than go on typing.
+        if (!mergeable) {
+            history_.closeStep();
+        }
+        return;
+    }
+    varnel::EditStep step;
+    step.kind = kind;
+    step.name = std::move(name);
+    step.slot = slot;
+    step.caretBefore = caretBefore;
+    step.caretAfter = caretAfter;
+    step.before = present_;
+    step.after = now;
+    history_.record(std::move(step), mergeable);
+    const varnel::ProjectContent was = std::exchange(present_, std::move(now));
+    announce(was, present_);
+    refreshModified();
+    emit historyChanged();
+}
+
+void BadgeDocument::announce(const varnel::ProjectContent& was, const varnel::ProjectContent& now) {
+    for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
+        const auto i = static_cast<std::size_t>(slot - 1);
+        if (was.texts[i] != now.texts[i]) {
+            emit textChanged(slot);
+        }
+    }
+    for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
+        const auto i = static_cast<std::size_t>(slot - 1);
+        if (was.speeds[i] != now.speeds[i] || was.actions[i] != now.actions[i]) {
+            emit slotSettingsChanged(slot);
+        }
+    }
+    for (int slot = 7; slot <= 8; ++slot) {
+        const std::uint8_t flag = varnel::pictureFlagOf(slot);
+        if ((was.pictureFlags & flag) != (now.pictureFlags & flag) ||
+            !(was.picture(slot) == now.picture(slot))) {
+            emit pictureChanged(slot);
+        }
+    }
+    if (was.runSequence != now.runSequence) {
+        emit runSequenceChanged();
+    }
+    emit contentChanged();
+}
+
+void BadgeDocument::refreshModified() {
+    editor_.project().modified = !history_.isClean();
+    if (shownModified_ != modified()) {
+        shownModified_ = modified();
+        emit modifiedChanged(shownModified_);
+    }
+}
+
+BadgeDocument::TextEdit BadgeDocument::typeText(int slot, std::u16string_view edited,
+                                                std::size_t caretBefore) {
+    TextEdit result = editor_.editText(slot, edited);
+    commit(EditKind::Typing, slot, caretBefore, result.caret, true);
+    return result;
+}
+
+BadgeDocument::TextEdit BadgeDocument::insertCode(int slot, std::size_t caret,
+                                                  std::string_view code, EditKind kind) {
+    TextEdit result = editor_.insertCode(slot, caret, code);
+    commit(kind, slot, caret, result.caret, false);
+    return result;
+}
+
+BadgeDocument::TextEdit BadgeDocument::replaceText(int slot, std::u16string_view text,
+                                                   const QString& stepName) {
+    const std::size_t caretBefore = editor_.slotText(slot).size();
+    TextEdit result = editor_.editText(slot, text);
+    commit(EditKind::Named, slot, caretBefore, result.caret, false, stepName.toStdString());
+    return result;
+}
+
+void BadgeDocument::stepSpeed(int slot) {
+    editor_.stepSpeed(slot);
+    commit(EditKind::Speed, slot, 0, 0, false);
+}
+
+void BadgeDocument::stepAction(int slot) {
+    editor_.stepAction(slot);
+    commit(EditKind::Action, slot, 0, 0, false);
+}
+
+void BadgeDocument::loadPicture(int slot, varnel::SlotPicture picture) {
+    editor_.setPicture(slot, std::move(picture));
+    commit(EditKind::Picture, slot, 0, 0, false);
+}
+
+void BadgeDocument::deletePicture(int slot) {
+    editor_.deletePicture(slot);
+    commit(EditKind::DeletePicture, slot, 0, 0, false);
+}
+
+void BadgeDocument::replacePicture(int slot, varnel::SlotPicture picture, const QString& stepName) {
+    editor_.setPicture(slot, std::move(picture));
+    commit(EditKind::Named, slot, 0, 0, false, stepName.toStdString());
+}
+
+std::string BadgeDocument::typeRunSequence(std::string_view typed, std::size_t caretBefore) {
+    std::string shown = editor_.editRunSequence(typed);
+    commit(EditKind::RunSequence, 0, caretBefore, shown.size(), true);
+    return shown;
+}
+
+std::string BadgeDocument::leaveRunSequence() {
+    std::string shown = editor_.leaveRunSequence();
+    // The cleaning belongs to the typing it ends.
+    commit(EditKind::RunSequence, 0, shown.size(), shown.size(), true);
+    history_.closeStep();
+    return shown;
+}
+
+void BadgeDocument::setSlotEnabled(int slot, bool on) {
+    if (editor_.slotEnabled(slot) == on) {
+        return;
+    }
+    editor_.setSlotEnabled(slot, on);
+    emit enabledChanged(slot);
+    emit contentChanged();
+}
+
+std::optional<BadgeDocument::Place> BadgeDocument::undo() {
+    const varnel::EditStep* step = history_.undo();
+    if (step == nullptr) {
+        return std::nullopt;
+    }
+    step->before.applyTo(editor_.project());
+    const varnel::ProjectContent was = std::exchange(present_, step->before);
+    const Place place{step->kind, step->slot, step->caretBefore};
+    announce(was, present_);
+    refreshModified();
+    emit historyChanged();
+    return place;
+}
+
+std::optional<BadgeDocument::Place> BadgeDocument::redo() {
+    const varnel::EditStep* step = history_.redo();
+    if (step == nullptr) {
+        return std::nullopt;
+    }
+    step->after.applyTo(editor_.project());
+    const varnel::ProjectContent was = std::exchange(present_, step->after);
+    const Place place{step->kind, step->slot, step->caretAfter};
+    announce(was, present_);
+    refreshModified();
+    emit historyChanged();
+    return place;
+}
+
+void BadgeDocument::settle(bool replaced) {
+    if (replaced) {
+        history_.clear();
+        present_ = varnel::ProjectContent::of(project());
+        editor_.project().modified = false;
+        emit projectReplaced();
+        emit contentChanged();
+        emit historyChanged();
+    } else if (!project().modified && !history_.isClean()) {
+        history_.markClean();
+    }
+    refreshModified();
+    if (shownName_ != project().documentName) {
+        shownName_ = project().documentName;
+        emit documentNameChanged();
+    }
+}

@@ -1,0 +1,196 @@
+// The document's commands and its history, without a window: each command as a step that can
+// be undone and redone, merging, the modified flag and the clean state.
+
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+#include <string>
+
+#include "document/badge_document.h"
+
+namespace {
+
+using varnel::EditKind;
+
+// Saving, as the file commands leave the document: written, so no longer modified.
+void save(BadgeDocument& document) {
+    document.projectForFiles().modified = false;
+    document.settle(false);
+}
+
+varnel::SlotPicture stripes(int width) {
+    varnel::SlotPicture picture(width, 16);
+    for (int x = 0; x < width; x += 2) {
+        picture.set(x, 3, varnel::SlotPicture::kLit);
+    }
+    return picture;
+}
+
+struct Command {
+    const char* name;
+    EditKind kind;
+    std::function<void(BadgeDocument&)> run;
+    const char* signal;  // the signal that tells the views of it
+};
+
+}  // namespace
+
+class BadgeDocumentTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void everyCommandIsOneStepThatUndoesAndRedoes() {
+        const Command commands[] = {
+            {"typing", EditKind::Typing, [](BadgeDocument& d) { d.typeText(2, u"Hi", 0); },
+             SIGNAL(textChanged(int))},
+            {"symbol", EditKind::Symbol, [](BadgeDocument& d) { d.insertCode(3, 0, "~H"); },
+             SIGNAL(textChanged(int))},
+            {"input chars", EditKind::InputChars,
+             [](BadgeDocument& d) { d.insertCode(1, 0, "A", EditKind::InputChars); },
+             SIGNAL(textChanged(int))},
+            {"replaced text", EditKind::Named,
+             [](BadgeDocument& d) { d.replaceText(6, u"whole", QStringLiteral("Studio")); },
+             SIGNAL(textChanged(int))},
+            {"speed", EditKind::Speed, [](BadgeDocument& d) { d.stepSpeed(8); },
+             SIGNAL(slotSettingsChanged(int))},
+            {"action", EditKind::Action, [](BadgeDocument& d) { d.stepAction(1); },
+             SIGNAL(slotSettingsChanged(int))},
+            {"picture", EditKind::Picture, [](BadgeDocument& d) { d.loadPicture(7, stripes(30)); },
+             SIGNAL(pictureChanged(int))},
+            {"replaced picture", EditKind::Named,
+             [](BadgeDocument& d) { d.replacePicture(8, stripes(12), QStringLiteral("Draw")); },
+             SIGNAL(pictureChanged(int))},
+            {"run sequence", EditKind::RunSequence,
+             [](BadgeDocument& d) { d.typeRunSequence("21", 8); }, SIGNAL(runSequenceChanged())},
+        };
+        for (const Command& command : commands) {
+            BadgeDocument document;
+            document.loadPicture(8, stripes(4));  // so Del has something to delete below
+            save(document);
+            const varnel::BadgeProject opened = document.project();
+            const std::size_t steps = document.history().size();
+            QSignalSpy told(&document, command.signal);
+            QSignalSpy modified(&document, SIGNAL(modifiedChanged(bool)));
+
+            command.run(document);
+            QVERIFY2(document.modified(), command.name);
+            QCOMPARE(told.size(), 1);
+            QCOMPARE(modified.size(), 1);
+            QCOMPARE(document.history().size(), steps + 1);
+            QCOMPARE(document.history().nextUndo()->kind, command.kind);
+            const varnel::BadgeProject done = document.project();
+
+            QVERIFY(document.undo().has_value());
+            QVERIFY2(varnel::ProjectContent::of(document.project()) ==
+                         varnel::ProjectContent::of(opened),
+                     command.name);
+            QVERIFY2(!document.modified(), command.name);
+            QCOMPARE(told.size(), 2);
+            QVERIFY(document.redo().has_value());
+            QVERIFY2(
+                varnel::ProjectContent::of(document.project()) == varnel::ProjectContent::of(done),
+                command.name);
+            QVERIFY(document.modified());
+
+            // Saved here: undoing now leaves the saved state, and redoing comes back to it.
+            save(document);
+            QVERIFY(!document.modified());
+            document.undo();
+            QVERIFY2(document.modified(), command.name);
+            document.redo();
+            QVERIFY2(!document.modified(), command.name);
+            QCOMPARE(modified.size(), 6);
+        }
+
+        // Del, and Del of an empty slot, which is no step at all.
+        BadgeDocument document;
+        document.loadPicture(7, stripes(6));
+        document.deletePicture(7);
+        document.deletePicture(7);
+        QCOMPARE(document.history().size(), 2u);
+        QCOMPARE(document.history().nextUndo()->kind, EditKind::DeletePicture);
+        document.undo();
+        QVERIFY(document.project().holdsPicture(7));
+        QCOMPARE(document.project().picture(7).width(), 6);
+    }
+
+    void stepsMergeWhileOneFieldIsTyped() {
+        BadgeDocument document;
+        document.typeText(1, u"a", 0);
+        document.typeText(1, u"ab", 1);
+        document.typeText(1, u"abc", 2);
+        QCOMPARE(document.history().size(), 1u);
+        document.typeText(2, u"x", 0);
+        QCOMPARE(document.history().size(), 2u);  // another field
+        document.endTyping();
+        document.typeText(2, u"xy", 1);
+        QCOMPARE(document.history().size(), 3u);  // the field was left
+        document.stepSpeed(2);
+        document.typeText(2, u"xyz", 2);
+        QCOMPARE(document.history().size(), 5u);  // a command in between
+
+        // The run sequence: typing and its cleaning when the field is left are one step.
+        document.typeRunSequence("1234567", 8);
+        document.typeRunSequence("", 7);
+        QCOMPARE(document.leaveRunSequence(), std::string("12345678"));
+        QCOMPARE(document.history().size(), 5u);  // typed and cleaned back to what it was
+        document.typeRunSequence("3", 8);
+        document.leaveRunSequence();
+        QCOMPARE(document.history().size(), 6u);
+        const std::optional<BadgeDocument::Place> place = document.undo();
+        QVERIFY(place.has_value());
+        QCOMPARE(place->kind, EditKind::RunSequence);
+        QCOMPARE(document.project().runSequence, std::string("12345678"));
+
+        // Undo restores the caret where the typing began.
+        const std::optional<BadgeDocument::Place> typed = document.undo();
+        QVERIFY(typed.has_value());
+        QCOMPARE(typed->slot, 2);
+        QCOMPARE(typed->caret, 2u);
+    }
+
+    void refusedEditsSwitchesAndLanguageAreNoSteps() {
+        BadgeDocument document(nullptr);
+        document.setLanguage(varnel::Language::English);
+        QSignalSpy history(&document, SIGNAL(historyChanged()));
+        // A character code page 1252 cannot hold.
+        const auto refused = document.typeText(1, u"日", 0);
+        QCOMPARE(refused.outcome, BadgeDocument::TextEdit::Outcome::NotTyped);
+        document.setSlotEnabled(4, false);
+        QVERIFY(!document.slotEnabled(4));
+        document.setLanguage(varnel::Language::Russian);
+        QCOMPARE(document.history().size(), 0u);
+        QVERIFY(!document.modified());
+        QCOMPARE(history.size(), 0);
+
+        // Undoing keeps the switches as they are now.
+        document.typeText(1, u"a", 0);
+        document.setSlotEnabled(1, false);
+        document.undo();
+        QVERIFY(!document.slotEnabled(1));
+        QVERIFY(!document.slotEnabled(4));
+    }
+
+    void newOrOpenedProjectStartsAFreshHistory() {
+        BadgeDocument document;
+        document.typeText(1, u"abc", 0);
+        document.stepAction(3);
+        QSignalSpy replaced(&document, SIGNAL(projectReplaced()));
+        QSignalSpy named(&document, SIGNAL(documentNameChanged()));
+        document.projectForFiles().applyNewDefaults();
+        document.projectForFiles().documentName = "/tmp/opened.bge";
+        document.projectForFiles().text(2) = "opened";
+        document.settle(true);
+        QCOMPARE(replaced.size(), 1);
+        QCOMPARE(named.size(), 1);
+        QVERIFY(!document.canUndo());
+        QVERIFY(!document.modified());
+        document.typeText(2, u"opened!", 6);
+        document.undo();
+        QCOMPARE(document.project().text(2), std::string("opened"));
+        QVERIFY(!document.modified());
+    }
+};
+
+QTEST_GUILESS_MAIN(BadgeDocumentTest)
+#include "badge_document_test.moc"
