@@ -61,6 +61,7 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
     buildSlotRows(central);
     buildLowerBands(central);
     buildStatusBar();
+    watchPictureDoubleClicks();
 
     previewLink_ =
         new PreviewLink(document_, edits_, findChild<QToolButton*>(QStringLiteral("ToolButton11")),

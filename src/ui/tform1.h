@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -41,6 +42,7 @@ class QShortcut;
 class QToolBar;
 class QToolButton;
 class PreviewLink;
+class StudioWindow;
 class TForm2;
 class TForm3;
 class TForm4;
@@ -167,6 +169,12 @@ class TForm1 : public QMainWindow {
     void suiButton1Click();
     void ToolButton2Click();
 
+    // --- picture studio (tform1_studio.cpp) ---------------------------------------------------
+    // Opens the studio for slot 7 or 8, or brings the one already open for it to the front.
+    void openPictureStudio(int slot);
+    // The studio open for a slot, nullptr when none is.
+    StudioWindow* pictureStudio(int slot) const;
+
     // --- badge link (tform1_send.cpp) ---------------------------------------------------------
     void suitempSendClick();
     void Send1Click();
@@ -254,6 +262,16 @@ class TForm1 : public QMainWindow {
     void setStatusPanel(int panel, const QString& text);
     // One of the editor's own status-bar messages in the UI language, "%1" replaced by arg.
     QString statusMessage(varnel::UiMessage message, const QString& arg = QString()) const;
+
+    // --- picture studio (tform1_studio.cpp) ---------------------------------------------------
+    void setUpPictureStudio(QMenu* pictureMenu);
+    void watchPictureDoubleClicks();
+    // The studio's menu items and tool button in the window's language.
+    void showPictureStudioTexts();
+    // An open studio shows what its slot holds now.
+    void followInStudio(int slot);
+    // While a transfer runs, no studio opens and the open ones wait.
+    void lockPictureStudios(bool locked);
 
     // --- documents (tform1_documents.cpp) -----------------------------------------------------
     DocumentsState& documents();
@@ -381,6 +399,8 @@ class TForm1 : public QMainWindow {
     QPushButton* stopButton_ = nullptr;
     QShortcut* escapeShortcut_ = nullptr;
     SerialPortsFactory serialPortsFactory_;
+    std::array<QPointer<StudioWindow>, 2> studios_;  // slots 7 and 8
+    int studioSlot_ = 7;                             // the slot the studio was last opened for
 
     // --- a window that fits, labels its columns and names its controls (tform1_fit.cpp,
     // tform1_names.cpp) -----------------------------------------------------------------------

@@ -183,6 +183,7 @@ int characterPixels(const QFont& font, const QWidget* on) {
 void TForm1::ReplacePanel(int mode) {
     const varnel::Language language = currentLanguage();
     setWindowTextLanguage(programFolder_, language);
+    showPictureStudioTexts();
     std::optional<UiTexts> read = varnel::readUiTextFile(programFolder_, language);
     if (!read && mode != 1) {
         // The window goes on in its own English captions; the user learns which file is missing.

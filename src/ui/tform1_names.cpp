@@ -154,15 +154,17 @@ void TForm1::applyWindowTexts() {
     // font buttons show their Font menu items' captions, set with the numbered captions.
     for (auto* tool : ToolBar1->findChildren<QToolButton*>()) {
         const QString name = tool->objectName();
-        if (name.isEmpty() || tool->defaultAction() == nullptr) {
+        if (name.isEmpty()) {
             continue;
         }
-        if (!name.startsWith(QLatin1String("ToolFont"))) {
-            const QString hint = text("main.hint." + name.toStdString());
+        const std::string key = "main.hint." + name.toStdString();
+        const QString hint = text(key);
+        // Buttons this file has no hint for (the font buttons, the picture studio's) keep theirs.
+        if (tool->defaultAction() != nullptr && hint != QString::fromStdString(key)) {
             tool->defaultAction()->setToolTip(hint);
             tool->defaultAction()->setStatusTip(hint);
         }
-        tool->setAccessibleName(tool->defaultAction()->toolTip());
+        tool->setAccessibleName(tool->toolTip());
     }
 
     // The rows and the bands below them.

@@ -52,6 +52,7 @@ const std::vector<NamedDrawing>& drawings() {
         {QStringLiteral("ToolButton10"), {QStringLiteral("R"), QColor(0x10, 0x10, 0x10), true, 90}},
         {QStringLiteral("ToolButton7"), {QStringLiteral("\u5B57"), QColor(0x10, 0x30, 0x70)}},
         {QStringLiteral("ToolButton2"), {QStringLiteral("\u270E"), QColor(0x50, 0x30, 0x10)}},
+        {QStringLiteral("ToolButtonStudio"), {QStringLiteral("\u25A6"), QColor(0xC0, 0x20, 0x20)}},
     };
     return table;
 }
