@@ -270,5 +270,7 @@ void TForm1::storeWindowPlace() const {
         return;  // the next start opens at the smallest size; nothing else depends on it
     }
     QTextStream out(&file);
-    out << width() << ' ' << height() << ' ' << (expanded_ ? 1 : 0) << '\n';
+    // A maximized window comes back at the size it had before.
+    const QSize size = isMaximized() ? normalGeometry().size() : this->size();
+    out << size.width() << ' ' << size.height() << ' ' << (expanded_ ? 1 : 0) << '\n';
 }
