@@ -229,6 +229,7 @@ void TForm1::ReplacePanel(int mode) {
             action->setStatusTip(hint);
         }
     }
+    applyWindowTexts();
 }
 
 void TForm1::LangBoxChange() {
@@ -279,6 +280,9 @@ void TForm1::ApplyDisplayFont(const QFont& font) {
             w->setFont(font);
         }
     }
+    // Captions in another font take another room.
+    applyMinimumSize();
+    relayout();
     // The title bar belongs to the window manager, which draws it in its own font.
 }
 

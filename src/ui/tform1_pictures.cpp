@@ -119,6 +119,7 @@ void TForm1::showSlotPicture(int slot) {
         image->resize(0, 16);
     }
     image->clear();
+    picturePlaceholders_.at(static_cast<std::size_t>(slot - 7))->setVisible(!holds);
     image->setAutoFillBackground(true);
     image->setPalette(palette);
     counterLabel(slot)->setText(QString::number(document_.counter(slot)));

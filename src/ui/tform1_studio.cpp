@@ -97,7 +97,8 @@ void TForm1::showPictureStudioTexts() {
 }
 
 void TForm1::watchPictureDoubleClicks() {
-    centralWidget()->installEventFilter(new StudioOpener(*this, centralWidget()));
+    // The panels sit on the sheet inside the scrolling central area.
+    central_->installEventFilter(new StudioOpener(*this, central_));
 }
 
 void TForm1::lockPictureStudios(bool locked) {

@@ -127,6 +127,15 @@ const QImage& strip() {
 
 }  // namespace
 
+QIcon sharpIcon(const QPixmap& picture) {
+    QIcon icon(picture);
+    for (int scale : {2, 3}) {
+        icon.addPixmap(
+            picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+    return icon;
+}
+
 QIcon toolBarIcon(const QString& buttonName) {
     QStyle* style = QApplication::style();
     if (buttonName == QLatin1String("BtnNew")) {
@@ -140,7 +149,7 @@ QIcon toolBarIcon(const QString& buttonName) {
     }
     for (std::size_t i = 0; i < drawings().size(); ++i) {
         if (drawings()[i].name == buttonName) {
-            return QIcon(QPixmap::fromImage(strip().copy(16 * static_cast<int>(i), 0, 16, 16)));
+            return sharpIcon(QPixmap::fromImage(strip().copy(16 * static_cast<int>(i), 0, 16, 16)));
         }
     }
     return QIcon();
