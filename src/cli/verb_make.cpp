@@ -1,8 +1,10 @@
 // varnel-cli make: writes a badge document from command-line values.
 
+#include <QGuiApplication>
 #include <QString>
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "files/document_file.h"
 #include "imageio/picture_file.h"
 #include "language/language_id.h"
+#include "picturemaker/image_import.h"
+#include "picturemaker/text_picture.h"
 #include "project/badge_characters.h"
 #include "project/badge_project.h"
 #include "project/edition_change.h"
@@ -25,6 +29,8 @@ namespace {
 
 constexpr const char* kUsage =
     "make OUT.bge|- [--lang jp|kr|cn|tr|en|ru] [--text N TEXT]... [--picture 7|8 IMAGE]... "
+    "[--picture-text 7|8 TEXT [--font FAMILY] [--bold] [--rows 16|12|11]]... "
+    "[--picture-file 7|8 IMAGE [--threshold 1..255] [--invert] [--dither]]... "
     "[--speed N V]... [--action N V]... [--enable MASK] [--run SEQ]";
 
 ExitStatus fail(const std::string& what) {
@@ -71,6 +77,105 @@ std::optional<std::string> loadPicture(BadgeProject& project, int slot, const st
         return loaded.error;
     }
     project.setPicture(slot, std::move(loaded.picture));
+    return std::nullopt;
+}
+
+// Text is laid out with the fonts of the system, which needs Qt's GUI side; no window is opened.
+std::unique_ptr<QGuiApplication> startFonts() {
+    if (QGuiApplication::instance() != nullptr) {
+        return nullptr;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // Qt's notes about the session it starts in mean nothing to a command-line user.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) {
+            std::cerr << message.toStdString() << "\n";
+        }
+    });
+    static int argc = 1;
+    static char name[] = "varnel-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// The pictures written from text and imported from images: --picture-text and --picture-file.
+// Every refusal is the command line's: nothing is written.
+std::optional<std::string> makePictures(CliArgs& args, BadgeProject& project,
+                                        std::vector<std::string>& given) {
+    const std::optional<std::string> font = args.takeOne("--font");
+    const bool bold = args.takeFlag("--bold");
+    const std::optional<std::string> rowsText = args.takeOne("--rows");
+    int rows = 16;
+    if (rowsText) {
+        if (*rowsText != "16" && *rowsText != "12" && *rowsText != "11") {
+            return "--rows takes 16 (all), 12 (rows 2 to 13) or 11 (rows 2 to 12), not '" +
+                   *rowsText + "'";
+        }
+        rows = std::stoi(*rowsText);
+    }
+    std::optional<std::string> thresholdText = args.takeOne("--threshold");
+    picture::ImportSettings import;
+    import.invert = args.takeFlag("--invert");
+    import.dither = args.takeFlag("--dither");
+    if (thresholdText) {
+        const auto threshold = parseNumber(*thresholdText, 1, 255);
+        if (!threshold) {
+            return "--threshold takes a grey level 1 to 255, not '" + *thresholdText + "'";
+        }
+        import.threshold = static_cast<int>(*threshold);
+    }
+    std::unique_ptr<QGuiApplication> app;
+    bool anyText = false;
+    while (auto v = args.take("--picture-text", 2)) {
+        anyText = true;
+        const auto slot = parseNumber((*v)[0], 7, 8);
+        if (!slot) {
+            return "--picture-text: the slot must be 7 or 8, not '" + (*v)[0] + "'";
+        }
+        if (!args.once(given, "--picture " + std::to_string(*slot))) {
+            return args.error();
+        }
+        if (!app) {
+            app = startFonts();
+        }
+        picture::TextPictureOptions options;
+        options.family = font ? QString::fromStdString(*font) : QString();
+        options.bold = bold;
+        options.rows = rows;
+        picture::TextPicture made = picture::textPicture(QString::fromStdString((*v)[1]), options);
+        if (!made.error.empty()) {
+            return "--picture-text " + (*v)[0] + ": " + made.error;
+        }
+        if (!made.picture.hasColumns()) {
+            return "--picture-text " + (*v)[0] + ": the text draws nothing";
+        }
+        project.setPicture(static_cast<int>(*slot), std::move(made.picture));
+    }
+    if ((font || bold || rowsText) && !anyText) {
+        return "--font, --bold and --rows go with --picture-text";
+    }
+    bool anyFile = false;
+    while (auto v = args.take("--picture-file", 2)) {
+        anyFile = true;
+        const auto slot = parseNumber((*v)[0], 7, 8);
+        if (!slot) {
+            return "--picture-file: the slot must be 7 or 8, not '" + (*v)[0] + "'";
+        }
+        if (!args.once(given, "--picture " + std::to_string(*slot))) {
+            return args.error();
+        }
+        const picture::ScaledImage scaled =
+            picture::readImageForImport(QString::fromStdString((*v)[1]));
+        if (!scaled.error.empty()) {
+            return "--picture-file " + (*v)[0] + ": " + scaled.error;
+        }
+        project.setPicture(static_cast<int>(*slot), picture::importPicture(scaled.grey, import));
+    }
+    if ((thresholdText || import.invert || import.dither) && !anyFile) {
+        return "--threshold, --invert and --dither go with --picture-file";
+    }
     return std::nullopt;
 }
 
@@ -138,6 +243,9 @@ ExitStatus runMake(const std::vector<std::string>& argv) {
             std::cerr << "varnel-cli make: --picture " << (*v)[0] << ": " << *error << "\n";
             return ExitStatus::Failed;
         }
+    }
+    if (auto refused = makePictures(args, project, given)) {
+        return fail(*refused);
     }
     for (const char* option : {"--speed", "--action"}) {
         while (auto v = args.take(option, 2)) {

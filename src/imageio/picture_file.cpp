@@ -120,12 +120,14 @@ DecodedPicture decodePicture(QIODevice& device, const QString& name,
     if (image.width() > kMaxPictureColumns) {
         return failure(name, tooWideReason(image.width()));
     }
+    const int sourceHeight = size.isValid() ? size.height() : image.height();
     // Only the rows a slot shows are turned into colours.
     if (image.height() > kSlotRows) {
         image = image.copy(0, 0, image.width(), kSlotRows);
     }
     image = image.convertToFormat(QImage::Format_ARGB32);
     DecodedPicture result;
+    result.sourceHeight = sourceHeight;
     result.picture.width = image.width();
     result.picture.height = image.height();
     result.picture.rgb.resize(static_cast<std::size_t>(image.width()) *
@@ -162,7 +164,9 @@ PictureLoadResult loadSlotPictureFile(const QString& fileName) {
         failed.error = decoded.error;
         return failed;
     }
-    return slotPictureFromRgb(decoded.picture);
+    PictureLoadResult loaded = slotPictureFromRgb(decoded.picture);
+    loaded.sourceHeight = decoded.sourceHeight;
+    return loaded;
 }
 
 QStringList readablePictureSuffixes() {

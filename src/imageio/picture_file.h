@@ -17,6 +17,7 @@ namespace varnel {
 struct DecodedPicture {
     RgbPicture picture;
     std::string error;
+    int sourceHeight = 0;  // the rows the file's picture has, of which picture holds the top
 };
 DecodedPicture decodePictureFile(const QString& fileName);
 

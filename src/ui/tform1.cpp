@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -26,6 +27,7 @@
 #include "qt_user_prompt.h"
 #include "resources/button_art.h"
 #include "resources/stored_pictures.h"
+#include "resources/toolbar_icons.h"
 #include "tform2.h"
 
 TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
@@ -40,23 +42,36 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Badge[38400]"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
 
     buildMenus();
     buildToolBar();
-    auto* central = new QWidget(this);
+    // The controls sit on a sheet that takes the window's size; where the screen is too small
+    // for the window's smallest size, the sheet scrolls.
+    centralScroll_ = new QScrollArea(this);
+    centralScroll_->setObjectName(QStringLiteral("CentralScroll"));
+    centralScroll_->setFrameShape(QFrame::NoFrame);
+    centralScroll_->setWidgetResizable(true);
+    auto* central = new QWidget;
     central->setObjectName(QStringLiteral("suiForm1"));
-    setCentralWidget(central);
+    centralScroll_->setWidget(central);
+    setCentralWidget(centralScroll_);
+    central_ = central;
     buildSlotRows(central);
     buildLowerBands(central);
     buildStatusBar();
+    watchPictureDoubleClicks();
 
     previewLink_ =
         new PreviewLink(document_, edits_, findChild<QToolButton*>(QStringLiteral("ToolButton11")),
                         central, meterPlace(), programFolder_);
     followDocument();
+    buildValueMenus();
+    central->installEventFilter(this);
 
-    setFixedSize(kWidth, kCompactHeight);
+    applyMinimumSize();
+    resize(minimumSize());
     FormCreate();
 }
 
@@ -151,7 +166,7 @@ QIcon TForm1::buttonPicture(const std::string& fileName) {
         }
         return QIcon();
     }
-    return QIcon(pixmap);
+    return varnel::ui::sharpIcon(pixmap);
 }
 
 void TForm1::reportUnreadablePictures() {
@@ -211,9 +226,7 @@ void TForm1::FormShow() {
         showLanguageSelector();
         SavePara();
     }
-    setFixedSize(kWidth, kCompactHeight);
-    expandedBand_->hide();
-    suiImagePanel1->setIcon(QIcon(varnel::ui::expandTogglePixmap(false)));
+    restoreWindowPlace();
     LoadDisplayFont(true);
     BtnNewClick();
     UpdateActionGlyphs();
@@ -248,6 +261,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
         return;
     }
     if (confirmCloseWithUnsavedChanges()) {
+        storeWindowPlace();
         e->accept();
     } else {
         e->ignore();
@@ -275,6 +289,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     if (watched->property("documentField").toBool() && filterFieldHistoryKeys(e)) {
         return true;
     }
+    if (watched == central_ && e->type() == QEvent::Resize) {
+        relayout();
+    }
+    if (filterValueButtonEvent(watched, e)) {
+        return true;
+    }
     if (watched == EditRunSeq && e->type() == QEvent::FocusOut && !restoring_) {
         suitempEditRunSeqExit();
     }
@@ -282,10 +302,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TForm1::suiImagePanel1Click() {
-    const bool expand = height() != kExpandedHeight;
-    setFixedSize(kWidth, expand ? kExpandedHeight : kCompactHeight);
-    expandedBand_->setVisible(expand);
-    suiImagePanel1->setIcon(QIcon(varnel::ui::expandTogglePixmap(expand)));
+    setExpanded(!expanded_);
 }
 
 void TForm1::ToolButton11Click() {

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -35,11 +36,13 @@ class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QRect;
+class QScrollArea;
 class QPushButton;
 class QShortcut;
 class QToolBar;
 class QToolButton;
 class PreviewLink;
+class StudioWindow;
 class TForm2;
 class TForm3;
 class TForm4;
@@ -51,7 +54,7 @@ class TForm5;
 // own (tform1_<feature>.cpp).
 class TForm1 : public QMainWindow {
   public:
-    // Compact and expanded heights; the width never changes.
+    // The window's smallest size, compact and expanded; it can be made larger.
     static constexpr int kWidth = 620;
     static constexpr int kCompactHeight = 465;
     static constexpr int kExpandedHeight = 565;
@@ -166,6 +169,12 @@ class TForm1 : public QMainWindow {
     void suiButton1Click();
     void ToolButton2Click();
 
+    // --- picture studio (tform1_studio.cpp) ---------------------------------------------------
+    // Opens the studio for slot 7 or 8, or brings the one already open for it to the front.
+    void openPictureStudio(int slot);
+    // The studio open for a slot, nullptr when none is.
+    StudioWindow* pictureStudio(int slot) const;
+
     // --- badge link (tform1_send.cpp) ---------------------------------------------------------
     void suitempSendClick();
     void Send1Click();
@@ -253,6 +262,16 @@ class TForm1 : public QMainWindow {
     void setStatusPanel(int panel, const QString& text);
     // One of the editor's own status-bar messages in the UI language, "%1" replaced by arg.
     QString statusMessage(varnel::UiMessage message, const QString& arg = QString()) const;
+
+    // --- picture studio (tform1_studio.cpp) ---------------------------------------------------
+    void setUpPictureStudio(QMenu* pictureMenu);
+    void watchPictureDoubleClicks();
+    // The studio's menu items and tool button in the window's language.
+    void showPictureStudioTexts();
+    // An open studio shows what its slot holds now.
+    void followInStudio(int slot);
+    // While a transfer runs, no studio opens and the open ones wait.
+    void lockPictureStudios(bool locked);
 
     // --- documents (tform1_documents.cpp) -----------------------------------------------------
     DocumentsState& documents();
@@ -380,6 +399,48 @@ class TForm1 : public QMainWindow {
     QPushButton* stopButton_ = nullptr;
     QShortcut* escapeShortcut_ = nullptr;
     SerialPortsFactory serialPortsFactory_;
+    std::array<QPointer<StudioWindow>, 2> studios_;  // slots 7 and 8
+    int studioSlot_ = 7;                             // the slot the studio was last opened for
+
+    // --- a window that fits, labels its columns and names its controls (tform1_fit.cpp,
+    // tform1_names.cpp) -----------------------------------------------------------------------
+  public:
+    // Whether the expanded band shows.
+    bool expanded() const { return expanded_; }
+    // The message row the Speed and Action menus act on: the row that had the focus last.
+    int focusedRow() const { return focusedRow_; }
+
+  private:
+    // Places the controls for the central area's width: the message fields take what the
+    // columns to their right leave; the columns and buttons are as wide as their texts need.
+    void relayout();
+    // The smallest central area that shows every control whole, and the window around it: the
+    // window's own layout at the least, held within the screen.
+    QSize centralMinimumSize() const;
+    void applyMinimumSize();
+    // The height the window manager's frame adds to the window.
+    int frameHeight() const;
+    void setExpanded(bool expand);
+    // The window's size and the expanded band's state, per user.
+    void restoreWindowPlace();
+    void storeWindowPlace() const;
+    // The texts of main.txt, the tool tips and the names a screen reader says.
+    void applyWindowTexts();
+    void showSlotValueNames(int slot);
+    // The lists of speeds and actions by name: a row's buttons and the Speed and Action menus.
+    void buildValueMenus();
+    void showValueMenu(int slot, bool speed);
+    bool filterValueButtonEvent(QObject* watched, QEvent* e);
+    QString speedName(std::uint8_t speed) const;
+    QString actionName(std::uint8_t action) const;
+
+    QScrollArea* centralScroll_ = nullptr;
+    QWidget* central_ = nullptr;
+    QLabel* bytesHeader_ = nullptr;
+    QLabel* onHeader_ = nullptr;
+    std::array<QLabel*, 2> picturePlaceholders_{};
+    bool expanded_ = false;
+    int focusedRow_ = 1;
 
     // --- issue 22, window side: the person's language apart from the document's edition, the
     // send status, the File menu and the dialogs' folders (tform1_language.cpp,

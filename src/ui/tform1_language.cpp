@@ -189,6 +189,7 @@ void TForm1::ReplacePanel(int mode) {
     if (mode != 1) {
         refreshLanguageMenu();
     }
+    showPictureStudioTexts();
     std::optional<UiTexts> read = varnel::readUiTextFile(programFolder_, language);
     if (!read && mode != 1) {
         // The window goes on in its own English captions; the user learns which file is missing.
@@ -234,6 +235,7 @@ void TForm1::ReplacePanel(int mode) {
             action->setStatusTip(hint);
         }
     }
+    applyWindowTexts();
 }
 
 void TForm1::LoadDisplayFont(bool startupMode) {
@@ -274,6 +276,9 @@ void TForm1::ApplyDisplayFont(const QFont& font) {
             w->setFont(font);
         }
     }
+    // Captions in another font take another room.
+    applyMinimumSize();
+    relayout();
     // The title bar belongs to the window manager, which draws it in its own font.
 }
 

@@ -18,6 +18,7 @@
 #include "language/language_id.h"
 #include "resources/button_art.h"
 #include "resources/stored_pictures.h"
+#include "resources/toolbar_icons.h"
 #include "tform1.h"
 
 namespace {
@@ -67,6 +68,12 @@ QRect TForm1::meterPlace() {
 void TForm1::buildSlotRows(QWidget* central) {
     makeLabel(central, "MSG1", QStringLiteral("MSG1"), kEditLeft, 2, 200);
     makeLabel(central, "Label8", QStringLiteral("Speed Action"), kSpeedLeft - 4, 2, 90);
+    // Headers of the byte counts and the on/off boxes; their texts come with the window's
+    // language (tform1_names.cpp).
+    bytesHeader_ = makeLabel(central, "BytesHeader", QStringLiteral("Bytes"), kCounterLeft, 2, 32);
+    bytesHeader_->setAlignment(Qt::AlignCenter);
+    onHeader_ = makeLabel(central, "OnHeader", QStringLiteral("On"), kCheckLeft, 2, 26);
+    onHeader_->setAlignment(Qt::AlignCenter);
 
     static const char* editNames[] = {"Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"};
     static const char* speedNames[] = {"SpeedButton1",  "SpeedButton2", "SpeedButton3",
@@ -107,6 +114,13 @@ void TForm1::buildSlotRows(QWidget* central) {
             image->setObjectName(slot == 7 ? QStringLiteral("Image3") : QStringLiteral("Image4"));
             image->setGeometry(2, 2, 0, 16);
             pictureImages_[i - 6] = image;
+            // An empty picture slot says what it is for.
+            auto* placeholder = new QLabel(panel);
+            placeholder->setObjectName(slot == 7 ? QStringLiteral("Placeholder7")
+                                                 : QStringLiteral("Placeholder8"));
+            placeholder->setGeometry(2, 1, 349, 18);
+            placeholder->setIndent(4);
+            picturePlaceholders_[i - 6] = placeholder;
 
             auto* load =
                 makeButton(central, slot == 7 ? "Button2" : "Button3",
@@ -129,6 +143,10 @@ void TForm1::buildSlotRows(QWidget* central) {
         speed->setIconSize(QSize(16, 16));
         speed->setFocusPolicy(Qt::TabFocus);
         speedButtons_[i] = speed;
+        speed->installEventFilter(this);
+        speed->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(speed, &QWidget::customContextMenuRequested, this,
+                [this, slot] { showValueMenu(slot, true); });
         connect(speed, &QToolButton::clicked, this, [this, slot] { SpeedButtonClick(slot); });
 
         auto* action = new QToolButton(central);
@@ -137,6 +155,10 @@ void TForm1::buildSlotRows(QWidget* central) {
         action->setIconSize(QSize(16, 16));
         action->setFocusPolicy(Qt::TabFocus);
         actionButtons_[i] = action;
+        action->installEventFilter(this);
+        action->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(action, &QWidget::customContextMenuRequested, this,
+                [this, slot] { showValueMenu(slot, false); });
         connect(action, &QToolButton::clicked, this, [this, slot] { ActionButtonClick(slot); });
 
         auto* counter =
@@ -223,7 +245,7 @@ void TForm1::buildLowerBands(QWidget* central) {
     suiImagePanel1 = new QToolButton(central);
     suiImagePanel1->setObjectName(QStringLiteral("suiImagePanel1"));
     suiImagePanel1->setGeometry(kWidth - 6 - 17, sendTop + 58, 17, 17);
-    suiImagePanel1->setIcon(QIcon(varnel::ui::expandTogglePixmap(false)));
+    suiImagePanel1->setIcon(varnel::ui::sharpIcon(varnel::ui::expandTogglePixmap(false)));
     suiImagePanel1->setIconSize(QSize(17, 17));
     suiImagePanel1->setAutoRaise(true);
     suiImagePanel1->setFocusPolicy(Qt::TabFocus);

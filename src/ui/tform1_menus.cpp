@@ -224,6 +224,7 @@ void TForm1::buildToolBar() {
     add("ToolButton2", QStringLiteral("Image Editor"), "", &TForm1::ToolButton2Click);
     ToolBar1->addSeparator();
     add("ToolButton11", QStringLiteral("Preview"), "Preview1", &TForm1::ToolButton11Click);
+    setUpPictureStudio(findChild<QMenu*>(QStringLiteral("Edit1")));
 }
 
 void TForm1::refreshLegendPictures() {

@@ -9,10 +9,17 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <QStatusBar>
+
 #include "imageio/picture_file.h"
+#include "picture/picture_tools.h"
 #include "tform1.h"
+#include "window_text.h"
 
 namespace {
+
+// How long the status bar says what became of a loaded picture.
+constexpr int kPictureNoteMilliseconds = 20000;
 
 // The slot picture as the panel shows it: W x 16 in the picture's own colours.
 QImage panelImage(const varnel::SlotPicture& picture) {
@@ -62,7 +69,19 @@ void TForm1::loadSlotPicture(int slot) {
         prompt_->message(loaded.error);
         return;
     }
+    const int lit = varnel::picture::litCount(loaded.picture);
     document_.loadPicture(slot, std::move(loaded.picture));
+    // The load keeps its colour rule; what it did without a word is said here.
+    QStringList notes;
+    if (lit == 0) {
+        notes.append(windowText("studio.loadedDark").arg(lit));
+    }
+    if (loaded.sourceHeight > varnel::picture::kRows) {
+        notes.append(windowText("studio.loadedCut").arg(loaded.sourceHeight));
+    }
+    if (!notes.isEmpty()) {
+        statusBar()->showMessage(notes.join(QLatin1Char(' ')), kPictureNoteMilliseconds);
+    }
 }
 
 void TForm1::deleteSlotPicture(int slot) {
@@ -76,7 +95,8 @@ void TForm1::suiButton1Click() {
             return;
         }
     }
-    // No editor: nothing is reported.
+    // No outside painter: the picture studio draws instead.
+    openPictureStudio(studioSlot_);
 }
 
 void TForm1::ToolButton2Click() {
@@ -99,7 +119,9 @@ void TForm1::showSlotPicture(int slot) {
         image->resize(0, 16);
     }
     image->clear();
+    picturePlaceholders_.at(static_cast<std::size_t>(slot - 7))->setVisible(!holds);
     image->setAutoFillBackground(true);
     image->setPalette(palette);
     counterLabel(slot)->setText(QString::number(document_.counter(slot)));
+    followInStudio(slot);
 }

@@ -224,6 +224,7 @@ void TForm1::lockForTransfer(bool locked) {
     }
     historyLocked_ = locked;
     refreshEditActions();
+    lockPictureStudios(locked);
     for (auto table : {varnel::pictureSymbolCodes(), varnel::switchSymbolCodes()}) {
         for (const varnel::SymbolCode& code : table) {
             for (std::string_view name : {code.toolButton, code.menuItem}) {

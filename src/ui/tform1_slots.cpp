@@ -70,13 +70,13 @@ void TForm1::showSlotSettings(int slot) {
     const std::uint8_t speed = project().speed(slot);
     if (auto file = varnel::speedPictureFile(speed)) {
         speedButton(slot)->setIcon(buttonPicture(*file));
-        speedButton(slot)->setToolTip(QStringLiteral("Speed %1").arg(speed + 1));
     }
     const std::uint8_t action = project().action(slot);
     if (auto file = varnel::actionPictureFile(action)) {
         actionButton(slot)->setIcon(buttonPicture(*file));
-        actionButton(slot)->setToolTip(QStringLiteral("Action %1").arg(QChar('A' + action)));
     }
+    // The tool tips and what a screen reader says name the values.
+    showSlotValueNames(slot);
 }
 
 void TForm1::UpdateSpeedGlyphs() {

@@ -32,7 +32,10 @@ inline void chunk(std::ofstream& out, const char* type, const std::vector<std::u
     out.write(reinterpret_cast<const char*>(data.data()),
               static_cast<std::streamsize>(data.size()));
     uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-    crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+    // zlib takes a null buffer (an empty vector's) as "give the initial value": skip it then.
+    if (!data.empty()) {
+        crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+    }
     be32(static_cast<std::uint32_t>(crc));
 }
 

@@ -22,8 +22,9 @@ struct RgbPicture {
 bool isLitSourceColour(std::uint32_t rgb);
 
 struct PictureLoadResult {
-    SlotPicture picture;  // W x 16, only SlotPicture::kLit and kOff
-    std::string error;    // empty when the picture can go into a slot
+    SlotPicture picture;   // W x 16, only SlotPicture::kLit and kOff
+    std::string error;     // empty when the picture can go into a slot
+    int sourceHeight = 0;  // the rows of the file's picture, of which the slot takes 16
 };
 
 // Turns a decoded picture into a slot picture of its width and 16 rows: rows 0 to 15 of the

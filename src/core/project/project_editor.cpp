@@ -135,6 +135,22 @@ void ProjectEditor::stepAction(int slot) {
     project_.modified = true;
 }
 
+void ProjectEditor::setSpeed(int slot, std::uint8_t speed) {
+    const std::uint8_t value = speed <= 4 ? speed : 0;
+    if (project_.speed(slot) != value) {
+        project_.speed(slot) = value;
+        project_.modified = true;
+    }
+}
+
+void ProjectEditor::setAction(int slot, std::uint8_t action) {
+    const std::uint8_t value = action <= 4 ? action : 0;
+    if (project_.action(slot) != value) {
+        project_.action(slot) = value;
+        project_.modified = true;
+    }
+}
+
 void ProjectEditor::setSlotEnabled(int slot, bool on) {
     project_.enableMask = withSlotEnabled(project_.enableMask, slot, on);
 }

@@ -41,6 +41,10 @@ class ProjectEditor {
     // --- speeds, actions and switches ---------------------------------------------------------
     void stepSpeed(int slot);
     void stepAction(int slot);
+    // A speed or an action picked by value (0 to 4; a value outside is taken as 0); picking the
+    // value the slot has changes nothing.
+    void setSpeed(int slot, std::uint8_t speed);
+    void setAction(int slot, std::uint8_t action);
     // Switching a slot on or off is not an edit: the modified flag stays.
     void setSlotEnabled(int slot, bool on);
     bool slotEnabled(int slot) const;

@@ -150,6 +150,16 @@ void BadgeDocument::stepAction(int slot) {
     commit(EditKind::Action, slot, 0, 0, false);
 }
 
+void BadgeDocument::setSpeed(int slot, std::uint8_t speed) {
+    editor_.setSpeed(slot, speed);
+    commit(EditKind::Speed, slot, 0, 0, false);
+}
+
+void BadgeDocument::setAction(int slot, std::uint8_t action) {
+    editor_.setAction(slot, action);
+    commit(EditKind::Action, slot, 0, 0, false);
+}
+
 void BadgeDocument::loadPicture(int slot, varnel::SlotPicture picture) {
     editor_.setPicture(slot, std::move(picture));
     commit(EditKind::Picture, slot, 0, 0, false);

@@ -54,6 +54,9 @@ class BadgeDocument : public QObject {
     TextEdit replaceText(int slot, std::u16string_view text, const QString& stepName);
     void stepSpeed(int slot);
     void stepAction(int slot);
+    // A speed or an action picked from the list of values (a menu) rather than stepped.
+    void setSpeed(int slot, std::uint8_t speed);
+    void setAction(int slot, std::uint8_t action);
     // A picture loaded into slot 7 or 8, or deleted ("Del").
     void loadPicture(int slot, varnel::SlotPicture picture);
     void deletePicture(int slot);

@@ -52,6 +52,7 @@ const std::vector<NamedDrawing>& drawings() {
         {QStringLiteral("ToolButton10"), {QStringLiteral("R"), QColor(0x10, 0x10, 0x10), true, 90}},
         {QStringLiteral("ToolButton7"), {QStringLiteral("\u5B57"), QColor(0x10, 0x30, 0x70)}},
         {QStringLiteral("ToolButton2"), {QStringLiteral("\u270E"), QColor(0x50, 0x30, 0x10)}},
+        {QStringLiteral("ToolButtonStudio"), {QStringLiteral("\u25A6"), QColor(0xC0, 0x20, 0x20)}},
     };
     return table;
 }
@@ -126,6 +127,15 @@ const QImage& strip() {
 
 }  // namespace
 
+QIcon sharpIcon(const QPixmap& picture) {
+    QIcon icon(picture);
+    for (int scale : {2, 3}) {
+        icon.addPixmap(
+            picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+    return icon;
+}
+
 QIcon toolBarIcon(const QString& buttonName) {
     QStyle* style = QApplication::style();
     if (buttonName == QLatin1String("BtnNew")) {
@@ -139,7 +149,7 @@ QIcon toolBarIcon(const QString& buttonName) {
     }
     for (std::size_t i = 0; i < drawings().size(); ++i) {
         if (drawings()[i].name == buttonName) {
-            return QIcon(QPixmap::fromImage(strip().copy(16 * static_cast<int>(i), 0, 16, 16)));
+            return sharpIcon(QPixmap::fromImage(strip().copy(16 * static_cast<int>(i), 0, 16, 16)));
         }
     }
     return QIcon();

@@ -69,6 +69,25 @@ TEST(ProjectEditor, SpeedsAndActionsStepThroughTheirCycle) {
     EXPECT_EQ(editor.project().action(5), 0);
 }
 
+// A value picked from the list: the slot takes it; picking the value it has is no change, and a
+// value outside the five is taken as the first.
+TEST(ProjectEditor, SpeedsAndActionsArePickedByValue) {
+    ProjectEditor editor;
+    editor.setSpeed(2, 4);  // the value a new project has
+    editor.setAction(2, editor.project().action(2));
+    EXPECT_FALSE(editor.modified());
+    editor.setSpeed(2, 1);
+    editor.setAction(3, 4);
+    EXPECT_TRUE(editor.modified());
+    EXPECT_EQ(editor.project().speed(2), 1);
+    EXPECT_EQ(editor.project().action(3), 4);
+    EXPECT_EQ(editor.project().speed(1), 4);  // other slots keep theirs
+    editor.setSpeed(8, 9);
+    editor.setAction(8, 5);
+    EXPECT_EQ(editor.project().speed(8), 0);
+    EXPECT_EQ(editor.project().action(8), 0);
+}
+
 struct TextCase {
     const char* what;
     Language language;

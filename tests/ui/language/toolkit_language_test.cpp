@@ -7,11 +7,14 @@
 #include <QTest>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 
 #include "qt_user_prompt.h"
 #include "support/when_modal.h"
 #include "tform2.h"
 #include "tform3.h"
+#include "tform5.h"
 #include "window_text.h"
 
 class ToolkitLanguageTest : public QObject {
@@ -104,6 +107,30 @@ class ToolkitLanguageTest : public QObject {
                 QVERIFY2(box->rect().contains(label->geometry()), qPrintable(label->text()));
             }
         }
+    }
+
+    // The first-run selector names each language in its own script too; a click on that name
+    // picks the language, and the field under the map only tells the choice.
+    void languageSelectorNamesEachLanguageInItsOwnScript() {
+        TForm5 selector;
+        selector.show();
+        auto* field = selector.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        QVERIFY(field->isReadOnly());
+        QStringList ownNames;
+        QLabel* korean = nullptr;
+        for (QLabel* label : selector.findChildren<QLabel*>()) {
+            ownNames.append(label->text());
+            if (label->text() == QStringLiteral("한국어")) {
+                korean = label;
+            }
+        }
+        for (const char* own : {"日本語", "한국어", "简体中文", "繁體中文", "Русский"}) {
+            QVERIFY2(ownNames.contains(QString::fromUtf8(own)), own);
+        }
+        QVERIFY(korean != nullptr);
+        QTest::mouseClick(korean, Qt::LeftButton);
+        QVERIFY(selector.findChild<QRadioButton*>(QStringLiteral("suiRadioButton2"))->isChecked());
+        QCOMPARE(field->text(), QStringLiteral("KOREAN"));
     }
 
     void cleanupTestCase() { setWindowTextLanguage(VARNEL_PROGRAM_DIR, varnel::Language::English); }

@@ -107,7 +107,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(edit("EditRunSeq")->text(), QStringLiteral("12345678"));
         // The Speed legend shows the digit pictures written at this very start.
         QVERIFY(!action("Faster1")->icon().isNull());
-        QVERIFY(!action("Faster1")->isEnabled());
+        // Its items set the speed of the row with the focus.
+        QVERIFY(action("Faster1")->isEnabled());
     }
 
     void storedPicturesAreWrittenOnceAndNeverOverwritten() {

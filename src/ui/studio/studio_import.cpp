@@ -1,0 +1,175 @@
+// The studio's import of an image and its text tool.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "led_strip_view.h"
+#include "picturemaker/image_import.h"
+#include "picturemaker/text_picture.h"
+#include "studio/studio_canvas.h"
+#include "studio/studio_dialogs.h"
+#include "window_text.h"
+
+namespace {
+
+constexpr int kPreviewPitch = 5;
+
+// A scroll area holding the preview strip, one badge high.
+QScrollArea* previewArea(LedStripView* view, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setWidget(view);
+    area->setWidgetResizable(false);
+    area->setBackgroundRole(QPalette::Dark);
+    area->setFixedHeight(16 * kPreviewPitch + varnel::LedPainter::kFlashBand +
+                         area->horizontalScrollBar()->sizeHint().height() + 2 * area->frameWidth());
+    return area;
+}
+
+}  // namespace
+
+StudioImportDialog::StudioImportDialog(QImage grey, QWidget* parent)
+    : QDialog(parent),
+      grey_(std::move(grey)),
+      painter_(std::make_unique<varnel::LedPainter>(kPreviewPitch)) {
+    setObjectName(QStringLiteral("StudioImportDialog"));
+    setWindowTitle(windowText("studio.import.title"));
+    auto* layout = new QVBoxLayout(this);
+    auto* note = new QLabel(windowText("studio.import.note"), this);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+
+    auto* form = new QFormLayout();
+    auto* row = new QHBoxLayout();
+    threshold_ = new QSlider(Qt::Horizontal, this);
+    threshold_->setObjectName(QStringLiteral("ImportThreshold"));
+    threshold_->setRange(1, 255);
+    threshold_->setValue(128);
+    thresholdValue_ = new QLabel(this);
+    thresholdValue_->setMinimumWidth(30);
+    row->addWidget(threshold_, 1);
+    row->addWidget(thresholdValue_);
+    form->addRow(windowText("studio.import.threshold"), row);
+    invert_ = new QCheckBox(windowText("studio.import.invert"), this);
+    invert_->setObjectName(QStringLiteral("ImportInvert"));
+    dither_ = new QCheckBox(windowText("studio.import.dither"), this);
+    dither_->setObjectName(QStringLiteral("ImportDither"));
+    form->addRow(QString(), invert_);
+    form->addRow(QString(), dither_);
+    layout->addLayout(form);
+
+    preview_ = new LedStripView(*painter_, nullptr);
+    preview_->setObjectName(QStringLiteral("ImportPreview"));
+    preview_->showWhole();
+    layout->addWidget(previewArea(preview_, this));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(windowText("common.ok"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(windowText("common.cancel"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(threshold_, &QSlider::valueChanged, this, [this] { refresh(); });
+    connect(invert_, &QCheckBox::toggled, this, [this] { refresh(); });
+    connect(dither_, &QCheckBox::toggled, this, [this] { refresh(); });
+    refresh();
+    resize(640, sizeHint().height());
+}
+
+StudioImportDialog::~StudioImportDialog() = default;
+
+void StudioImportDialog::refresh() {
+    thresholdValue_->setText(QString::number(threshold_->value()));
+    result_ = varnel::picture::importPicture(
+        grey_, {threshold_->value(), invert_->isChecked(), dither_->isChecked()});
+    preview_->setStrip(stripOfPicture(result_));
+}
+
+StudioTextDialog::StudioTextDialog(int caretColumn, QWidget* parent)
+    : QDialog(parent), painter_(std::make_unique<varnel::LedPainter>(kPreviewPitch)) {
+    setObjectName(QStringLiteral("StudioTextDialog"));
+    setWindowTitle(windowText("studio.text.title"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout();
+    text_ = new QLineEdit(this);
+    text_->setObjectName(QStringLiteral("TextInput"));
+    form->addRow(windowText("studio.text.text"), text_);
+    font_ = new QComboBox(this);
+    font_->setObjectName(QStringLiteral("TextFont"));
+    font_->addItem(windowText("studio.text.anyFont"), QString());
+    for (const QString& family : QFontDatabase::families()) {
+        if (!QFontDatabase::isPrivateFamily(family)) {
+            font_->addItem(family, family);
+        }
+    }
+    form->addRow(windowText("studio.text.font"), font_);
+    rows_ = new QComboBox(this);
+    rows_->setObjectName(QStringLiteral("TextRows"));
+    rows_->addItem(windowText("studio.text.rows16"), 16);
+    rows_->addItem(windowText("studio.text.rows12"), 12);
+    rows_->addItem(windowText("studio.text.rows11"), 11);
+    form->addRow(windowText("studio.text.rows"), rows_);
+    bold_ = new QCheckBox(windowText("studio.text.bold"), this);
+    bold_->setObjectName(QStringLiteral("TextBold"));
+    form->addRow(QString(), bold_);
+    atCaret_ = new QRadioButton(windowText("studio.text.caret").arg(caretColumn), this);
+    atCaret_->setObjectName(QStringLiteral("TextAtCaret"));
+    atEnd_ = new QRadioButton(windowText("studio.text.end"), this);
+    atEnd_->setObjectName(QStringLiteral("TextAtEnd"));
+    atEnd_->setChecked(true);
+    form->addRow(QString(), atCaret_);
+    form->addRow(QString(), atEnd_);
+    layout->addLayout(form);
+
+    preview_ = new LedStripView(*painter_, nullptr);
+    preview_->setObjectName(QStringLiteral("TextPreview"));
+    preview_->showWhole();
+    layout->addWidget(previewArea(preview_, this));
+    error_ = new QLabel(this);
+    error_->setObjectName(QStringLiteral("TextError"));
+    error_->setWordWrap(true);
+    layout->addWidget(error_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    ok_->setText(windowText("common.ok"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(windowText("common.cancel"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(text_, &QLineEdit::textChanged, this, [this] { refresh(); });
+    connect(font_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+    connect(bold_, &QCheckBox::toggled, this, [this] { refresh(); });
+    connect(rows_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+    refresh();
+    resize(640, sizeHint().height());
+}
+
+StudioTextDialog::~StudioTextDialog() = default;
+
+bool StudioTextDialog::atEnd() const {
+    return atEnd_->isChecked();
+}
+
+void StudioTextDialog::refresh() {
+    varnel::picture::TextPictureOptions options;
+    options.family = font_->currentData().toString();
+    options.bold = bold_->isChecked();
+    options.rows = rows_->currentData().toInt();
+    varnel::picture::TextPicture made = varnel::picture::textPicture(text_->text(), options);
+    error_->setText(QString::fromStdString(made.error));
+    result_ = made.error.empty() ? std::move(made.picture) : varnel::SlotPicture();
+    ok_->setEnabled(result_.hasColumns());
+    preview_->setStrip(stripOfPicture(result_));
+}

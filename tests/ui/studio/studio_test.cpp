@@ -1,0 +1,350 @@
+// The picture studio in the editor window: drawn with real mouse drags, sent to the virtual
+// badge; one step per stroke; Cancel; import and text; what a load says about its picture.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "picture/picture_tools.h"
+#include "studio/studio_window.h"
+#include "support/find_control.h"
+#include "support/png_writer.h"
+#include "support/recording_prompt.h"
+#include "support/temp_folder.h"
+#include "support/when_modal.h"
+#include "support/window_program.h"
+#include "tools/virtual_badge/badge_process.h"
+#include "varnel_windows.h"
+
+namespace fs = std::filesystem;
+using varnel::testing::BadgeProcess;
+
+namespace {
+
+// The middle of a cell of the canvas.
+QPoint cellCentre(const StudioCanvas* canvas, int x, int y) {
+    const int pitch = canvas->zoom();
+    return {x * pitch + pitch / 2, y * pitch + pitch / 2};
+}
+
+// A press at one cell, moves through every cell on the way, a release at the other.
+void drag(StudioCanvas* canvas, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mousePress(canvas, button, {}, cellCentre(canvas, from.x(), from.y()));
+    const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+    for (int i = 1; i <= steps; ++i) {
+        QTest::mouseMove(canvas, cellCentre(canvas, from.x() + (to.x() - from.x()) * i / steps,
+                                            from.y() + (to.y() - from.y()) * i / steps));
+    }
+    QTest::mouseRelease(canvas, button, {}, cellCentre(canvas, to.x(), to.y()));
+}
+
+void chooseTool(StudioWindow* studio, const char* name) {
+    QAction* action = studio->findChild<QAction*>(QString::fromLatin1(name));
+    QVERIFY(action != nullptr);
+    action->trigger();
+}
+
+}  // namespace
+
+class StudioTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir folder_;
+    fs::path program_;
+    std::unique_ptr<VarnelWindows> windows_;
+    varnel::RecordingPrompt prompt_;
+
+    TForm1& form() { return windows_->form1; }
+    template <typename T>
+    T* find(const char* name) {
+        return varnel::testing::findControl<T>(&form(), name);
+    }
+    StudioWindow* opened(int slot) {
+        StudioWindow* studio = form().pictureStudio(slot);
+        if (studio != nullptr) {
+            studio->resize(900, studio->height());
+            if (!QTest::qWaitForWindowExposed(studio)) {
+                qWarning("the studio did not show");
+            }
+        }
+        return studio;
+    }
+    QString writePng(const char* name, int width, int height, std::function<bool(int, int)> dark) {
+        const fs::path path = program_ / name;
+        varnel::testing::writeTallPng(path.string(), width, height,
+                                      varnel::testing::PngKind::Palette8, dark);
+        return QString::fromStdString(path.string());
+    }
+
+  private slots:
+    void initTestCase() {
+        program_ = folder_.path().toStdString();
+        varnel::testing::makeWindowProgramFolder(program_, true);
+    }
+
+    void init() {
+        prompt_ = varnel::RecordingPrompt();
+        windows_ = std::make_unique<VarnelWindows>(program_, &prompt_);
+        form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    }
+
+    void cleanup() { windows_.reset(); }
+
+    void drawnStripsReachTheBadge() {
+        // Opened by a double click on slot 8's picture.
+        QTest::mouseDClick(find<QWidget>("Panel8"), Qt::LeftButton, {}, QPoint(20, 8));
+        StudioWindow* studio = opened(8);
+        QVERIFY(studio != nullptr);
+        StudioCanvas* canvas = studio->canvas();
+        QCOMPARE(canvas->picture().width(), 16);
+
+        // Row 3 lit with the pencil, one pixel of it cleared with the right button, and a filled
+        // block drawn past the right edge, which widens the picture.
+        drag(canvas, {0, 3}, {15, 3});
+        drag(canvas, {5, 3}, {5, 3}, Qt::RightButton);
+        chooseTool(studio, "StudioFilledRectangle");
+        drag(canvas, {16, 0}, {19, 15});
+        QTest::mouseClick(studio->findChild<QPushButton*>(QStringLiteral("StudioTake")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(form().pictureStudio(8) == nullptr);
+
+        const varnel::SlotPicture& picture = form().project().picture(8);
+        QVERIFY(form().project().holdsPicture(8));
+        QCOMPARE(picture.width(), 20);
+        QCOMPARE(varnel::picture::litCount(picture), 15 + 4 * 16);
+        QVERIFY(!picture.isLit(5, 3));
+        QCOMPARE(find<QLabel>("Label20")->text(), QStringLiteral("20"));
+
+        fs::remove(program_ / "ports/COM3");
+        const fs::path dump = program_ / "memory.bin";
+        BadgeProcess badge(program_ / "ports/COM3", {"--once", "--dump", dump.string()});
+        QVERIFY(badge.started());
+        find<QComboBox>("ComBox")->setCurrentIndex(3);
+        QTest::mouseClick(find<QPushButton>("Send"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!form().transferRunning(), 30000);
+        QCOMPARE(badge.waitForExit(5000), 0);
+        QVERIFY2(prompt_.messages.empty(),
+                 prompt_.messages.empty() ? "" : prompt_.messages[0].c_str());
+
+        // Message 0 is slot 8's picture: two strips, cells 0 and 1.
+        const std::vector<unsigned char> memory = varnel::testing::fileBytes(dump);
+        QCOMPARE(memory.size(), std::size_t{0x8000});
+        QCOMPARE(int(memory[0x0603]), 2);
+        QCOMPARE(int(memory[0x0604]), 0x80);
+        QCOMPARE(int(memory[0x0605]), 0);
+        QCOMPARE(int(memory[0x0606]), 0x80);
+        QCOMPARE(int(memory[0x0607]), 1);
+        QCOMPARE(int(memory[0x0608]), 0);
+        for (int row = 0; row < 16; ++row) {
+            const std::size_t first = 0x0E00 + 2 * static_cast<std::size_t>(row);
+            QCOMPARE(int(memory[first]), row == 3 ? 0xFB : 0x00);  // column 5 cleared
+            QCOMPARE(int(memory[first + 1]), row == 3 ? 0xFF : 0x00);
+            QCOMPARE(int(memory[first + 32]), 0xF0);  // columns 16 to 19
+            QCOMPARE(int(memory[first + 33]), 0x00);
+        }
+    }
+
+    void eachStrokeIsOneStepAndCancelTakesThemBack() {
+        form().findChild<QAction*>(QStringLiteral("PictureStudio7"))->trigger();
+        StudioWindow* studio = opened(7);
+        QVERIFY(studio != nullptr);
+        QVERIFY(!form().project().modified);
+        drag(studio->canvas(), {0, 0}, {12, 12});
+        // The stroke shows in the window at once.
+        QVERIFY(form().project().holdsPicture(7));
+        QCOMPARE(varnel::picture::litCount(form().project().picture(7)), 13);
+        QVERIFY(form().project().modified);
+
+        QTest::keyClick(studio->canvas(), Qt::Key_Right);
+        QVERIFY(form().project().picture(7).isLit(1, 0));
+        QVERIFY(!form().project().picture(7).isLit(0, 0));
+
+        QTest::mouseClick(studio->findChild<QPushButton*>(QStringLiteral("StudioCancel")),
+                          Qt::LeftButton);
+        QVERIFY(!form().project().holdsPicture(7));
+        QVERIFY(!form().project().picture(7).hasColumns());
+        QVERIFY(!form().project().modified);
+        QCOMPARE(find<QLabel>("Label19")->text(), QStringLiteral("0"));
+    }
+
+    void eachStrokeIsOneStepOfTheDocumentsHistory() {
+        form().openPictureStudio(7);
+        StudioWindow* studio = opened(7);
+        QVERIFY(studio != nullptr);
+        drag(studio->canvas(), {0, 0}, {9, 0});
+        chooseTool(studio, "StudioLine");
+        drag(studio->canvas(), {0, 5}, {5, 5});
+        QTest::mouseClick(studio->findChild<QPushButton*>(QStringLiteral("StudioTake")),
+                          Qt::LeftButton);
+        QCOMPARE(varnel::picture::litCount(form().project().picture(7)), 16);
+        QAction* undo = find<QAction>("Undo1");
+        QVERIFY2(undo->text().contains(QStringLiteral("Line")), qPrintable(undo->text()));
+
+        undo->trigger();  // the line, whole
+        QCOMPARE(varnel::picture::litCount(form().project().picture(7)), 10);
+        QVERIFY2(undo->text().contains(QStringLiteral("Pencil")), qPrintable(undo->text()));
+        undo->trigger();  // the pencil stroke, whole: the slot is empty again
+        QVERIFY(!form().project().holdsPicture(7));
+        QVERIFY(!form().project().modified);
+        find<QAction>("Redo1")->trigger();
+        QCOMPARE(varnel::picture::litCount(form().project().picture(7)), 10);
+        QVERIFY(form().project().modified);
+    }
+
+    void cancelAfterOtherEditsPutsTheSlotBackAndKeepsThem() {
+        form().openPictureStudio(8);
+        StudioWindow* studio = opened(8);
+        QVERIFY(studio != nullptr);
+        drag(studio->canvas(), {0, 0}, {4, 0});
+        // Typed in the main window while the studio is open: a step between the studio's.
+        QTest::keyClicks(find<QLineEdit>("Edit3"), QStringLiteral("Hi"));
+        drag(studio->canvas(), {0, 2}, {4, 2});
+        studio->reject();
+        QVERIFY(!form().project().holdsPicture(8));
+        QCOMPARE(form().project().text(1), std::string("Hi"));
+    }
+
+    void stepsComeOnePerStrokeThroughTheHook() {
+        QStringList steps;
+        varnel::SlotPicture slot = varnel::picture::blankPicture(8);
+        int reverts = 0;
+        StudioHook hook;
+        hook.current = [&] { return slot; };
+        hook.change = [&](const varnel::SlotPicture& picture, const QString& step) {
+            slot = picture;
+            steps.append(step);
+        };
+        hook.revert = [&] { ++reverts; };
+        auto* studio = new StudioWindow(7, hook, nullptr);
+        studio->show();
+        QVERIFY(QTest::qWaitForWindowExposed(studio));
+        StudioCanvas* canvas = studio->canvas();
+
+        drag(canvas, {0, 2}, {7, 9});  // eight cells, one step
+        drag(canvas, {3, 5}, {3, 5}, Qt::RightButton);
+        drag(canvas, {3, 5}, {3, 5}, Qt::RightButton);  // already dark: no step
+        // Select a rectangle, move it with a drag and with an arrow key: one step each.
+        chooseTool(studio, "StudioSelect");
+        drag(canvas, {0, 2}, {1, 3});
+        QCOMPARE(canvas->selection(), (varnel::picture::Rect{0, 2, 2, 2}));
+        drag(canvas, {0, 2}, {2, 2});
+        QTest::keyClick(canvas, Qt::Key_Left);
+        QCOMPARE(canvas->selection(), (varnel::picture::Rect{1, 2, 2, 2}));
+        QVERIFY(slot.isLit(1, 2));
+        QVERIFY(!slot.isLit(0, 2));
+        chooseTool(studio, "StudioLine");
+        drag(canvas, {0, 15}, {7, 15});
+        chooseTool(studio, "StudioMirror");  // a command on the whole picture
+        chooseTool(studio, "StudioFill");
+        drag(canvas, {7, 0}, {7, 0});
+        QTest::keyClick(canvas, Qt::Key_Down);
+        QCOMPARE(steps, (QStringList{"Pencil", "Pencil", "Select and move", "Select and move",
+                                     "Line", "Mirror", "Fill", "Shift"}));
+        QCOMPARE(slot, canvas->picture());
+        QCOMPARE(slot.width(), 8);
+
+        studio->close();  // closing without taking is Cancel
+        QCOMPARE(reverts, 1);
+    }
+
+    void importAndTextShowTheirResultBeforeItIsTaken() {
+        form().openPictureStudio(7);
+        StudioWindow* studio = opened(7);
+        QVERIFY(studio != nullptr);
+        const QString image = writePng("halves.png", 64, 32, [](int x, int) { return x < 32; });
+        studio->setImageChooser([image] { return image; });
+        int previewWidth = 0;
+        varnel::testing::whenModal(this, [&](QWidget* dialog) {
+            auto* threshold = dialog->findChild<QSlider*>(QStringLiteral("ImportThreshold"));
+            threshold->setValue(200);
+            auto* invert = dialog->findChild<QCheckBox*>(QStringLiteral("ImportInvert"));
+            invert->click();
+            previewWidth = dialog->findChild<QWidget*>(QStringLiteral("ImportPreview"))->width();
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        studio->importImage();
+        QCOMPARE(previewWidth, 32 * 5);
+        const varnel::SlotPicture& imported = form().project().picture(7);
+        QCOMPARE(imported.width(), 32);
+        // Inverted: the white half lights.
+        QVERIFY(!imported.isLit(0, 0));
+        QVERIFY(imported.isLit(31, 15));
+
+        varnel::testing::whenModal(this, [](QWidget* dialog) {
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("TextInput")),
+                             QStringLiteral("Hi"));
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        studio->writeText();
+        // Appended after the imported columns.
+        QVERIFY(form().project().picture(7).width() > 32 + 6);
+        QVERIFY(form().project().picture(7).isLit(31, 15));
+    }
+
+    void anOpenStudioFollowsChangesMadeElsewhere() {
+        form().openPictureStudio(8);
+        StudioWindow* studio = opened(8);
+        QVERIFY(studio != nullptr);
+        drag(studio->canvas(), {0, 0}, {3, 0});
+        // Loaded meanwhile in the main window: the studio shows it, and Cancel goes back to it.
+        QStringList answers = {writePng("bar.png", 24, 16, [](int, int y) { return y == 9; })};
+        form().setPictureDialog([&answers]() -> std::optional<std::string> {
+            return answers.takeFirst().toStdString();
+        });
+        find<QPushButton>("Button3")->click();
+        QCOMPARE(studio->canvas()->picture().width(), 24);
+        QVERIFY(studio->canvas()->picture().isLit(0, 9));
+        QVERIFY(!studio->canvas()->picture().isLit(0, 0));
+        drag(studio->canvas(), {0, 0}, {3, 0});
+        QVERIFY(form().project().picture(8).isLit(0, 0));
+        studio->reject();
+        QCOMPARE(form().project().picture(8).width(), 24);
+        QVERIFY(!form().project().picture(8).isLit(0, 0));
+        QVERIFY(form().project().picture(8).isLit(0, 9));
+        QVERIFY(form().project().modified);
+    }
+
+    void imageEditorWithoutAnOutsidePainterOpensTheStudio() {
+        form().setImageEditorPrograms({QStringLiteral("varnel-no-such-editor")});
+        find<QPushButton>("suiButton1")->click();
+        QVERIFY(form().pictureStudio(7) != nullptr);
+        QVERIFY(prompt_.messages.empty());
+        QVERIFY(!form().project().modified);
+    }
+
+    void aLoadSaysWhatItsColourRuleAndItsRowsDid() {
+        // Grey lights nothing by the load's rule; the picture is kept, and the status bar says so.
+        QStringList answers = {writePng("grey.png", 30, 20, [](int, int) { return false; })};
+        form().setPictureDialog([&answers]() -> std::optional<std::string> {
+            return answers.takeFirst().toStdString();
+        });
+        find<QPushButton>("Button2")->click();
+        QVERIFY(form().project().holdsPicture(7));
+        const QString said = form().statusBar()->currentMessage();
+        QVERIFY2(said.contains(QStringLiteral("lights 0 LEDs")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("Import")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("20 pixels high")), qPrintable(said));
+
+        // A picture that lights and fits says nothing.
+        form().statusBar()->clearMessage();
+        answers = {writePng("fits.png", 30, 16, [](int x, int) { return x < 3; })};
+        find<QPushButton>("Button3")->click();
+        QCOMPARE(form().statusBar()->currentMessage(), QString());
+    }
+};
+
+QTEST_MAIN(StudioTest)
+#include "studio_test.moc"
