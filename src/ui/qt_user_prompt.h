@@ -15,6 +15,8 @@ class QtUserPrompt : public varnel::UserPrompt {
     varnel::SaveChoice askToSave(const std::string& text) override;
     // Yes and No; No is the default and Escape.
     bool confirmRisk(const std::string& text) override;
+    // One button per answer (their mnemonics as given) and Cancel; the first is the default.
+    int choose(const std::string& text, const std::vector<std::string>& answers) override;
 
   private:
     QWidget* parent_;

@@ -441,4 +441,46 @@ class TForm1 : public QMainWindow {
     std::array<QLabel*, 2> picturePlaceholders_{};
     bool expanded_ = false;
     int focusedRow_ = 1;
+
+    // --- issue 22, window side: the person's language apart from the document's edition, the
+    // send status, the File menu and the dialogs' folders (tform1_language.cpp,
+    // tform1_edition.cpp, tform1_documents.cpp, tform1_send.cpp, tform1_menus.cpp) ------------
+  public:
+    // The language of the window (menus, labels, messages): the person's own, stored in the
+    // settings folder and kept whatever edition a document's texts are held in.
+    varnel::Language windowLanguage() const { return windowLanguage_; }
+    // Takes a language for the window (the Language menu), stores it and shows every caption in
+    // it; the edition of the texts stays.
+    void setWindowLanguage(varnel::Language language);
+
+  private:
+    void buildLanguageMenu();
+    void refreshLanguageMenu();
+    // The stored window language, or the edition of the parameter file when none is stored.
+    void readWindowLanguage();
+    void storeWindowLanguage();
+    // The edition box follows the document: its recorded edition, the parameter file's for a
+    // new one, the current one when it records none.
+    void showDocumentEdition();
+    // The edition box changed (by anyone): the document's texts read in the new code page.
+    void editionBoxChanged();
+    // The document's edition changed by undo or redo: the box follows it.
+    void followDocumentEdition();
+    // Carries out a change of the edition the user made in the box; false when it was cancelled
+    // and the box shows the old edition again.
+    bool changeTextsEdition(varnel::Language from, varnel::Language to);
+    // The folder the open and save dialogs start in.
+    QString documentsFolder() const;
+    void rememberDocumentsFolder(const std::string& path);
+
+    varnel::Language windowLanguage_ = varnel::Language::English;
+    // The edition the texts were in before the box last changed, and whether a change of the
+    // box is waiting for its handler (the box reports the new index before the user's pick).
+    varnel::Language editionBefore_ = varnel::Language::Japanese;
+    bool editionChangePending_ = false;
+    // The edition of new documents: the parameter file's.
+    varnel::Language newDocumentEdition_ = varnel::Language::Japanese;
+    bool newDocumentPending_ = false;
+    QMenu* languageMenu_ = nullptr;
+    QString lastDocumentsFolder_;
 };

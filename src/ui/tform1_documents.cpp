@@ -3,8 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 #include <iostream>
 #include <type_traits>
@@ -12,6 +15,7 @@
 #include "files/document_commands.h"
 #include "files/parameter_file.h"
 #include "files/recent_files.h"
+#include "project/edition_change.h"
 #include "tform1.h"
 
 namespace {
@@ -37,11 +41,12 @@ class TForm1::DocumentWindowAdapter : public varnel::DocumentWindow {
         if (form_.documentOpenDialog_) {
             return form_.documentOpenDialog_();
         }
-        const QString name =
-            QFileDialog::getOpenFileName(&form_, QString(), QString(), kDocumentFilter);
+        const QString name = QFileDialog::getOpenFileName(&form_, QString(),
+                                                          form_.documentsFolder(), kDocumentFilter);
         if (name.isEmpty()) {
             return std::nullopt;
         }
+        form_.rememberDocumentsFolder(localPath(name));
         return localPath(name);
     }
 
@@ -49,16 +54,33 @@ class TForm1::DocumentWindowAdapter : public varnel::DocumentWindow {
         if (form_.documentSaveDialog_) {
             return form_.documentSaveDialog_(proposed);
         }
+        // A document saved before keeps its folder; a new one starts where the user last was.
+        const QString start = QFileInfo(shownPath(proposed)).isAbsolute()
+                                  ? shownPath(proposed)
+                                  : QDir(form_.documentsFolder()).filePath(shownPath(proposed));
         const QString name =
-            QFileDialog::getSaveFileName(&form_, QString(), shownPath(proposed), kDocumentFilter);
+            QFileDialog::getSaveFileName(&form_, QString(), start, kDocumentFilter);
         if (name.isEmpty()) {
             return std::nullopt;
         }
+        form_.rememberDocumentsFolder(localPath(name));
         return localPath(name);
     }
 
     // A new or opened project: the document starts a fresh history, and every view shows it.
-    void showProject() override { form_.document_.settle(true); }
+    void showProject() override {
+        // The box shows the document's edition first, so its texts are read in it.
+        form_.showDocumentEdition();
+        form_.document_.settle(true);
+    }
+    // Texts of plain ASCII read the same in every edition: a document of them that recorded
+    // none is saved as it came, byte for byte.
+    std::optional<varnel::Language> messageEdition() const override {
+        if (!form_.project().edition && !varnel::textsBeyondAscii(form_.project())) {
+            return std::nullopt;
+        }
+        return form_.currentLanguage();
+    }
     void showDocumentName() override { form_.ReplacePanel(1); }
     std::string readOnlyQuestion() const override {
         return form_.statusMessage(varnel::UiMessage::ReadOnlyQuestion).toStdString();
@@ -120,7 +142,10 @@ auto TForm1::runFileCommand(Command command) {
 // --- document commands ----------------------------------------------------------------------
 
 void TForm1::BtnNewClick() {
+    // A new document starts in the edition of the parameter file.
+    newDocumentPending_ = true;
     runFileCommand([this] { documents().commands.newDocument(); });
+    newDocumentPending_ = false;
 }
 
 void TForm1::BtnOpenClick() {
@@ -231,11 +256,14 @@ void TForm1::ReadPara() {
     if (found.language) {
         LangBox->setCurrentIndex(varnel::languageIndex(*found.language));
     }
+    editionChangePending_ = false;
+    newDocumentEdition_ = currentLanguage();
+    readWindowLanguage();
 }
 
 void TForm1::SavePara() {
-    const varnel::Error written = documents().parameters.save(
-        varnel::languageAt(LangBox->currentIndex()), ComBox->currentIndex());
+    const varnel::Error written =
+        documents().parameters.save(newDocumentEdition_, ComBox->currentIndex());
     if (!written.ok()) {
         // Written without a box; a failure goes to the error stream.
         std::cerr << "varnel: " << written.explanation << "\n";
@@ -245,4 +273,32 @@ void TForm1::SavePara() {
 
 void TForm1::ComBoxChange() {
     SavePara();
+}
+
+// --- the folder the file dialogs start in --------------------------------------------------------
+
+QString TForm1::documentsFolder() const {
+    if (!lastDocumentsFolder_.isEmpty() && QFileInfo(lastDocumentsFolder_).isDir()) {
+        return lastDocumentsFolder_;
+    }
+    // The folder of the document last worked on, in an earlier run too.
+    if (documents_) {
+        const std::string& last = documents_->recent.entry(0);
+        if (!last.empty()) {
+            const QString folder = QFileInfo(shownPath(last)).absolutePath();
+            if (QFileInfo(folder).isDir()) {
+                return folder;
+            }
+        }
+    }
+    // At first the user's documents folder, never the program's.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) {
+        return documents;
+    }
+    return QDir::homePath();
+}
+
+void TForm1::rememberDocumentsFolder(const std::string& path) {
+    lastDocumentsFolder_ = QFileInfo(shownPath(path)).absolutePath();
 }

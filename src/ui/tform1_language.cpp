@@ -1,6 +1,7 @@
 // UI texts, the Windows version, the display font and the character map.
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include "language/display_font.h"
 #include "language/language_id.h"
 #include "language/ui_text_file.h"
+#include "language/window_language.h"
 #include "tform1.h"
 #include "tform4.h"
 #include "tform5.h"
@@ -181,8 +183,12 @@ int characterPixels(const QFont& font, const QWidget* on) {
 }  // namespace
 
 void TForm1::ReplacePanel(int mode) {
-    const varnel::Language language = currentLanguage();
+    // The captions speak the person's language, whatever edition the texts are held in.
+    const varnel::Language language = windowLanguage_;
     setWindowTextLanguage(programFolder_, language);
+    if (mode != 1) {
+        refreshLanguageMenu();
+    }
     showPictureStudioTexts();
     std::optional<UiTexts> read = varnel::readUiTextFile(programFolder_, language);
     if (!read && mode != 1) {
@@ -230,16 +236,6 @@ void TForm1::ReplacePanel(int mode) {
         }
     }
     applyWindowTexts();
-}
-
-void TForm1::LangBoxChange() {
-    SavePara();
-    ReplacePanel(0);
-    LoadDisplayFont(false);
-    // The texts keep their bytes and are shown through the new code page; that is no edit.
-    for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
-        showSlotText(slot);
-    }
 }
 
 void TForm1::LoadDisplayFont(bool startupMode) {
@@ -292,14 +288,13 @@ void TForm1::suiButton4Click() {
     if (dialog == nullptr) {
         dialog = new QFontDialog(this);
         dialog->setObjectName(QStringLiteral("FontDialog1"));
-        dialog->setProperty("lastChoice", QFont(QStringLiteral("MS Sans Serif")));
     }
-    dialog->setCurrentFont(dialog->property("lastChoice").value<QFont>());
+    // It opens on the font the message fields show now.
+    dialog->setCurrentFont(edits_[0]->font());
     if (dialog->exec() != QDialog::Accepted) {
         return;
     }
     const QFont chosen = dialog->selectedFont();
-    dialog->setProperty("lastChoice", chosen);
     ApplyDisplayFont(chosen);
 
     const varnel::Language language = currentLanguage();
@@ -344,6 +339,60 @@ void TForm1::showLanguageSelector() {
     if (languageSelector_ != nullptr) {
         languageSelector_->setLanguageBox(LangBox);
         languageSelector_->exec();
+    }
+    // The language chosen at the first start is the window's and the first edition of new
+    // documents alike.
+    editionChangePending_ = false;
+    newDocumentEdition_ = currentLanguage();
+    windowLanguage_ = currentLanguage();
+    storeWindowLanguage();
+}
+
+void TForm1::readWindowLanguage() {
+    windowLanguage_ = varnel::readWindowLanguage(settings_).value_or(newDocumentEdition_);
+}
+
+void TForm1::storeWindowLanguage() {
+    const varnel::Error written = varnel::writeWindowLanguage(settings_, windowLanguage_);
+    if (!written.ok()) {
+        // Written without a box, as the parameter file is; a failure goes to the error stream.
+        std::cerr << "varnel: " << written.explanation << "\n";
+    }
+}
+
+void TForm1::setWindowLanguage(varnel::Language language) {
+    windowLanguage_ = language;
+    storeWindowLanguage();
+    ReplacePanel(0);
+    refreshPortHints();
+}
+
+void TForm1::buildLanguageMenu() {
+    languageMenu_ = new QMenu(windowText("language.menu"), MenuEnglish);
+    languageMenu_->setObjectName(QStringLiteral("Language1"));
+    QMenu* help = MenuEnglish->findChild<QMenu*>(QStringLiteral("Help1"));
+    MenuEnglish->insertMenu(help != nullptr ? help->menuAction() : nullptr, languageMenu_);
+    auto* group = new QActionGroup(languageMenu_);
+    for (varnel::Language language : varnel::kAllLanguages) {
+        const varnel::LanguageInfo& info = varnel::languageInfo(language);
+        // Each language by its own name, which its speakers find whatever the window shows.
+        QAction* item = languageMenu_->addAction(QString::fromUtf8(
+            info.nativeName.data(), static_cast<qsizetype>(info.nativeName.size())));
+        item->setObjectName(QStringLiteral("Language_") + latin(info.suffix));
+        item->setCheckable(true);
+        item->setData(varnel::languageIndex(language));
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, language] { setWindowLanguage(language); });
+    }
+}
+
+void TForm1::refreshLanguageMenu() {
+    if (languageMenu_ == nullptr) {
+        return;
+    }
+    languageMenu_->setTitle(windowText("language.menu"));
+    for (QAction* item : languageMenu_->actions()) {
+        item->setChecked(item->data().toInt() == varnel::languageIndex(windowLanguage_));
     }
 }
 

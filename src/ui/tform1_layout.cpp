@@ -271,7 +271,8 @@ void TForm1::buildLowerBands(QWidget* central) {
     // The texts are read in the chosen language however it was chosen: by the user, the
     // parameter file or the Language Selector.
     connect(LangBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this] { document_.setLanguage(currentLanguage()); });
+            [this] { editionBoxChanged(); });
+    connect(&document_, &BadgeDocument::languageChanged, this, [this] { followDocumentEdition(); });
     connect(LangBox, qOverload<int>(&QComboBox::activated), this, [this] { LangBoxChange(); });
 
     makeLabel(expandedBand_, "Label21", QStringLiteral("FONT NAME"), 166, 4, 150);

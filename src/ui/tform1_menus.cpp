@@ -39,10 +39,10 @@ QMenu* addMenu(QMenuBar* bar, std::string_view name) {
     return menu;
 }
 
-// A plain item shown as a row of dashes; clicking it does nothing.
-void addDashes(QMenu* menu, const char* name) {
-    QAction* action = menu->addAction(QStringLiteral("----------"));
-    action->setObjectName(QString::fromLatin1(name));
+// A line between groups of items, under the name the item of dashes had there.
+void addSeparator(QMenu* menu, const char* name) {
+    QAction* line = menu->addSeparator();
+    line->setObjectName(QString::fromLatin1(name));
 }
 
 }  // namespace
@@ -118,12 +118,13 @@ void TForm1::buildMenus() {
     wire(addItem(file, "Open1"), &TForm1::Open1Click)->setShortcut(QKeySequence::Open);
     Save1 = wire(addItem(file, "Save1"), &TForm1::Save1Click);
     Save1->setShortcut(QKeySequence::Save);
-    wire(addItem(file, "SaveAs1"), &TForm1::SaveAs1Click);
-    addDashes(file, "N1");
+    wire(addItem(file, "SaveAs1"), &TForm1::SaveAs1Click)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    addSeparator(file, "N1");
     wire(addItem(file, "Send1"), &TForm1::Send1Click);
-    addDashes(file, "N2");
+    addSeparator(file, "N2");
     wire(addItem(file, "Exit1"), &TForm1::Exit1Click);
-    addDashes(file, "N3");
+    addSeparator(file, "N3");
     const std::array<std::pair<const char*, Handler>, 4> recent = {{{"I01", &TForm1::I01Click},
                                                                     {"I11", &TForm1::I11Click},
                                                                     {"I21", &TForm1::I21Click},
@@ -172,6 +173,7 @@ void TForm1::buildMenus() {
 
     QMenu* help = addMenu(MenuEnglish, "Help1");
     wire(addItem(help, "About1"), &TForm1::About1Click);
+    buildLanguageMenu();
 }
 
 void TForm1::buildToolBar() {

@@ -1,10 +1,13 @@
 // Send and the initial-screen upload.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -26,11 +29,13 @@
 #include "link/link_user.h"
 #include "link/port_map.h"
 #include "link/port_scan.h"
+#include "link/send_report.h"
 #include "link/termios_serial_ports.h"
 #include "project/symbol_codes.h"
 #include "tform1.h"
 #include "tform3.h"
 #include "transfer_runner.h"
+#include "window_text.h"
 
 // Brings the port tool tips up to date just before the user looks at them.
 class TForm1::PortHintFilter : public QObject {
@@ -98,6 +103,8 @@ struct TForm1::SendingState {
     WindowLinkUser user;
     TransferRunner runner;
     bool hintsWatched = false;
+    // How many messages the running Send writes (0: the initial screen).
+    int messageCount = 0;
     bool closeWhenDone = false;
     QPointer<QWidget> focusBefore;
 };
@@ -151,6 +158,8 @@ void TForm1::endTransferForGood() {
 void TForm1::startTransfer(TransferRunner::Job job) {
     SendingState& state = sending();
     state.focusBefore = QApplication::focusWidget();
+    // What the last transfer ended with is over now.
+    setStatusPanel(0, QString());
     lockForTransfer(true);
     state.runner.start(std::move(job),
                        [this](const varnel::LinkResult& result) { transferEnded(result); });
@@ -164,6 +173,13 @@ void TForm1::transferEnded(const varnel::LinkResult& result) {
     }
     if (result.outcome == varnel::LinkOutcome::Stopped) {
         setStatusPanel(0, statusMessage(varnel::UiMessage::TransferCancelled));
+    }
+    if (result.outcome == varnel::LinkOutcome::Completed && state.messageCount > 0) {
+        // The Send ends saying what went where: "6 messages sent to COM 8, /dev/ttyUSB0".
+        setStatusPanel(
+            0, windowText(varnel::sentStatusKey(state.messageCount, windowLanguage_))
+                   .arg(state.messageCount)
+                   .arg(QString::fromStdString(varnel::sentPlace(result.port, result.device))));
     }
     if (result.outcome == varnel::LinkOutcome::NoBadgeFound && !result.refused.empty()) {
         // The badge may well be on a port the scan could not use: say which and why.
@@ -273,6 +289,7 @@ void TForm1::suitempSendClick() {
     const std::string sequence = encoded.sequence;
     const int cells = encoded.cells;
     const std::optional<int> port = varnel::portFromComBoxIndex(ComBox->currentIndex());
+    sending().messageCount = static_cast<int>(sequence.size());
     startTransfer([this, image, sequence, cells, port](varnel::LinkUser& user,
                                                        const varnel::Cancellation& cancel) {
         std::unique_ptr<varnel::SerialPorts> ports = openSerialPorts(cancel);
@@ -293,6 +310,11 @@ void TForm1::suiButton5Click() {
     if (transferRunning()) {
         return;
     }
+    // It writes to the badge at once: the user says so first.
+    if (!prompt_->confirm(windowText("send.initial.ask").toStdString())) {
+        return;
+    }
+    sending().messageCount = 0;
     const std::optional<int> port = varnel::portFromComBoxIndex(ComBox->currentIndex());
     startTransfer([this, port](varnel::LinkUser& user, const varnel::Cancellation& cancel) {
         // The font file is read on the window thread, where a file that is missing or short is
@@ -332,6 +354,24 @@ void TForm1::refreshPortHints() {
             ? QStringLiteral("AUTO: looks for the badge; no serial device is present")
             : QStringLiteral("AUTO: looks for the badge on\n") + present.join(QLatin1Char('\n'));
     ComBox->setItemData(0, autoHint, Qt::ToolTipRole);
+    // The items keep their places: 0 "AUTO", then the numbers 1 to 10, each with its device;
+    // a number that stands for nothing now is marked so and greyed.
+    ComBox->setItemText(0, windowText("send.port.auto"));
+    const std::string noDevice = windowText("send.port.none").toStdString();
+    int widest = ComBox->width();
+    const QFontMetrics metrics(ComBox->view()->font());
+    for (const varnel::PortListItem& entry : varnel::portListItems(map, noDevice)) {
+        if (entry.port >= ComBox->count()) {
+            continue;
+        }
+        const QString label = QString::fromStdString(entry.label);
+        ComBox->setItemText(entry.port, label);
+        ComBox->setItemData(entry.port, entry.hasDevice ? QVariant() : QVariant(QColor(Qt::gray)),
+                            Qt::ForegroundRole);
+        widest = std::max(widest, metrics.horizontalAdvance(label) + 40);
+    }
+    // The open list is as wide as its longest item; the box keeps its place.
+    ComBox->view()->setMinimumWidth(widest);
     for (int item = 1; item < ComBox->count(); ++item) {
         ComBox->setItemData(item, QString::fromStdString(varnel::describePort(map, item)),
                             Qt::ToolTipRole);

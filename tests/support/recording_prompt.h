@@ -42,6 +42,17 @@ class RecordingPrompt : public UserPrompt {
         return answer;
     }
 
+    int choose(const std::string& text, const std::vector<std::string>& offered) override {
+        choiceQuestions.push_back(text);
+        choiceAnswers.push_back(offered);
+        if (choices.empty()) {
+            return defaultChoice;
+        }
+        const int choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
+
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::deque<bool> answers;
@@ -50,6 +61,12 @@ class RecordingPrompt : public UserPrompt {
     // Questions whose careful answer is No, and their answers (No when none is left).
     std::vector<std::string> riskQuestions;
     std::deque<bool> riskAnswers;
+    // Questions with several answers, the answers offered, and the choices (defaultChoice,
+    // Cancel unless told otherwise, when none is left).
+    std::vector<std::string> choiceQuestions;
+    std::vector<std::vector<std::string>> choiceAnswers;
+    std::deque<int> choices;
+    int defaultChoice = -1;
 };
 
 }  // namespace varnel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace varnel {
 
@@ -32,6 +33,13 @@ class UserPrompt {
     // A question whose careful answer is No: Yes and No, with No the default for Enter and
     // Escape; true for Yes.
     virtual bool confirmRisk(const std::string& text) { return confirm(text); }
+
+    // A question with several answers besides Cancel (Escape and the close button too): the
+    // index of the answer taken, or -1 for Cancel.  A prompt that only knows OK and Cancel takes
+    // OK for the first answer.
+    virtual int choose(const std::string& text, const std::vector<std::string>& answers) {
+        return !answers.empty() && confirm(text) ? 0 : -1;
+    }
 };
 
 // Shows nothing and answers every question with Cancel: for work that reports its findings

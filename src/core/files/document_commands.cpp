@@ -169,6 +169,8 @@ bool DocumentCommands::saveAs() {
     }
     project_.documentName = target;
     project_.modified = false;
+    // The document under its new name is the one last worked on.
+    recent_.save(target);
     window_.showDocumentName();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "project/badge_project.h"
@@ -55,6 +56,10 @@ struct EditStep {
     std::size_t caretAfter = 0;
     ProjectContent before;
     ProjectContent after;
+    // A change of the edition the texts are held in: the edition before and after it, which
+    // undo and redo put back with the texts (nothing for every other step).
+    std::optional<Language> editionBefore;
+    std::optional<Language> editionAfter;
 };
 
 // The undo history of one document: a bounded list of steps, the place of the present among

@@ -204,6 +204,7 @@ std::optional<BadgeDocument::Place> BadgeDocument::undo() {
         return std::nullopt;
     }
     step->before.applyTo(editor_.project());
+    putEditionBack(step->editionBefore);
     const varnel::ProjectContent was = std::exchange(present_, step->before);
     const Place place{step->kind, step->slot, step->caretBefore};
     announce(was, present_);
@@ -218,6 +219,7 @@ std::optional<BadgeDocument::Place> BadgeDocument::redo() {
         return std::nullopt;
     }
     step->after.applyTo(editor_.project());
+    putEditionBack(step->editionAfter);
     const varnel::ProjectContent was = std::exchange(present_, step->after);
     const Place place{step->kind, step->slot, step->caretAfter};
     announce(was, present_);
@@ -241,5 +243,39 @@ void BadgeDocument::settle(bool replaced) {
     if (shownName_ != project().documentName) {
         shownName_ = project().documentName;
         emit documentNameChanged();
+    }
+}
+
+void BadgeDocument::changeEdition(varnel::Language from, varnel::Language to,
+                                  const varnel::BadgeProject* converted, const QString& stepName,
+                                  bool plainAscii) {
+    const bool wasClean = history_.isClean();
+    if (converted != nullptr) {
+        editor_.project().texts = converted->texts;
+    }
+    editor_.project().edition = to;
+    varnel::EditStep step;
+    step.kind = EditKind::Named;
+    step.name = stepName.toStdString();
+    step.before = present_;
+    step.after = varnel::ProjectContent::of(project(), &present_);
+    step.editionBefore = from;
+    step.editionAfter = to;
+    const varnel::ProjectContent now = step.after;
+    history_.record(std::move(step));
+    if (plainAscii && wasClean) {
+        history_.markClean();
+    }
+    setLanguage(to);
+    const varnel::ProjectContent was = std::exchange(present_, now);
+    announce(was, present_);
+    refreshModified();
+    emit historyChanged();
+}
+
+void BadgeDocument::putEditionBack(std::optional<varnel::Language> edition) {
+    if (edition) {
+        editor_.project().edition = *edition;
+        setLanguage(*edition);
     }
 }

@@ -69,6 +69,15 @@ class BadgeDocument : public QObject {
     // Switching a slot on or off is no edit: it stays outside the history and the modified flag.
     void setSlotEnabled(int slot, bool on);
 
+    // The texts go from edition `from` to `to` (the code page they are held in), as one step of
+    // the history that undo takes back with the edition: `converted` holds the texts said again
+    // in the new code page, or nothing when their bytes stay as they are.
+    // Texts of plain ASCII (`plainAscii`) read the same in both: the step keeps an unmodified
+    // document unmodified, and is there so that undoing earlier steps finds their edition.
+    void changeEdition(varnel::Language from, varnel::Language to,
+                       const varnel::BadgeProject* converted, const QString& stepName,
+                       bool plainAscii = false);
+
     // The typing step in progress ends; the next keystroke starts a new one.
     void endTyping() { history_.closeStep(); }
 
@@ -109,7 +118,8 @@ class BadgeDocument : public QObject {
     void projectReplaced();
     void documentNameChanged();
     void modifiedChanged(bool modified);
-    // The texts are shown in another code page now (their bytes stay).
+    // The texts are shown in another code page now (their bytes stay); also when undo or redo
+    // puts an edition back.
     void languageChanged();
     // What Undo and Redo can do (and their names) may have changed.
     void historyChanged();
@@ -120,6 +130,8 @@ class BadgeDocument : public QObject {
                 bool mergeable, std::string name = {});
     void announce(const varnel::ProjectContent& was, const varnel::ProjectContent& now);
     void refreshModified();
+    // Undo and redo of an edition change: the edition the step puts back, if it has one.
+    void putEditionBack(std::optional<varnel::Language> edition);
     QString stepName(const varnel::EditStep* step) const;
 
     varnel::ProjectEditor editor_;

@@ -198,13 +198,14 @@ TEST_F(DocumentCommandsTest, SaveAs) {
     EXPECT_FALSE(commands.saveAs());
     EXPECT_TRUE(project.modified);
     EXPECT_EQ(window.proposedNames.back(), first);
+    EXPECT_EQ(recent.entry(0), "");  // a cancelled Save As names nothing
 
     window.answers = {doc("second")};
     EXPECT_TRUE(commands.saveAs());
     EXPECT_FALSE(project.modified);
     EXPECT_EQ(project.documentName, doc("second.bge"));
     EXPECT_EQ(fileBytes(doc("second.bge")), documentBytes(project));
-    EXPECT_EQ(recent.entry(0), "");  // Save As leaves the list alone
+    EXPECT_EQ(recent.entry(0), doc("second.bge"));  // the document under its new name
 
     // Cancel while nothing is modified leaves the flag clear.
     window.answers = {std::nullopt};

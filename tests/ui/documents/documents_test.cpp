@@ -136,7 +136,9 @@ class DocumentsTest : public QObject {
         QVERIFY(captionShows(QStringLiteral("untitle.bge")));
         QVERIFY(visibleRecentCaptions().isEmpty());
 
-        // Save As writes the document and names the window after it, but is not remembered.
+        // Save As (Ctrl+Shift+S) writes the document, names the window after it and puts it on
+        // the recent list.
+        QCOMPARE(action("SaveAs1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
         type("Edit3", QStringLiteral("Hello"));
         form().SpeedButtonClick(2);
         saveAnswers_ = {doc(QStringLiteral("first"))};
@@ -146,7 +148,7 @@ class DocumentsTest : public QObject {
         QVERIFY(fileBytes(doc(QStringLiteral("first.bge"))).contains("\x05Hello"));
         QVERIFY(captionShows(doc(QStringLiteral("first.bge"))));
         QVERIFY(!find<QToolButton>("BtnSave")->isEnabled());
-        QVERIFY(visibleRecentCaptions().isEmpty());
+        QCOMPARE(visibleRecentCaptions(), QStringList{QStringLiteral("first.bge")});
 
         // Save of a named document: no dialog, and the list shows it at once.
         type("Edit4", QStringLiteral("World"));

@@ -282,8 +282,7 @@ class SaveQuestionTest : public QObject {
         QVERIFY(!(QFile::permissions(doc("locked.bge")) & QFile::WriteOwner));
 
         // In the window's language.
-        find<QComboBox>("LangBox")->setCurrentIndex(0);
-        form().LangBoxChange();
+        form().setWindowLanguage(varnel::Language::Japanese);
         QTest::keyClicks(edit, QStringLiteral("?"));
         whenBox([&](QMessageBox* box) {
             asked = box->text();

@@ -276,12 +276,12 @@ class MainWindowTest : public QObject {
         }
     }
 
-    void dashItemsDoNothing() {
+    void dividersAreLinesThatDoNothing() {
         openAsDocument(withText(1, "abc"));
         const QString title = form().windowTitle();
         for (const char* name : {"N1", "N2", "N3"}) {
             QAction* item = action(name);
-            QCOMPARE(item->text(), QStringLiteral("----------"));
+            QVERIFY(item->isSeparator());
             item->trigger();
         }
         QCOMPARE(form().project().text(1), std::string("abc"));

@@ -96,6 +96,11 @@ class SendWindowTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!form().transferRunning(), timeoutMs);
     }
 
+    // Where the pin of COM 3 leads: the virtual badge's terminal.
+    QString com3Device() {
+        return QString::fromStdString(fs::read_symlink(program_ / "ports/COM3").string());
+    }
+
     QJsonObject onlySession() {
         QJsonArray sessions = varnel::testing::readReport(report_).value("sessions").toArray();
         return sessions.size() == 1 ? sessions.at(0).toObject() : QJsonObject();
@@ -123,6 +128,7 @@ class SendWindowTest : public QObject {
     void sendWritesTheImageOnTheChosenPort() {
         auto badge = startBadge({"--once"});
         QVERIFY(badge->started());
+        const QString device = com3Device();
         QTest::keyClicks(messageEdit(1), QStringLiteral("Hi ~H~S"));
         QTest::keyClicks(messageEdit(4), QStringLiteral("~O"));
         QCOMPARE(form().project().text(1), std::string("Hi ~H~S"));
@@ -136,7 +142,8 @@ class SendWindowTest : public QObject {
         progressBar()->removeEventFilter(&counter);
         QCOMPARE(badge->waitForExit(5000), 0);
         QVERIFY(prompt_.messages.empty());
-        QCOMPARE(form().statusPanel(0), QStringLiteral("Send Message:14"));
+        // It ends saying what went where.
+        QCOMPARE(form().statusPanel(0), QStringLiteral("2 messages sent to COM 3, ") + device);
         QCOMPARE(progressBar()->maximum(), 69 * (8 + 3));
         QCOMPARE(progressBar()->value(), 0);
         QCOMPARE(varnel::testing::iconImage(sendButton()), picture("s6g.dat"));
@@ -154,6 +161,12 @@ class SendWindowTest : public QObject {
                            expected.begin() + 0x0600));
         QVERIFY(std::equal(memory.begin() + 0x0E00, memory.begin() + 0x0EC0,
                            expected.begin() + 0x0E00));
+
+        // A new Send does not leave the last one's line standing, whatever it ends with.
+        comBox()->setCurrentIndex(4);
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
+        waitForTheTransfer();
+        QVERIFY(!form().statusPanel(0).contains(QStringLiteral("sent")));
     }
 
     void autoFindsTheBadgeAndShowsItsPort() {
@@ -162,9 +175,11 @@ class SendWindowTest : public QObject {
         // A probe that went unanswered on a busy machine (probe_retry.h) shows the "Warning !"
         // dialog; the Send is then tried again with a fresh badge.
         std::unique_ptr<BadgeProcess> badge;
+        QString device;
         for (int attempt = 1; attempt <= varnel::testing::kProbeAttempts; ++attempt) {
             badge = startBadge({"--once"});
             QVERIFY(badge->started());
+            device = com3Device();
             QObject thisAttempt;
             bool warned = false;
             varnel::testing::whenModal(&thisAttempt, [&warned](QWidget* modal) {
@@ -178,7 +193,7 @@ class SendWindowTest : public QObject {
             }
         }
         QCOMPARE(badge->waitForExit(5000), 0);
-        QCOMPARE(form().statusPanel(0), QStringLiteral("Send Message:2"));
+        QCOMPARE(form().statusPanel(0), QStringLiteral("1 message sent to COM 3, ") + device);
         QCOMPARE(form().statusPanel(1), QStringLiteral("COM:3"));
         QCOMPARE(form().statusPanel(2), QString());
         QCOMPARE(onlySession().value("letters").toString(), QStringLiteral("ABCDE"));
@@ -248,8 +263,15 @@ class SendWindowTest : public QObject {
         auto badge = startBadge({"--once"});
         QVERIFY(badge->started());
         comBox()->setCurrentIndex(0);
+        // It asks first; No writes nothing.
+        prompt_.answers = {false};
+        form().findChild<QPushButton*>(QStringLiteral("suiButton5"))->click();
+        QVERIFY(!form().transferRunning());
+        QCOMPARE(prompt_.questions,
+                 std::vector<std::string>{"Write the initial screen to the badge now?"});
         form().findChild<QPushButton*>(QStringLiteral("suiButton5"))->click();
         waitForTheTransfer();
+        QCOMPARE(prompt_.questions.size(), 2u);
         QCOMPARE(badge->waitForExit(5000), 0);
         QVERIFY(prompt_.messages.empty());
         QCOMPARE(varnel::testing::iconImage(sendButton()), picture("s6g.dat"));
@@ -277,7 +299,13 @@ class SendWindowTest : public QObject {
                  QStringLiteral("COM 4: switched off by ports/COM4"));
         QCOMPARE(comBox()->itemData(0, Qt::ToolTipRole).toString(),
                  QStringLiteral("AUTO: looks for the badge on\nCOM 3: %1").arg(target));
-        QCOMPARE(comBox()->itemText(3), QStringLiteral("COM 3"));
+        // Each number shows its device; one without any says so, and "AUTO" keeps its place.
+        QCOMPARE(comBox()->count(), 11);
+        QCOMPARE(comBox()->itemText(0), QStringLiteral("AUTO"));
+        QCOMPARE(comBox()->itemText(3), QStringLiteral("COM 3 — %1").arg(target));
+        QCOMPARE(comBox()->itemText(4), QStringLiteral("COM 4 — no device"));
+        QVERIFY(!comBox()->itemData(3, Qt::ForegroundRole).isValid());
+        QVERIFY(comBox()->itemData(4, Qt::ForegroundRole).isValid());
 
         // The hints follow the pins and devices as they are when the user opens the list.
         badge->stop();

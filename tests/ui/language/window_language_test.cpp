@@ -1,0 +1,410 @@
+// The window's language is the person's, the edition of the texts the document's: choosing one
+// leaves the other, a document brings its edition, and changing the edition of texts beyond
+// ASCII asks.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "codec/code_page_codec.h"
+#include "files/document_file.h"
+#include "language/window_language.h"
+#include "support/find_control.h"
+#include "support/recording_prompt.h"
+#include "support/when_modal.h"
+#include "varnel_windows.h"
+
+namespace {
+
+using varnel::Language;
+
+// The language byte of the parameter file for each language.
+constexpr char kLanguageBytes[] = {0x08, 0x04, 0x02, 0x01, 0x10, 0x20};
+
+// The letter a caption's "&" marks, lower case; nothing when it marks none.
+QChar mnemonic(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (caption[i + 1] == QLatin1Char('&')) {
+                ++i;
+                continue;
+            }
+            return caption[i + 1].toLower();
+        }
+    }
+    return QChar();
+}
+
+// The captions among `captions` whose letter another one takes too.
+QStringList sharedMnemonics(const QStringList& captions) {
+    QStringList shared;
+    QMap<QChar, QString> taken;
+    for (const QString& caption : captions) {
+        const QChar letter = mnemonic(caption);
+        if (letter.isNull()) {
+            continue;
+        }
+        if (taken.contains(letter)) {
+            shared << taken.value(letter) + QStringLiteral(" / ") + caption;
+        }
+        taken.insert(letter, caption);
+    }
+    return shared;
+}
+
+std::string inCodePage(Language edition, const QString& text) {
+    return varnel::CodePageCodec::forLanguage(edition).fromUtf8(text.toStdString()).value();
+}
+
+}  // namespace
+
+class WindowLanguageTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<VarnelWindows> windows_;
+    varnel::RecordingPrompt prompt_;
+
+    TForm1& form() { return windows_->form1; }
+    template <typename T>
+    T* find(const char* name, QObject* in = nullptr) {
+        return varnel::testing::findControl<T>(in != nullptr ? in : form().centralWidget(), name);
+    }
+    QComboBox* langBox() { return find<QComboBox>("LangBox"); }
+    QMenu* menu(const char* name) { return find<QMenu>(name, form().menuBar()); }
+    QAction* item(const char* name) { return find<QAction>(name, form().menuBar()); }
+    QLineEdit* edit(const char* name) { return find<QLineEdit>(name); }
+    Language shownEdition() { return varnel::languageOrFallback(langBox()->currentIndex()); }
+
+    QString path(const QString& name) const { return folder_->filePath(name); }
+    QByteArray setupBytes() {
+        QFile setup(path(QStringLiteral("setup.ini")));
+        return setup.open(QIODevice::ReadOnly) ? setup.readAll() : QByteArray();
+    }
+    void writeSetup(Language edition) {
+        QFile file(path(QStringLiteral("setup.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("  badge40      ", 15) +
+                   QByteArray(1, kLanguageBytes[varnel::languageIndex(edition)]) +
+                   QByteArray(4, '\0') + QByteArray("END"));
+    }
+    void start() {
+        windows_.reset();
+        prompt_ = varnel::RecordingPrompt();
+        windows_ = std::make_unique<VarnelWindows>(folder_->path().toStdString(), &prompt_);
+        form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    }
+    // A document of one text in an edition (none: a document as older programs wrote it).
+    std::string writeDocument(const QString& name, const QString& text,
+                              std::optional<Language> edition) {
+        varnel::BadgeProject project;
+        project.applyNewDefaults();
+        project.text(1) = inCodePage(edition.value_or(Language::English), text);
+        project.edition = edition;
+        const std::string file = path(name).toStdString();
+        verifyOk(varnel::saveDocFile(file, project));
+        return file;
+    }
+    static void verifyOk(const varnel::Error& e) { QVERIFY2(e.ok(), e.explanation.c_str()); }
+    // A user's pick in the "Windows Version" box.
+    void pickEdition(Language edition) {
+        langBox()->setCurrentIndex(varnel::languageIndex(edition));
+        emit langBox()->activated(varnel::languageIndex(edition));
+    }
+    void type(QLineEdit* target, const QString& text) {
+        QApplication::setActiveWindow(&form());
+        target->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(target, &commit);
+    }
+
+  private slots:
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        const QDir built(QStringLiteral(VARNEL_PROGRAM_DIR "/system16/_config"));
+        QVERIFY(QDir(folder_->path()).mkpath(QStringLiteral("system16/_config/texts")));
+        for (const QString& sub : {QString(), QStringLiteral("texts")}) {
+            const QDir from(built.filePath(sub));
+            for (const QString& name : from.entryList(QDir::Files)) {
+                QVERIFY(QFile::copy(from.filePath(name), path(QStringLiteral("system16/_config/") +
+                                                              sub + QLatin1Char('/') + name)));
+            }
+        }
+        for (const char* shipped : {"a1.dat", "a2.dat", "a4.dat", "a5.dat", "a6.dat"}) {
+            QVERIFY(QFile::copy(QStringLiteral(VARNEL_PROGRAM_DIR "/") + QLatin1String(shipped),
+                                path(QLatin1String(shipped))));
+        }
+    }
+    void cleanup() {
+        windows_.reset();
+        folder_.reset();
+    }
+
+    // The first start asks for the language on a map; the pick is the window's language.
+    void languageSelectorAtAFirstStart() {
+        QVERIFY(!QFile::exists(path(QStringLiteral("setup.ini"))));
+        QString titleWhilePicking;
+        QString nameAfterPick;
+        varnel::testing::whenModal(this, [&](QWidget* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Language Selector"));
+            QCOMPARE(dialog->size(), QSize(581, 347));
+            QCOMPARE(find<QLineEdit>("Edit1", dialog)->text(), QStringLiteral("ENGLISH"));
+            QCOMPARE(langBox()->currentIndex(), varnel::languageIndex(Language::English));
+            QVERIFY(find<QRadioButton>("suiRadioButton6", dialog)->isChecked());
+            QCOMPARE(find<QRadioButton>("suiRadioButton3", dialog)->pos(), QPoint(256, 120));
+            QTest::mouseClick(find<QRadioButton>("suiRadioButton3", dialog), Qt::LeftButton, {},
+                              QPoint(6, 6));
+            nameAfterPick = find<QLineEdit>("Edit1", dialog)->text();
+            titleWhilePicking = form().windowTitle();
+            QTest::mouseClick(find<QPushButton>("suiButton1", dialog), Qt::LeftButton);
+        });
+        start();
+        QCOMPARE(nameAfterPick, QStringLiteral("JAPANESE"));
+        QCOMPARE(titleWhilePicking, QStringLiteral("Badge[38400]"));  // nothing applied yet
+        QCOMPARE(langBox()->currentIndex(), varnel::languageIndex(Language::Japanese));
+        QCOMPARE(form().windowTitle(), QStringLiteral("LED バッジ [untitle.bge]"));
+        // The pick is the window's language and the edition of new documents alike.
+        QCOMPARE(setupBytes().at(15), kLanguageBytes[0]);
+        QCOMPARE(varnel::readWindowLanguage(
+                     varnel::SettingsFolder::portable(folder_->path().toStdString())),
+                 std::optional<Language>(Language::Japanese));
+        QCOMPARE(form().windowLanguage(), Language::Japanese);
+    }
+
+    // The Language menu names each language in its own script, changes the captions only, and
+    // the choice outlives the run; the parameter file keeps the edition of new documents.
+    void theWindowLanguageIsThePersonsAndOutlivesTheRun() {
+        writeSetup(Language::Japanese);
+        start();
+        // Nothing stored yet: the window speaks the edition's language, as it always did.
+        QCOMPARE(form().windowLanguage(), Language::Japanese);
+        QCOMPARE(menu("File1")->title(), QStringLiteral("ファイル(&F)"));
+        QStringList names;
+        for (QAction* language : menu("Language1")->actions()) {
+            names << language->text();
+        }
+        QCOMPARE(names, (QStringList{QStringLiteral("日本語"), QStringLiteral("한국어"),
+                                     QStringLiteral("简体中文"), QStringLiteral("繁體中文"),
+                                     QStringLiteral("English"), QStringLiteral("Русский")}));
+        QVERIFY(item("Language_jp")->isChecked());
+
+        item("Language_ru")->trigger();
+        QCOMPARE(form().windowLanguage(), Language::Russian);
+        QCOMPARE(menu("File1")->title(), QStringLiteral("&Файл"));
+        QCOMPARE(menu("Language1")->title(), QStringLiteral("&Язык"));
+        QVERIFY(item("Language_ru")->isChecked() && !item("Language_jp")->isChecked());
+        QCOMPARE(shownEdition(), Language::Japanese);
+        QCOMPARE(setupBytes().at(15), kLanguageBytes[0]);
+
+        start();
+        QCOMPARE(form().windowLanguage(), Language::Russian);
+        QCOMPARE(menu("File1")->title(), QStringLiteral("&Файл"));
+        QCOMPARE(shownEdition(), Language::Japanese);
+
+        // Changing the edition leaves the window's language alone.
+        pickEdition(Language::Korean);
+        QCOMPARE(form().windowLanguage(), Language::Russian);
+        QCOMPARE(menu("File1")->title(), QStringLiteral("&Файл"));
+        QCOMPARE(setupBytes().at(15), kLanguageBytes[1]);
+        QVERIFY(prompt_.messages.empty());
+    }
+
+    // A document records its edition: it opens in it under a window of another language, which
+    // stays in its own; a save writes the edition, and New goes back to the parameter file's.
+    void aDocumentBringsItsEditionIntoAWindowOfAnotherLanguage() {
+        writeSetup(Language::English);
+        start();
+        const QString japanese = QStringLiteral("こんにちは世界");
+        form().MyOpenDocFile(writeDocument(QStringLiteral("jp.bge"), japanese, Language::Japanese));
+        QCOMPARE(shownEdition(), Language::Japanese);
+        QCOMPARE(edit("Edit3")->text(), japanese);
+        QCOMPARE(form().windowLanguage(), Language::English);
+        QCOMPARE(menu("File1")->title(), QStringLiteral("&File"));
+        QVERIFY(form().windowTitle().startsWith(QStringLiteral("LED Badge")));
+        QVERIFY(prompt_.choiceQuestions.empty());
+        QVERIFY(!form().project().modified);
+        QCOMPARE(setupBytes().at(15), kLanguageBytes[4]);
+
+        const std::string copy = path(QStringLiteral("copy.bge")).toStdString();
+        form().setDocumentDialogs(nullptr, [copy](const std::string&) { return copy; });
+        form().SaveAs1Click();
+        varnel::BadgeProject read;
+        QCOMPARE(varnel::loadDocFile(copy, read, prompt_), varnel::DocumentLoad::Complete);
+        QCOMPARE(read.edition, std::optional<Language>(Language::Japanese));
+        QCOMPARE(read.text(1), inCodePage(Language::Japanese, japanese));
+
+        form().New1Click();
+        QCOMPARE(shownEdition(), Language::English);
+
+        // A document without the record opens in the edition the window holds.
+        pickEdition(Language::Russian);
+        form().MyOpenDocFile(
+            writeDocument(QStringLiteral("old.bge"), QStringLiteral("abc"), std::nullopt));
+        QCOMPARE(shownEdition(), Language::Russian);
+        QCOMPARE(edit("Edit3")->text(), QStringLiteral("abc"));
+    }
+
+    void changingTheEditionOfTextsBeyondAsciiAsks_data() {
+        QTest::addColumn<int>("answer");  // 0 Convert, 1 Keep Bytes, -1 Cancel
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("edition");  // what the box shows afterwards
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<QString>("dropped");
+        const QString text = QStringLiteral("日本 abc");
+        const auto jp = QByteArray::fromStdString(inCodePage(Language::Japanese, text));
+        const int ru = varnel::languageIndex(Language::Russian);
+        const int kr = varnel::languageIndex(Language::Korean);
+        const int ja = varnel::languageIndex(Language::Japanese);
+        QTest::newRow("cancel") << -1 << ru << ja << text << jp << false << QString();
+        QTest::newRow("keep bytes")
+            << 1 << ru << ru
+            << QString::fromStdU16String(varnel::CodePageCodec::forLanguage(Language::Russian)
+                                             .decodeLossless(jp.toStdString()))
+            << jp << true << QString();
+        QTest::newRow("convert, all there")
+            << 0 << kr << kr << text
+            << QByteArray::fromStdString(inCodePage(Language::Korean, text)) << true << QString();
+        QTest::newRow("convert, some dropped")
+            << 0 << ru << ru << QStringLiteral(" abc") << QByteArray(" abc") << true
+            << QStringLiteral("日 本");
+    }
+    void changingTheEditionOfTextsBeyondAsciiAsks() {
+        QFETCH(int, answer);
+        QFETCH(int, to);
+        QFETCH(int, edition);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, modified);
+        QFETCH(QString, dropped);
+        writeSetup(Language::English);
+        start();
+        form().MyOpenDocFile(writeDocument(QStringLiteral("jp.bge"), QStringLiteral("日本 abc"),
+                                           Language::Japanese));
+        prompt_.choices.push_back(answer);
+        pickEdition(varnel::languageOrFallback(to));
+
+        QCOMPARE(prompt_.choiceQuestions.size(), 1u);
+        QVERIFY(QString::fromStdString(prompt_.choiceQuestions[0])
+                    .contains(QStringLiteral("Japanese XP")));
+        QCOMPARE(prompt_.choiceAnswers[0], (std::vector<std::string>{"&Convert", "&Keep Bytes"}));
+        QCOMPARE(langBox()->currentIndex(), edition);
+        QCOMPARE(form().document().language(), varnel::languageOrFallback(edition));
+        QCOMPARE(edit("Edit3")->text(), shown);
+        QCOMPARE(QByteArray::fromStdString(form().project().text(1)), bytes);
+        QCOMPARE(form().project().modified, modified);
+        if (dropped.isEmpty()) {
+            QVERIFY2(prompt_.messages.empty(),
+                     prompt_.messages.empty() ? "" : prompt_.messages[0].c_str());
+        } else {
+            QCOMPARE(prompt_.messages.size(), 1u);
+            QVERIFY(QString::fromStdString(prompt_.messages[0]).endsWith(dropped));
+        }
+        // Undo takes the change back with its edition, redo brings both again.
+        if (answer != -1) {
+            const QByteArray before = QByteArray::fromStdString(
+                inCodePage(Language::Japanese, QStringLiteral("日本 abc")));
+            QVERIFY(form().document().undoStepName().contains(QStringLiteral("Windows Version")));
+            form().UndoClick();
+            QCOMPARE(shownEdition(), Language::Japanese);
+            QCOMPARE(edit("Edit3")->text(), QStringLiteral("日本 abc"));
+            QCOMPARE(QByteArray::fromStdString(form().project().text(1)), before);
+            QVERIFY(!form().project().modified);
+            form().RedoClick();
+            QCOMPARE(langBox()->currentIndex(), edition);
+            QCOMPARE(edit("Edit3")->text(), shown);
+            QCOMPARE(QByteArray::fromStdString(form().project().text(1)), bytes);
+        }
+        // What was chosen is what a save records.
+        if (answer != -1) {
+            const std::string saved = path(QStringLiteral("saved.bge")).toStdString();
+            form().setDocumentDialogs(nullptr, [saved](const std::string&) { return saved; });
+            form().SaveAs1Click();
+            QVERIFY(!form().project().modified);
+            varnel::BadgeProject read;
+            QCOMPARE(varnel::loadDocFile(saved, read, prompt_), varnel::DocumentLoad::Complete);
+            QCOMPARE(read.edition, std::optional<Language>(varnel::languageOrFallback(edition)));
+            QCOMPARE(QByteArray::fromStdString(read.text(1)), bytes);
+        }
+    }
+
+    // Alt and a letter reaches one menu of the bar and one item of a menu, in every language.
+    void mnemonicsAreUniqueInEveryMenuAndLanguage() {
+        writeSetup(Language::English);
+        start();
+        for (Language language : varnel::kAllLanguages) {
+            form().setWindowLanguage(language);
+            QStringList titles;
+            for (QAction* entry : form().menuBar()->actions()) {
+                if (entry->isVisible()) {
+                    titles << entry->text();
+                }
+                QStringList items;
+                if (QMenu* menu = entry->menu()) {
+                    for (QAction* item : menu->actions()) {
+                        if (item->isVisible() && !item->isSeparator()) {
+                            items << item->text();
+                        }
+                    }
+                }
+                const QStringList shared = sharedMnemonics(items);
+                QVERIFY2(shared.isEmpty(), qPrintable(entry->text() + QStringLiteral(": ") +
+                                                      shared.join(QStringLiteral(", "))));
+            }
+            const QStringList shared = sharedMnemonics(titles);
+            QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral(", "))));
+            QCOMPARE(titles.size(), 8);
+        }
+        // The choice is stored like any other.
+        start();
+        QCOMPARE(form().windowLanguage(), Language::Russian);
+    }
+
+    // Texts of plain ASCII read the same in every edition: nothing to ask, nothing modified.
+    void asciiTextsChangeTheirEditionWithoutAQuestion() {
+        writeSetup(Language::Japanese);
+        start();
+        type(edit("Edit3"), QStringLiteral("Hello"));
+        const std::string saved = path(QStringLiteral("hello.bge")).toStdString();
+        form().setDocumentDialogs(nullptr, [saved](const std::string&) { return saved; });
+        form().SaveAs1Click();
+        pickEdition(Language::Russian);
+        QVERIFY(prompt_.choiceQuestions.empty());
+        QCOMPARE(shownEdition(), Language::Russian);
+        QCOMPARE(edit("Edit3")->text(), QStringLiteral("Hello"));
+        QVERIFY(!form().project().modified);
+
+        // Undo goes back through the change, so the kana typed before it come back in the
+        // edition they were typed in.
+        form().New1Click();
+        pickEdition(Language::Japanese);
+        type(edit("Edit3"), QStringLiteral("かな"));
+        form().document().replaceText(1, u"", QStringLiteral("clear"));
+        pickEdition(Language::English);
+        QVERIFY(prompt_.choiceQuestions.empty());
+        form().UndoClick();
+        form().UndoClick();
+        QCOMPARE(shownEdition(), Language::Japanese);
+        QCOMPARE(edit("Edit3")->text(), QStringLiteral("かな"));
+    }
+};
+
+QTEST_MAIN(WindowLanguageTest)
+#include "window_language_test.moc"
