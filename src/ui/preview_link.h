@@ -32,6 +32,9 @@ class PreviewLink : public QObject {
     // Shows the preview window (creating it at its first use) and brings it to the front.
     void showPreview();
 
+    // The meter and the preview say again what they show, in the window's language now.
+    void languageChanged() { follow(); }
+
     CapacityMeter* meter() const { return meter_; }
     PreviewWindow* window() const { return window_; }
 

@@ -28,6 +28,7 @@
 #include "language/language_id.h"
 #include "language/ui_text_file.h"
 #include "language/window_language.h"
+#include "preview_link.h"
 #include "tform1.h"
 #include "tform4.h"
 #include "tform5.h"
@@ -186,6 +187,9 @@ void TForm1::ReplacePanel(int mode) {
     // The captions speak the person's language, whatever edition the texts are held in.
     const varnel::Language language = windowLanguage_;
     setWindowTextLanguage(programFolder_, language);
+    if (previewLink_ != nullptr) {
+        previewLink_->languageChanged();
+    }
     if (mode != 1) {
         refreshLanguageMenu();
     }

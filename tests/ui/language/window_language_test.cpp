@@ -19,6 +19,7 @@
 #include <QTest>
 #include <memory>
 
+#include "capacity_meter.h"
 #include "codec/code_page_codec.h"
 #include "files/document_file.h"
 #include "language/window_language.h"
@@ -185,6 +186,14 @@ class WindowLanguageTest : public QObject {
                      varnel::SettingsFolder::portable(folder_->path().toStdString())),
                  std::optional<Language>(Language::Japanese));
         QCOMPARE(form().windowLanguage(), Language::Japanese);
+        // The meter, measured while the selector was open, speaks the chosen language too.
+        auto* meter = form().findChild<CapacityMeter*>();
+        QVERIFY(meter != nullptr);
+        for (QLabel* label : meter->findChildren<QLabel*>()) {
+            QVERIFY2(!label->text().contains(QStringLiteral("Cells")) &&
+                         !label->text().contains(QStringLiteral("Message")),
+                     qPrintable(label->text()));
+        }
     }
 
     // The Language menu names each language in its own script, changes the captions only, and
