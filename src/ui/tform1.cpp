@@ -1,4 +1,5 @@
 #include "tform1.h"
+#include "window_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -227,6 +228,8 @@ void TForm1::FormShow() {
         SavePara();
     }
     restoreWindowPlace();
+    // Messages of the start (a damaged display font) already speak the person's language.
+    setWindowTextLanguage(programFolder_, windowLanguage_);
     LoadDisplayFont(true);
     BtnNewClick();
     UpdateActionGlyphs();

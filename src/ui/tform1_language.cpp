@@ -251,12 +251,13 @@ void TForm1::LoadDisplayFont(bool startupMode) {
     }
     if (!varnel::displayFontHeightFits(record->height)) {
         // A damaged file: the user learns which one, and the font gets a size it can have.
-        prompt_->message("The display font in " +
-                         varnel::displayFontReadPath(programFolder_, language).string() +
-                         " is damaged: its height " + std::to_string(record->height) +
-                         " is no size a font can have, so " +
-                         std::to_string(varnel::displayFontPixels(record->height)) +
-                         " pixels are used.");
+        prompt_->message(
+            windowText("font.damaged")
+                .arg(QString::fromStdString(
+                         varnel::displayFontReadPath(programFolder_, language).string()),
+                     QString::number(record->height),
+                     QString::number(varnel::displayFontPixels(record->height)))
+                .toStdString());
     }
     const QString face = QString::fromStdU16String(varnel::faceNameText(*record, language));
     const QFont font = fontFromRecord(*record, face);
@@ -306,8 +307,7 @@ void TForm1::suiButton4Click() {
         chosen.family().toStdU16String(), characterPixels(chosen, this), language);
     if (!record) {
         // The font applies for this run; a name the code page cannot hold is not stored.
-        prompt_->message("The font name \"" + chosen.family().toStdString() +
-                         "\" cannot be stored for this Windows version.");
+        prompt_->message(windowText("font.unstorable").arg(chosen.family()).toStdString());
         return;
     }
     const varnel::Error written = varnel::writeDisplayFontFile(programFolder_, language, *record);

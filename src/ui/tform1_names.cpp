@@ -30,11 +30,6 @@
 #include "tform1.h"
 #include "window_text.h"
 
-// The window's English texts are carried in a static library: registered by hand.
-static void initMainTexts() {
-    Q_INIT_RESOURCE(main_texts);
-}
-
 namespace {
 
 // A menu caption without its accelerator mark: "(&F)" and "&" go, "&&" stays one "&".
@@ -59,23 +54,9 @@ QString plainCaption(const QString& caption) {
     return out.trimmed();
 }
 
-// A text of main.txt in the window's language.  A program folder without the text files (a
-// bare copy) still shows the window's English texts, which the program carries itself.
+// A text of main.txt in the window's language.
 QString text(std::string_view key) {
-    const QString shown = windowText(key);
-    if (shown != QLatin1String(key.data(), static_cast<qsizetype>(key.size()))) {
-        return shown;
-    }
-    static const varnel::WindowTexts carried = [] {
-        varnel::WindowTexts texts;
-        initMainTexts();
-        QFile file(QStringLiteral(":/texts/main.txt"));
-        if (file.open(QIODevice::ReadOnly)) {
-            texts.add(file.readAll().toStdString(), "main.txt");
-        }
-        return texts;
-    }();
-    return QString::fromStdString(carried.text(key, varnel::Language::English));
+    return windowText(key);
 }
 
 QString numbered(std::string_view key, int slot) {

@@ -338,6 +338,28 @@ void TForm1::watchPortHints() {
     }
 }
 
+namespace {
+
+// What a port number stands for, in the window's language: its device and the pin that names
+// it, or why it has none.
+QString portHint(const varnel::PortMap& map, int port) {
+    const varnel::PortTarget t = map.target(port);
+    const QString name = QString::fromStdString(varnel::portCaption(port)) + QStringLiteral(": ");
+    const QString pin = QStringLiteral("ports/COM%1").arg(port);
+    const bool pinned = t.source == varnel::PortSource::Folder;
+    if (t.device) {
+        return name + QString::fromStdString(t.device->string()) +
+               (pinned ? QStringLiteral(" (") + pin + QLatin1Char(')') : QString());
+    }
+    if (pinned && t.pinIsFolder) {
+        return name + windowText("send.port.tip.folder").arg(pin);
+    }
+    return name + (pinned ? windowText("send.port.tip.off").arg(pin)
+                          : windowText("send.port.tip.nodevice"));
+}
+
+}  // namespace
+
 void TForm1::refreshPortHints() {
     watchPortHints();
     const varnel::PortMap map(programFolder_);
@@ -349,10 +371,10 @@ void TForm1::refreshPortHints() {
             present << QString::fromStdString(varnel::portCaption(port) + ": " + device->string());
         }
     }
-    const QString autoHint =
-        present.isEmpty()
-            ? QStringLiteral("AUTO: looks for the badge; no serial device is present")
-            : QStringLiteral("AUTO: looks for the badge on\n") + present.join(QLatin1Char('\n'));
+    const QString autoHint = present.isEmpty()
+                                 ? windowText("send.port.tip.auto.none")
+                                 : windowText("send.port.tip.auto") + QLatin1Char('\n') +
+                                       present.join(QLatin1Char('\n'));
     ComBox->setItemData(0, autoHint, Qt::ToolTipRole);
     // The items keep their places: 0 "AUTO", then the numbers 1 to 10, each with its device;
     // a number that stands for nothing now is marked so and greyed.
@@ -373,8 +395,7 @@ void TForm1::refreshPortHints() {
     // The open list is as wide as its longest item; the box keeps its place.
     ComBox->view()->setMinimumWidth(widest);
     for (int item = 1; item < ComBox->count(); ++item) {
-        ComBox->setItemData(item, QString::fromStdString(varnel::describePort(map, item)),
-                            Qt::ToolTipRole);
+        ComBox->setItemData(item, portHint(map, item), Qt::ToolTipRole);
     }
     ComBox->setToolTip(
         ComBox->itemData(std::max(ComBox->currentIndex(), 0), Qt::ToolTipRole).toString());

@@ -1,4 +1,5 @@
 #include "tform4.h"
+#include "window_text.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -55,7 +56,8 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
     scrollBar1_->setPageStep(2);
     connect(scrollBar1_, &QScrollBar::valueChanged, this, [this] { suitempScrollBar1Change(); });
 
-    auto* label = new QLabel(QStringLiteral("Address:"), this);
+    addressLabel_ = new QLabel(QStringLiteral("Address:"), this);
+    auto* label = addressLabel_;
     label->setObjectName(QStringLiteral("Label1"));
     label->setGeometry(168, 305, 54, 17);
 
@@ -118,6 +120,9 @@ void TForm4::Image1MouseDown(Qt::MouseButton, int x, int y) {
 }
 
 void TForm4::showEvent(QShowEvent* e) {
+    // In the window's language as it is now.
+    setWindowTitle(windowText("charset.title"));
+    addressLabel_->setText(windowText("charset.address"));
     QDialog::showEvent(e);
     DrawCharMap();
 }

@@ -31,6 +31,7 @@ class TForm4 : public QDialog {
 
   private:
     QLabel* image1_ = nullptr;
+    QLabel* addressLabel_ = nullptr;
     QScrollBar* scrollBar1_ = nullptr;
     QLineEdit* edit1_ = nullptr;
     varnel::Language language_ = varnel::Language::Japanese;

@@ -1,12 +1,19 @@
 #include "window_text.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <memory>
 
 #include "common/program_folder.h"
 #include "language/window_texts.h"
+
+// The texts are carried in a static library: their resources are registered by hand.
+static void initCarriedTexts() {
+    Q_INIT_RESOURCE(window_texts);
+}
 
 namespace {
 
@@ -78,6 +85,23 @@ void installToolkitTranslation(Loaded& state) {
     }
 }
 
+// The text files as the program carries them in itself.
+const varnel::WindowTexts& carriedTexts() {
+    static const varnel::WindowTexts carried = [] {
+        initCarriedTexts();
+        varnel::WindowTexts texts;
+        QDir folder(QStringLiteral(":/texts"));
+        for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly)) {
+                texts.add(file.readAll().toStdString(), name.toStdString());
+            }
+        }
+        return texts;
+    }();
+    return carried;
+}
+
 }  // namespace
 
 void setWindowTextLanguage(const std::filesystem::path& programFolder, varnel::Language language) {
@@ -104,5 +128,9 @@ QString windowText(std::string_view key) {
         state.folder = varnel::runningProgramFolder();
         state.texts = varnel::WindowTexts::read(state.folder);
     }
-    return QString::fromStdString(state.texts.text(key, state.language));
+    if (state.texts.has(key, state.language) || state.texts.has(key, varnel::Language::English)) {
+        return QString::fromStdString(state.texts.text(key, state.language));
+    }
+    // A program folder without the text files (a bare copy of the executables) still speaks.
+    return QString::fromStdString(carriedTexts().text(key, state.language));
 }

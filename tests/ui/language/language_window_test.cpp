@@ -288,14 +288,12 @@ class LanguageWindowTest : public QObject {
             }
             const std::string file = configPath(QStringLiteral("fontkr.dat")).toStdString();
             QCOMPARE(prompt_.messages.size(), std::size_t(1));
-            QVERIFY2(prompt_.messages[0].rfind("The display font in " + file +
-                                                   " is damaged: its "
-                                                   "height ",
-                                               0) == 0,
-                     prompt_.messages[0].c_str());
-            QVERIFY(prompt_.messages[0].find(" is no size a font can have, so " +
-                                             std::to_string(c.pixels) + " pixels are used.") !=
-                    std::string::npos);
+            // In the window's language (Korean here): the file, and the size used instead.
+            const QString message = QString::fromStdString(prompt_.messages[0]);
+            QVERIFY2(message.startsWith(QString::fromStdString(file) +
+                                        QStringLiteral(" 의 표시 글꼴이 손상")),
+                     qPrintable(message));
+            QVERIFY(message.contains(QStringLiteral("%1 픽셀").arg(c.pixels)));
         }
     }
 

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTest>
 
@@ -131,6 +132,17 @@ class ToolkitLanguageTest : public QObject {
         QTest::mouseClick(korean, Qt::LeftButton);
         QVERIFY(selector.findChild<QRadioButton*>(QStringLiteral("suiRadioButton2"))->isChecked());
         QCOMPARE(field->text(), QStringLiteral("KOREAN"));
+    }
+
+    // The program carries every text file in itself, so a bare copy of it still speaks.
+    void everyTextFileIsCarriedInTheProgram() {
+        setWindowTextLanguage(VARNEL_PROGRAM_DIR, varnel::Language::English);
+        windowText("no.such.text");  // reaches for the carried texts
+        const QStringList shipped =
+            QDir(QStringLiteral(VARNEL_SOURCE_DIR "/data/program/system16/_config/texts"))
+                .entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+        QVERIFY(!shipped.isEmpty());
+        QCOMPARE(QDir(QStringLiteral(":/texts")).entryList(QDir::Files, QDir::Name), shipped);
     }
 
     void cleanupTestCase() { setWindowTextLanguage(VARNEL_PROGRAM_DIR, varnel::Language::English); }
