@@ -255,9 +255,9 @@ namespace {
 // The question before a Send whose messages need glyph files that cannot be read.
 std::string missingGlyphFilesQuestion(const std::vector<varnel::GlyphFileProblem>& unreadable) {
     return std::string(varnel::kFontFileNotFound) + "\n" +
-           varnel::glyphFileProblemsText(unreadable) + "\n\nThe characters drawn from " +
-           (unreadable.size() == 1 ? "this file" : "these files") +
-           " would reach the badge as blank cells. Send all the same?";
+           varnel::glyphFileProblemsText(unreadable) + "\n\n" +
+           windowText(unreadable.size() == 1 ? "send.glyphs.blank.one" : "send.glyphs.blank.many")
+               .toStdString();
 }
 
 }  // namespace
