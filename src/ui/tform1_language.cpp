@@ -62,28 +62,6 @@ QString decoded(const CodePageCodec& codec, const std::string& bytes) {
     return QString::fromStdString(codec.toUtf8(bytes));
 }
 
-// A menu caption as a tool tip: without its accelerator mark, "(&1)" or "&1" alike.
-QString hintFromCaption(const QString& caption) {
-    QString out;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        const QChar c = caption[i];
-        if (c == QLatin1Char('(') && i + 3 < caption.size() && caption[i + 1] == QLatin1Char('&') &&
-            caption[i + 3] == QLatin1Char(')')) {
-            i += 3;
-            continue;
-        }
-        if (c == QLatin1Char('&')) {
-            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
-                out += c;
-                ++i;
-            }
-            continue;
-        }
-        out += c;
-    }
-    return out.trimmed();
-}
-
 void setCaption(QObject* target, const QString& text) {
     if (auto* menu = qobject_cast<QMenu*>(target)) {
         menu->setTitle(text);
@@ -234,7 +212,7 @@ void TForm1::ReplacePanel(int mode) {
         auto* action = MenuEnglish->findChild<QAction*>(latin(source.menuItem));
         if (tool != nullptr && action != nullptr) {
             // The button shows its action's hint.
-            const QString hint = hintFromCaption(action->text());
+            const QString hint = plainCaption(action->text());
             action->setToolTip(hint);
             action->setStatusTip(hint);
         }

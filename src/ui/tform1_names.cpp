@@ -32,28 +32,6 @@
 
 namespace {
 
-// A menu caption without its accelerator mark: "(&F)" and "&" go, "&&" stays one "&".
-QString plainCaption(const QString& caption) {
-    QString out;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        const QChar c = caption[i];
-        if (c == QLatin1Char('(') && i + 3 < caption.size() && caption[i + 1] == QLatin1Char('&') &&
-            caption[i + 3] == QLatin1Char(')')) {
-            i += 3;
-            continue;
-        }
-        if (c == QLatin1Char('&')) {
-            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
-                out += c;
-                ++i;
-            }
-            continue;
-        }
-        out += c;
-    }
-    return out.trimmed();
-}
-
 // A text of main.txt in the window's language.
 QString text(std::string_view key) {
     return windowText(key);

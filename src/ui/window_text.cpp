@@ -134,3 +134,24 @@ QString windowText(std::string_view key) {
     // A program folder without the text files (a bare copy of the executables) still speaks.
     return QString::fromStdString(carriedTexts().text(key, state.language));
 }
+
+QString plainCaption(const QString& caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const QChar c = caption[i];
+        if (c == QLatin1Char('(') && i + 3 < caption.size() && caption[i + 1] == QLatin1Char('&') &&
+            caption[i + 3] == QLatin1Char(')')) {
+            i += 3;
+            continue;
+        }
+        if (c == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+                out += c;
+                ++i;
+            }
+            continue;
+        }
+        out += c;
+    }
+    return out.trimmed();
+}

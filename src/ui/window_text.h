@@ -15,3 +15,7 @@ varnel::Language windowTextLanguage();
 // The text of `key` in the window's language (English where that language lacks it; the key
 // itself before any language is set or when no file has it).
 QString windowText(std::string_view key);
+
+// A menu caption as a tool tip or a name: without its accelerator mark, "(&F)" and "&" go, "&&"
+// stays one "&".
+QString plainCaption(const QString& caption);
