@@ -19,7 +19,6 @@
 #include <QTest>
 #include <memory>
 
-#include "capacity_meter.h"
 #include "codec/code_page_codec.h"
 #include "files/document_file.h"
 #include "language/window_language.h"
@@ -187,7 +186,7 @@ class WindowLanguageTest : public QObject {
                  std::optional<Language>(Language::Japanese));
         QCOMPARE(form().windowLanguage(), Language::Japanese);
         // The meter, measured while the selector was open, speaks the chosen language too.
-        auto* meter = form().findChild<CapacityMeter*>();
+        auto* meter = form().findChild<QWidget*>(QStringLiteral("CapacityMeter"));
         QVERIFY(meter != nullptr);
         for (QLabel* label : meter->findChildren<QLabel*>()) {
             QVERIFY2(!label->text().contains(QStringLiteral("Cells")) &&
