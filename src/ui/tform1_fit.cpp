@@ -23,14 +23,14 @@
 #include "resources/stored_pictures.h"
 #include "resources/toolbar_icons.h"
 #include "tform1.h"
+#include "tform1_rows.h"
 
 namespace {
 
-// The window's own layout: rows 24 pixels apart, the fields from x = 24, the columns right of
-// them (speed, action, byte count, on/off box) as wide as at the smallest width.
-constexpr int kRowTop = 22;
-constexpr int kRowPitch = 24;
-constexpr int kEditLeft = 24;
+using namespace tform1_rows;
+
+// The columns right of the fields (speed, action, byte count, on/off box) keep the width they
+// have at the smallest width.
 constexpr int kRightMargin = 6;
 constexpr int kCheckRoom = 26;
 constexpr int kCounterRoom = 32;
@@ -38,10 +38,6 @@ constexpr int kMeterWidth = 138;
 constexpr int kBandHeight = 100;
 // The per-user file of the window's size and band.
 constexpr const char* kPlaceFile = "window.ini";
-
-int rowTop(int slot) {
-    return kRowTop + (slot - 1) * kRowPitch;
-}
 
 // A control's width: its own at least, more when its text needs it.
 int widthFor(const QWidget* w, int least) {

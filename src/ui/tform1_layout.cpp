@@ -20,22 +20,16 @@
 #include "resources/stored_pictures.h"
 #include "resources/toolbar_icons.h"
 #include "tform1.h"
+#include "tform1_rows.h"
 
 namespace {
 
-// Positions inside the central area: slot rows are 24 pixels apart.
-constexpr int kRowTop = 22;
-constexpr int kRowPitch = 24;
-constexpr int kEditLeft = 24;
+using namespace tform1_rows;
 constexpr int kEditWidth = 473;
 constexpr int kSpeedLeft = 501;
 constexpr int kActionLeft = 525;
 constexpr int kCounterLeft = 551;
 constexpr int kCheckLeft = 588;
-
-int rowTop(int slot) {
-    return kRowTop + (slot - 1) * kRowPitch;
-}
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w = -1,
                   int h = 18) {
