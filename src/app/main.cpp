@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         return request.wrong ? 2 : 0;
     }
     QApplication::setApplicationName(QStringLiteral("Varnel"));
-    applyVarnelStyle(app);
+    applyVarnelStyle();
     try {
         VarnelWindows windows(varnel::runningProgramFolder());
         if (request.document) {

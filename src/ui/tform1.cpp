@@ -40,6 +40,8 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
     } else {
         prompt_ = prompt;
     }
+    // The controls are captioned from this program folder's texts from the start.
+    setWindowTextLanguage(programFolder_, windowTextLanguage());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Badge[38400]"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -85,11 +87,8 @@ TForm1::~TForm1() {
     disconnect(qApp, nullptr, this, nullptr);
 }
 
-void TForm1::setDialogs(TForm2* about, TForm3* warning, TForm4* charSet, TForm5* languageSelector) {
-    about_ = about;
-    warning_ = warning;
-    charSet_ = charSet;
-    languageSelector_ = languageSelector;
+void TForm1::setDialogs(Dialogs dialogs) {
+    dialogs_ = std::move(dialogs);
 }
 
 void TForm1::setStatusPanel(int panel, const QString& text) {
@@ -148,26 +147,18 @@ void TForm1::refreshTitle() {
 
 QIcon TForm1::buttonPicture(const std::string& fileName) {
     const std::filesystem::path path = settings_.readPath(fileName);
-    QFile file(QFile::decodeName(QByteArray::fromStdString(path.string())));
-    QPixmap pixmap;
-    QString reason;
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-    } else if (!pixmap.loadFromData(file.readAll(), "BMP")) {
-        reason = QStringLiteral("it is not a picture");
-    }
-    if (pixmap.isNull()) {
+    const varnel::ui::ButtonPictureFiles::Picture picture = buttonPictureFiles_.read(path);
+    if (picture.icon.isNull()) {
         // Once per file and run; the button goes on without its picture.  The pictures that
         // fail together (at start, all of them) are told in one box, once the window is up.
         if (unreadablePictures_.insert(fileName).second) {
             if (pictureReports_.empty()) {
                 QTimer::singleShot(0, this, [this] { reportUnreadablePictures(); });
             }
-            pictureReports_.push_back(path.string() + ": " + reason.toStdString());
+            pictureReports_.push_back(path.string() + ": " + picture.reason.toStdString());
         }
-        return QIcon();
     }
-    return varnel::ui::sharpIcon(pixmap);
+    return picture.icon;
 }
 
 void TForm1::reportUnreadablePictures() {
@@ -317,7 +308,7 @@ void TForm1::Preview1Click() {
 }
 
 void TForm1::About1Click() {
-    if (about_ != nullptr) {
-        about_->exec();
+    if (dialogs_.about) {
+        dialogs_.about()->exec();
     }
 }

@@ -25,6 +25,7 @@
 #include "link/link_user.h"
 #include "link/serial_port.h"
 #include "project/project_editor.h"
+#include "resources/button_picture_files.h"
 
 class QAction;
 class QCheckBox;
@@ -64,8 +65,14 @@ class TForm1 : public QMainWindow {
     explicit TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt = nullptr);
     ~TForm1() override;
 
-    // The dialogs the main window shows; created after it, in their fixed order.
-    void setDialogs(TForm2* about, TForm3* warning, TForm4* charSet, TForm5* languageSelector);
+    // The dialogs the main window shows, each made when it is first asked for.
+    struct Dialogs {
+        std::function<TForm2*()> about;
+        std::function<TForm3*()> warning;
+        std::function<TForm4*()> charSet;
+        std::function<TForm5*()> languageSelector;
+    };
+    void setDialogs(Dialogs dialogs);
 
     // What the window edits: the one document every view follows and every command changes.
     BadgeDocument& document() { return document_; }
@@ -341,6 +348,7 @@ class TForm1 : public QMainWindow {
     QString titlePrefix_;
     // The editor's own status-bar messages of the UI language (lines 60 to 64 of its texts).
     std::array<QString, varnel::kUiMessages.size()> statusMessages_;
+    varnel::ui::ButtonPictureFiles buttonPictureFiles_;
     std::set<std::string> unreadablePictures_;
     std::vector<std::string> pictureReports_;
 
@@ -361,10 +369,7 @@ class TForm1 : public QMainWindow {
     };
     std::unique_ptr<SendingState, SendingStateDeleter> sending_;
 
-    TForm2* about_ = nullptr;
-    TForm3* warning_ = nullptr;
-    TForm4* charSet_ = nullptr;
-    TForm5* languageSelector_ = nullptr;
+    Dialogs dialogs_;
 
     std::array<QLineEdit*, 6> edits_{};
     std::array<QToolButton*, 8> speedButtons_{};

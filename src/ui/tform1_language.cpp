@@ -46,20 +46,35 @@ constexpr const char* kDisplayFontTargets[] = {
     "suiButton1", "Button2",   "Button3",   "Label12", "suiEdit1",
 };
 
-// The code page a language's captions are read in: the one its display font's character set
-// names, else the language's own.
-const CodePageCodec& captionCodec(const std::filesystem::path& folder, varnel::Language language) {
-    std::optional<varnel::DisplayFont> font = varnel::readDisplayFontFile(folder, language);
-    return CodePageCodec::forCodePage(font ? varnel::codePageForCharSet(font->charSet, language)
-                                           : varnel::codePageOf(language));
-}
+// Reads a language's captions in their code page: the one its display font's character set
+// names, else the language's own.  The code page is only looked up for a caption beyond ASCII.
+class CaptionReader {
+  public:
+    CaptionReader(const std::filesystem::path& folder, varnel::Language language)
+        : folder_(folder), language_(language) {}
+
+    QString operator()(const std::string& bytes) {
+        if (varnel::isAsciiOnly(bytes)) {
+            return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        }
+        if (codec_ == nullptr) {
+            std::optional<varnel::DisplayFont> font =
+                varnel::readDisplayFontFile(folder_, language_);
+            codec_ = &CodePageCodec::forCodePage(
+                font ? varnel::codePageForCharSet(font->charSet, language_)
+                     : varnel::codePageOf(language_));
+        }
+        return QString::fromStdString(codec_->toUtf8(bytes));
+    }
+
+  private:
+    const std::filesystem::path& folder_;
+    varnel::Language language_;
+    const CodePageCodec* codec_ = nullptr;
+};
 
 QString latin(std::string_view s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QString decoded(const CodePageCodec& codec, const std::string& bytes) {
-    return QString::fromStdString(codec.toUtf8(bytes));
 }
 
 void setCaption(QObject* target, const QString& text) {
@@ -178,13 +193,13 @@ void TForm1::ReplacePanel(int mode) {
         prompt_->message(std::string(varnel::languageInfo(language).uiTextFile));
     }
     const UiTexts texts = read ? *read : varnel::builtInUiTexts();
-    const CodePageCodec& codec = captionCodec(programFolder_, language);
-    auto line = [&](int i) { return decoded(codec, texts[static_cast<std::size_t>(i)]); };
+    CaptionReader decoded(programFolder_, language);
+    auto line = [&](int i) { return decoded(texts[static_cast<std::size_t>(i)]); };
 
     for (varnel::UiMessage message : varnel::kUiMessages) {
         statusMessages_.at(static_cast<std::size_t>(message) -
                            static_cast<std::size_t>(varnel::UiMessage::TextLimit)) =
-            read ? decoded(codec, varnel::uiMessage(texts, message)) : QString();
+            read ? decoded(varnel::uiMessage(texts, message)) : QString();
     }
     stopButton_->setText(statusMessage(varnel::UiMessage::StopTransfer));
     applyEditTexts();
@@ -299,11 +314,12 @@ void TForm1::suiButton4Click() {
 }
 
 void TForm1::ToolButton7Click() {
-    if (charSet_ != nullptr) {
+    if (dialogs_.charSet) {
+        TForm4* charSet = dialogs_.charSet();
         QWidget* focused = focusWidget();
-        charSet_->setLanguage(currentLanguage());
-        if (charSet_->exec() == QDialog::Accepted) {
-            pickedCharacterCode_ = charSet_->pickedCode();
+        charSet->setLanguage(currentLanguage());
+        if (charSet->exec() == QDialog::Accepted) {
+            pickedCharacterCode_ = charSet->pickedCode();
         }
         // The pick goes to the edit that had the caret; the window manager may give the window
         // back its focus only later.
@@ -318,9 +334,10 @@ void TForm1::ToolButton7Click() {
 }
 
 void TForm1::showLanguageSelector() {
-    if (languageSelector_ != nullptr) {
-        languageSelector_->setLanguageBox(LangBox);
-        languageSelector_->exec();
+    if (dialogs_.languageSelector) {
+        TForm5* selector = dialogs_.languageSelector();
+        selector->setLanguageBox(LangBox);
+        selector->exec();
     }
     // The language chosen at the first start is the window's and the first edition of new
     // documents alike.

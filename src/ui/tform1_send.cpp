@@ -81,8 +81,8 @@ class TForm1::WindowLinkUser : public varnel::LinkUser {
     void setProgressMaximum(int maximum) override { form_.ProgressBar1->setMaximum(maximum); }
     void setProgressPosition(int position) override { form_.ProgressBar1->setValue(position); }
     void showNoBadgeWarning() override {
-        if (form_.warning_ != nullptr) {
-            form_.warning_->exec();
+        if (form_.dialogs_.warning) {
+            form_.dialogs_.warning()->exec();
         }
     }
     void setSendPicture(varnel::SendPicture picture) override {
@@ -342,8 +342,7 @@ namespace {
 
 // What a port number stands for, in the window's language: its device and the pin that names
 // it, or why it has none.
-QString portHint(const varnel::PortMap& map, int port) {
-    const varnel::PortTarget t = map.target(port);
+QString portHint(int port, const varnel::PortTarget& t) {
     const QString name = QString::fromStdString(varnel::portCaption(port)) + QStringLiteral(": ");
     const QString pin = QStringLiteral("ports/COM%1").arg(port);
     const bool pinned = t.source == varnel::PortSource::Folder;
@@ -382,7 +381,7 @@ void TForm1::refreshPortHints() {
     const std::string noDevice = windowText("send.port.none").toStdString();
     int widest = ComBox->width();
     const QFontMetrics metrics(ComBox->view()->font());
-    for (const varnel::PortListItem& entry : varnel::portListItems(map, noDevice)) {
+    for (const varnel::PortListItem& entry : varnel::portListItems(targets, noDevice)) {
         if (entry.port >= ComBox->count()) {
             continue;
         }
@@ -395,7 +394,8 @@ void TForm1::refreshPortHints() {
     // The open list is as wide as its longest item; the box keeps its place.
     ComBox->view()->setMinimumWidth(widest);
     for (int item = 1; item < ComBox->count(); ++item) {
-        ComBox->setItemData(item, portHint(map, item), Qt::ToolTipRole);
+        ComBox->setItemData(item, portHint(item, targets.at(static_cast<std::size_t>(item - 1))),
+                            Qt::ToolTipRole);
     }
     ComBox->setToolTip(
         ComBox->itemData(std::max(ComBox->currentIndex(), 0), Qt::ToolTipRole).toString());

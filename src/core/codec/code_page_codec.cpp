@@ -2,6 +2,7 @@
 
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <array>
 
 #include "codec/icu_converter.h"
@@ -39,6 +40,11 @@ void appendCode(std::string& out, std::uint16_t code) {
 }
 
 }  // namespace
+
+bool isAsciiOnly(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 int codePageOf(Language language) {
     return kLanguageCodePages[static_cast<std::size_t>(languageIndex(language))];

@@ -60,6 +60,11 @@ class CodePageCodec {
     std::unordered_map<char32_t, std::uint16_t> encode_;  // value < 0x100: one byte
 };
 
+// True when every byte is below 0x80.  Such bytes read as ASCII in all six code pages, so they
+// can be read without building a code page's tables (which takes milliseconds for the
+// double-byte ones).
+bool isAsciiOnly(std::string_view bytes);
+
 // The ANSI code page a language's texts are held in: 932, 949, 936, 950, 1252, 1251.
 int codePageOf(Language language);
 

@@ -75,6 +75,10 @@ std::optional<DisplayFont> displayFontFor(std::u16string_view faceName, int pixe
 }
 
 std::u16string faceNameText(const DisplayFont& font, Language language) {
+    // Read at every start: a code page's tables are only made for a name that needs them.
+    if (isAsciiOnly(font.faceName)) {
+        return std::u16string(font.faceName.begin(), font.faceName.end());
+    }
     return CodePageCodec::forCodePage(codePageForCharSet(font.charSet, language))
         .toUtf16(font.faceName);
 }

@@ -19,7 +19,11 @@ std::string portListLabel(int port, const PortTarget& target, std::string_view n
 }
 
 std::vector<PortListItem> portListItems(const PortMap& map, std::string_view noDevice) {
-    const auto targets = map.all();
+    return portListItems(map.all(), noDevice);
+}
+
+std::vector<PortListItem> portListItems(const std::array<PortTarget, kLastPortNumber>& targets,
+                                        std::string_view noDevice) {
     std::vector<PortListItem> items;
     for (int port = 1; port <= kPortListCount; ++port) {
         const PortTarget& target = targets[static_cast<std::size_t>(port - 1)];

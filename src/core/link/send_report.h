@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ std::string portListLabel(int port, const PortTarget& target,
 // The items "COM 1" to "COM 10" of the port list as the map stands now (the "AUTO" item before
 // them is the window's own).
 std::vector<PortListItem> portListItems(const PortMap& map,
+                                        std::string_view noDevice = kNoDeviceMark);
+// The same from what PortMap::all() gave, so one look at the devices serves several uses.
+std::vector<PortListItem> portListItems(const std::array<PortTarget, kLastPortNumber>& targets,
                                         std::string_view noDevice = kNoDeviceMark);
 
 // Where a Send went: "COM 8, /dev/ttyUSB0", or "COM 8" when the device is not known.

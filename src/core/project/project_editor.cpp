@@ -160,6 +160,11 @@ bool ProjectEditor::slotEnabled(int slot) const {
 }
 
 std::u16string ProjectEditor::slotText(int slot) const {
+    const std::string& bytes = project_.text(slot);
+    if (isAsciiOnly(bytes)) {
+        // The window shows every message at start, most of them empty.
+        return std::u16string(bytes.begin(), bytes.end());
+    }
     return CodePageCodec::forLanguage(language_).decodeLossless(project_.text(slot));
 }
 

@@ -1,15 +1,16 @@
 #include "resources/toolbar_icons.h"
 
-#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QStyle>
+#include <QSysInfo>
 #include <vector>
 
 namespace varnel::ui {
@@ -22,7 +23,76 @@ struct Drawing {
     bool bold = false;
     int rotate = 0;
     int pixelSize = 14;
+    // A picture drawn with lines instead of a character of the font.
+    void (*paint)(QPainter&) = nullptr;
 };
+
+// A sheet of paper with its top right corner folded.
+void paintNewPage(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath sheet;
+    sheet.moveTo(3.5, 1.5);
+    sheet.lineTo(9.5, 1.5);
+    sheet.lineTo(13.5, 5.5);
+    sheet.lineTo(13.5, 14.5);
+    sheet.lineTo(3.5, 14.5);
+    sheet.closeSubpath();
+    p.setPen(QPen(QColor(0x60, 0x68, 0x70), 1));
+    p.setBrush(Qt::white);
+    p.drawPath(sheet);
+    QPainterPath fold;
+    fold.moveTo(9.5, 1.5);
+    fold.lineTo(9.5, 5.5);
+    fold.lineTo(13.5, 5.5);
+    p.setBrush(QColor(0xD8, 0xDE, 0xE4));
+    p.drawPath(fold);
+}
+
+// A folder, open, its front flap tilted.
+void paintOpenFolder(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x8A, 0x62, 0x10), 1));
+    p.setBrush(QColor(0xE8, 0xC0, 0x58));
+    QPainterPath back;
+    back.moveTo(1.5, 13.5);
+    back.lineTo(1.5, 3.5);
+    back.lineTo(5.5, 3.5);
+    back.lineTo(6.5, 4.5);
+    back.lineTo(12.5, 4.5);
+    back.lineTo(12.5, 13.5);
+    back.closeSubpath();
+    p.drawPath(back);
+    p.setBrush(QColor(0xF8, 0xD8, 0x78));
+    QPainterPath front;
+    front.moveTo(1.5, 13.5);
+    front.lineTo(4.5, 7.5);
+    front.lineTo(15.0, 7.5);
+    front.lineTo(12.5, 13.5);
+    front.closeSubpath();
+    p.drawPath(front);
+}
+
+// A floppy disk: its shutter at the top, its label below.
+void paintFloppy(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x1C, 0x34, 0x60), 1));
+    p.setBrush(QColor(0x3D, 0x6F, 0xA8));
+    QPainterPath body;
+    body.moveTo(1.5, 1.5);
+    body.lineTo(12.5, 1.5);
+    body.lineTo(14.5, 3.5);
+    body.lineTo(14.5, 14.5);
+    body.lineTo(1.5, 14.5);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xC8, 0xD0, 0xD8));
+    p.drawRect(QRectF(4, 2, 7, 4));
+    p.setBrush(QColor(0x1C, 0x34, 0x60));
+    p.drawRect(QRectF(8, 2.5, 2, 3));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3.5, 8.5, 9, 5.5));
+}
 
 struct NamedDrawing {
     QString name;
@@ -32,6 +102,9 @@ struct NamedDrawing {
 // In a fixed order: the cached strip holds the pictures in this order.
 const std::vector<NamedDrawing>& drawings() {
     static const std::vector<NamedDrawing> table = {
+        {QStringLiteral("BtnNew"), {QString(), QColor(), false, 0, 14, paintNewPage}},
+        {QStringLiteral("BtnOpen"), {QString(), QColor(), false, 0, 14, paintOpenFolder}},
+        {QStringLiteral("BtnSave"), {QString(), QColor(), false, 0, 14, paintFloppy}},
         {QStringLiteral("PicStar"), {QStringLiteral("\u2605"), QColor(0xD0, 0x90, 0x00)}},
         {QStringLiteral("BtnHeart"), {QStringLiteral("\u2665"), QColor(0xD0, 0x20, 0x30)}},
         {QStringLiteral("BtnLeft"), {QStringLiteral("\u2190"), QColor(0x20, 0x40, 0x90), true}},
@@ -61,6 +134,10 @@ void draw(QImage& strip, int at, const Drawing& d, bool fontMark) {
     QPainter p(&strip);
     p.translate(16 * at, 0);
     p.setClipRect(0, 0, 16, 16);
+    if (d.paint != nullptr) {
+        d.paint(p);
+        return;
+    }
     p.setRenderHint(QPainter::TextAntialiasing);
     if (fontMark) {
         // The font-set buttons: a small "F" beside the set's number.
@@ -84,48 +161,54 @@ void draw(QImage& strip, int at, const Drawing& d, bool fontMark) {
 }
 
 // Where the drawn pictures are kept between runs: drawing them looks up a font for each symbol,
-// which costs more at start than reading one small picture.  The name changes with whatever
-// changes the drawing.
+// which costs more at start than reading one small file.  Kept as the picture's own pixels, so
+// reading them back needs no picture decoder.  The name changes with whatever changes the
+// drawing or the layout of the pixels.
 QString stripCachePath() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (folder.isEmpty()) {
         return QString();
     }
-    return folder + QStringLiteral("/varnel/toolbar-icons-1-") + QString::fromLatin1(qVersion()) +
-           QStringLiteral(".png");
+    return folder + QStringLiteral("/varnel/toolbar-icons-2-") + QString::fromLatin1(qVersion()) +
+           (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QStringLiteral("-le.argb32")
+                                                          : QStringLiteral("-be.argb32"));
 }
 
-// All drawn pictures side by side, 16 pixels apart: read from the cache, else drawn and kept.
 const QImage& strip() {
-    static const QImage pictures = [] {
-        const int width = 16 * static_cast<int>(drawings().size());
-        const QString cached = stripCachePath();
-        if (!cached.isEmpty()) {
-            QImage read(cached);
-            if (read.size() == QSize(width, 16)) {
-                return read.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            }
-        }
-        QImage drawn(width, 16, QImage::Format_ARGB32_Premultiplied);
-        drawn.fill(Qt::transparent);
-        for (std::size_t i = 0; i < drawings().size(); ++i) {
-            const NamedDrawing& named = drawings()[i];
-            draw(drawn, static_cast<int>(i), named.drawing,
-                 named.name.startsWith(QLatin1String("ToolFont")));
-        }
-        if (!cached.isEmpty() && QDir().mkpath(QFileInfo(cached).path())) {
-            // Written whole or not at all; a cache that cannot be written is drawn next time.
-            QSaveFile file(cached);
-            if (file.open(QIODevice::WriteOnly) && drawn.save(&file, "PNG")) {
-                file.commit();
-            }
-        }
-        return drawn;
-    }();
+    static const QImage pictures = toolBarPictures(stripCachePath());
     return pictures;
 }
 
 }  // namespace
+
+QImage toolBarPictures(const QString& cachePath) {
+    const int width = 16 * static_cast<int>(drawings().size());
+    QImage kept(width, 16, QImage::Format_ARGB32_Premultiplied);
+    const auto bytes = static_cast<qint64>(kept.sizeInBytes());
+    if (!cachePath.isEmpty()) {
+        QFile file(cachePath);
+        if (file.open(QIODevice::ReadOnly) && file.size() == bytes &&
+            file.read(reinterpret_cast<char*>(kept.bits()), bytes) == bytes) {
+            return kept;
+        }
+    }
+    QImage drawn(width, 16, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    for (std::size_t i = 0; i < drawings().size(); ++i) {
+        const NamedDrawing& named = drawings()[i];
+        draw(drawn, static_cast<int>(i), named.drawing,
+             named.name.startsWith(QLatin1String("ToolFont")));
+    }
+    if (!cachePath.isEmpty() && QDir().mkpath(QFileInfo(cachePath).path())) {
+        // Written whole or not at all; a cache that cannot be written is drawn next time.
+        QSaveFile file(cachePath);
+        if (file.open(QIODevice::WriteOnly) &&
+            file.write(reinterpret_cast<const char*>(drawn.constBits()), bytes) == bytes) {
+            file.commit();
+        }
+    }
+    return drawn;
+}
 
 QIcon sharpIcon(const QPixmap& picture) {
     QIcon icon(picture);
@@ -137,16 +220,6 @@ QIcon sharpIcon(const QPixmap& picture) {
 }
 
 QIcon toolBarIcon(const QString& buttonName) {
-    QStyle* style = QApplication::style();
-    if (buttonName == QLatin1String("BtnNew")) {
-        return style->standardIcon(QStyle::SP_FileIcon);
-    }
-    if (buttonName == QLatin1String("BtnOpen")) {
-        return style->standardIcon(QStyle::SP_DirOpenIcon);
-    }
-    if (buttonName == QLatin1String("BtnSave")) {
-        return style->standardIcon(QStyle::SP_DialogSaveButton);
-    }
     for (std::size_t i = 0; i < drawings().size(); ++i) {
         if (drawings()[i].name == buttonName) {
             return sharpIcon(QPixmap::fromImage(strip().copy(16 * static_cast<int>(i), 0, 16, 16)));

@@ -1,12 +1,19 @@
 // How much the editor's start costs beyond Qt's own: the time from starting the process to the
 // first paint of its main window, and the memory it holds then, against a bare QWidget of the
 // same size started from the same program.  Each is started several times, in turn; the medians
-// and their ratios are printed.
+// and their ratios are printed.  A third window, the bare one with a single line of text, shows
+// what drawing any text at all adds (the font database, the fonts, the text shaper), which no
+// window with captions can do without.
 //
 //   bench_startup [RUNS] [LANGUAGE-INDEX 0..5]      (QT_QPA_PLATFORM as the environment says)
+//
+// To look closer at one start (under perf or heaptrack, say):
+//   bench_startup --prepare FOLDER [LANGUAGE-INDEX]   makes a program folder to start in
+//   bench_startup --child editor FOLDER               starts the editor there to its first paint
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -60,18 +67,21 @@ class FirstPaint : public QObject {
     bool seen_ = false;
 };
 
-int runChild(int argc, char** argv, bool editor, const char* folder) {
+int runChild(int argc, char** argv, const std::string& kind, const char* folder) {
     QApplication app(argc, argv);
     FirstPaint watcher;
-    if (!editor) {
+    if (kind != "editor") {
         QWidget bare;
         bare.setFixedSize(TForm1::kWidth, TForm1::kCompactHeight);
+        if (kind == "text") {
+            (new QLabel(QStringLiteral("Messages"), &bare))->move(10, 10);
+        }
         bare.installEventFilter(&watcher);
         bare.show();
         return QApplication::exec();
     }
     QApplication::setApplicationName(QStringLiteral("Varnel"));
-    applyVarnelStyle(app);
+    applyVarnelStyle();
     VarnelWindows windows{fs::path(folder)};
     windows.form1.installEventFilter(&watcher);
     windows.form1.show();
@@ -133,8 +143,12 @@ void prepareFolder(const fs::path& folder, int languageIndex) {
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--child") {
-        const bool editor = std::string(argv[2]) == "editor";
-        return runChild(argc, argv, editor, argc >= 4 ? argv[3] : "");
+        return runChild(argc, argv, argv[2], argc >= 4 ? argv[3] : "");
+    }
+    if (argc >= 3 && std::string(argv[1]) == "--prepare") {
+        fs::create_directories(argv[2]);
+        prepareFolder(argv[2], argc >= 4 ? std::clamp(std::atoi(argv[3]), 0, 5) : 4);
+        return 0;
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -145,13 +159,16 @@ int main(int argc, char** argv) {
     prepareFolder(folder.path().toStdString(), languageIndex);
     const QString self = QString::fromLocal8Bit(fs::canonical("/proc/self/exe").c_str());
 
-    std::vector<double> bareMs, editorMs, bareKiB, editorKiB;
+    std::vector<double> bareMs, editorMs, bareKiB, editorKiB, textMs, textKiB;
     runOnce(self, {QStringLiteral("--child"), QStringLiteral("bare")});  // warms the caches
     runOnce(self, {QStringLiteral("--child"), QStringLiteral("editor"), folder.path()});
     for (int i = 0; i < runs; ++i) {
         const Sample bare = runOnce(self, {QStringLiteral("--child"), QStringLiteral("bare")});
         const Sample editor =
             runOnce(self, {QStringLiteral("--child"), QStringLiteral("editor"), folder.path()});
+        const Sample text = runOnce(self, {QStringLiteral("--child"), QStringLiteral("text")});
+        textMs.push_back(text.ms);
+        textKiB.push_back(static_cast<double>(text.kib));
         bareMs.push_back(bare.ms);
         editorMs.push_back(editor.ms);
         bareKiB.push_back(static_cast<double>(bare.kib));
@@ -166,5 +183,8 @@ int main(int argc, char** argv) {
     std::printf("  editor        %8.1f ms  %8.0f KiB\n", median(editorMs), median(editorKiB));
     std::printf("  ratio         %8.2f     %8.2f      (goal: at most 1.25 and 1.20)\n", timeRatio,
                 memoryRatio);
+    std::printf("  one text line %8.1f ms  %8.0f KiB   ratio %.2f and %.2f\n", median(textMs),
+                median(textKiB), median(textMs) / median(bareMs),
+                median(textKiB) / median(bareKiB));
     return 0;
 }

@@ -155,6 +155,11 @@ TEST(CodePage, AsciiIsItselfEverywhere) {
                 << languageIndex(language) << " " << int(c);
         }
     }
+    // What may be read without a code page's tables: below 0x80 only.
+    EXPECT_TRUE(isAsciiOnly(""));
+    EXPECT_TRUE(isAsciiOnly(std::string("\0~\x7F", 3)));
+    EXPECT_FALSE(isAsciiOnly("abc\x80"));
+    EXPECT_FALSE(isAsciiOnly("\xFF"));
 }
 
 TEST(CodePage, DuplicateMappingsKeepTheirBytes) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "codec/code_page_codec.h"
 #include "language/language_id.h"
 #include "support/temp_folder.h"
 
@@ -113,6 +114,19 @@ TEST(DisplayFont, FaceNameIsReadInTheCodePageOfItsCharacterSet) {
     // A character set outside the six reads in the language's code page.
     const DisplayFont greek{"\xCF\xF0", -12, 161};
     EXPECT_EQ(faceNameText(greek, Language::Russian), u"Пр");
+}
+
+TEST(DisplayFont, AsciiNameReadsAsEveryCodePageReadsIt) {
+    // An ASCII name is read without the code page's tables; it must read as they would.
+    std::string ascii;
+    for (int b = 1; b < 0x80; ++b) {
+        ascii.push_back(static_cast<char>(b));
+    }
+    for (Language language : kAllLanguages) {
+        const DisplayFont font{ascii, -12, 0};
+        EXPECT_EQ(faceNameText(font, language), CodePageCodec::forLanguage(language).toUtf16(ascii))
+            << codePageOf(language);
+    }
 }
 
 TEST(DisplayFont, RecordCutAtEveryPlaceKeepsWhatWasRead) {

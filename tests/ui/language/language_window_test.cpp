@@ -399,7 +399,7 @@ class LanguageWindowTest : public QObject {
         startIn(varnel::Language::Chinese);
         QApplication::setActiveWindow(&form());
         edit("Edit3")->setFocus();
-        auto& map = windows_->form4;
+        auto& map = windows_->form4();
         QString address;
         whenModal([&](QWidget* dialog) {
             QCOMPARE(dialog, static_cast<QWidget*>(&map));
