@@ -13,6 +13,8 @@
 #include <QSysInfo>
 #include <vector>
 
+#include "resources/sharp_icon_engine.h"
+
 namespace varnel::ui {
 
 namespace {
@@ -211,12 +213,7 @@ QImage toolBarPictures(const QString& cachePath) {
 }
 
 QIcon sharpIcon(const QPixmap& picture) {
-    QIcon icon(picture);
-    for (int scale : {2, 3}) {
-        icon.addPixmap(
-            picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    }
-    return icon;
+    return QIcon(new SharpIconEngine(picture));
 }
 
 QIcon toolBarIcon(const QString& buttonName) {
