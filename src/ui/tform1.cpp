@@ -1,4 +1,5 @@
 #include "tform1.h"
+#include "rows/message_rows.h"
 #include "window_text.h"
 
 #include <QAction>
@@ -66,9 +67,9 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
     buildStatusBar();
     watchPictureDoubleClicks();
 
-    previewLink_ =
-        new PreviewLink(document_, edits_, findChild<QToolButton*>(QStringLiteral("ToolButton11")),
-                        central, meterPlace(), programFolder_);
+    previewLink_ = new PreviewLink(document_, rows_->edits(),
+                                   findChild<QToolButton*>(QStringLiteral("ToolButton11")), central,
+                                   meterPlace(), programFolder_);
     followDocument();
     buildValueMenus();
     central->installEventFilter(this);
@@ -111,25 +112,6 @@ QString TForm1::statusMessage(varnel::UiMessage message, const QString& arg) con
         text = QString::fromUtf8(builtIn.data(), static_cast<qsizetype>(builtIn.size()));
     }
     return arg.isNull() ? text : text.replace(QStringLiteral("%1"), arg);
-}
-
-QLineEdit* TForm1::messageEdit(int slot) const {
-    return edits_.at(static_cast<std::size_t>(slot - 1));
-}
-QToolButton* TForm1::speedButton(int slot) const {
-    return speedButtons_.at(static_cast<std::size_t>(slot - 1));
-}
-QToolButton* TForm1::actionButton(int slot) const {
-    return actionButtons_.at(static_cast<std::size_t>(slot - 1));
-}
-QCheckBox* TForm1::enableCheckBox(int slot) const {
-    return checkBoxes_.at(static_cast<std::size_t>(slot - 1));
-}
-QLabel* TForm1::counterLabel(int slot) const {
-    return counters_.at(static_cast<std::size_t>(slot - 1));
-}
-QLabel* TForm1::pictureImage(int slot) const {
-    return pictureImages_.at(static_cast<std::size_t>(slot - 7));
 }
 
 void TForm1::setTitlePrefix(const QString& prefix) {
@@ -226,7 +208,7 @@ void TForm1::FormShow() {
     UpdateActionGlyphs();
     UpdateSpeedGlyphs();
     ReplacePanel(0);
-    edits_[0]->setFocus();
+    rows_->edit(1)->setFocus();
     ReadHistory();
     watchPortHints();
     // Once the window is on the screen, so the question has it behind it.

@@ -42,6 +42,7 @@ class QPushButton;
 class QShortcut;
 class QToolBar;
 class QToolButton;
+class MessageRows;
 class PreviewLink;
 class StudioWindow;
 class TForm2;
@@ -258,7 +259,6 @@ class TForm1 : public QMainWindow {
 
     // --- showing the project (tform1_slots.cpp, tform1_pictures.cpp) ------------------------
     void insertSymbol(std::string_view toolButtonName);
-    void showSlotText(int slot);
     void showSlotSettings(int slot);
     void showEditRefusal(const varnel::ProjectEditor::TextEdit& result);
     void showWholeProject();
@@ -315,14 +315,6 @@ class TForm1 : public QMainWindow {
     void setTitlePrefix(const QString& prefix);
     void refreshTitle();
 
-    // Controls, by slot (1..8) where they belong to one.
-    QLineEdit* messageEdit(int slot) const;  // slots 1..6
-    QToolButton* speedButton(int slot) const;
-    QToolButton* actionButton(int slot) const;
-    QCheckBox* enableCheckBox(int slot) const;
-    QLabel* counterLabel(int slot) const;
-    QLabel* pictureImage(int slot) const;  // slots 7, 8: Image3, Image4
-
     std::filesystem::path programFolder_;
     // Where the files the user changes live: beside the program or in the user's own folder.
     varnel::SettingsFolder settings_;
@@ -341,9 +333,8 @@ class TForm1 : public QMainWindow {
     bool historyLocked_ = false;
     // The edit the field reports next is a Cut or a Paste, a step of its own.
     bool editIsCommand_ = false;
-    // Where the caret of each message field (and, last, the run-sequence field) stood before
-    // the keystroke that is being taken.
-    std::array<int, 7> caretBefore_{};
+    // Where the caret of the run-sequence field stood before the keystroke being taken.
+    int runSequenceCaretBefore_ = 0;
     unsigned int pickedCharacterCode_ = 0;
     QString titlePrefix_;
     // The editor's own status-bar messages of the UI language (lines 60 to 64 of its texts).
@@ -371,12 +362,8 @@ class TForm1 : public QMainWindow {
 
     Dialogs dialogs_;
 
-    std::array<QLineEdit*, 6> edits_{};
-    std::array<QToolButton*, 8> speedButtons_{};
-    std::array<QToolButton*, 8> actionButtons_{};
-    std::array<QCheckBox*, 8> checkBoxes_{};
-    std::array<QLabel*, 8> counters_{};
-    std::array<QLabel*, 2> pictureImages_{};
+    // The eight message rows, a view of the document of their own.
+    MessageRows* rows_ = nullptr;
     std::array<QLabel*, 3> statusPanels_{};
     std::array<QAction*, 4> recentItems_{};  // I01, I11, I21, I31
     QMenu* editMenu_ = nullptr;
@@ -441,14 +428,11 @@ class TForm1 : public QMainWindow {
 
     QScrollArea* centralScroll_ = nullptr;
     QWidget* central_ = nullptr;
-    QLabel* bytesHeader_ = nullptr;
-    QLabel* onHeader_ = nullptr;
-    std::array<QLabel*, 2> picturePlaceholders_{};
     bool expanded_ = false;
     int focusedRow_ = 1;
 
-    // --- issue 22, window side: the person's language apart from the document's edition, the
-    // send status, the File menu and the dialogs' folders (tform1_language.cpp,
+    // --- the person's language apart from the document's edition, the send status, the File
+    // menu and the dialogs' folders (tform1_language.cpp,
     // tform1_edition.cpp, tform1_documents.cpp, tform1_send.cpp, tform1_menus.cpp) ------------
   public:
     // The language of the window (menus, labels, messages): the person's own, stored in the

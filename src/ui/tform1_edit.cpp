@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "rows/message_rows.h"
 #include "tform1.h"
 #include "window_text.h"
 
@@ -123,7 +124,7 @@ void TForm1::restorePlace(const std::optional<BadgeDocument::Place>& place) {
         case varnel::EditKind::InputChars:
         case varnel::EditKind::Named:
             if (place->slot >= 1 && place->slot <= varnel::kTextSlotCount) {
-                field = messageEdit(place->slot);
+                field = rows_->edit(place->slot);
             }
             break;
         case varnel::EditKind::RunSequence:

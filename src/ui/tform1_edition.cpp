@@ -8,6 +8,7 @@
 
 #include "preview_texts.h"
 #include "project/edition_change.h"
+#include "rows/message_rows.h"
 #include "tform1.h"
 #include "window_text.h"
 
@@ -31,7 +32,7 @@ void TForm1::followDocumentEdition() {
     editionChangePending_ = false;
     LoadDisplayFont(false);
     for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
-        showSlotText(slot);
+        rows_->showText(slot);
     }
 }
 
@@ -47,7 +48,7 @@ void TForm1::LangBoxChange() {
     SavePara();
     LoadDisplayFont(false);
     for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
-        showSlotText(slot);
+        rows_->showText(slot);
     }
 }
 

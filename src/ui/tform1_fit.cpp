@@ -22,12 +22,13 @@
 
 #include "resources/stored_pictures.h"
 #include "resources/toolbar_icons.h"
+#include "rows/message_rows.h"
+#include "rows/row_places.h"
 #include "tform1.h"
-#include "tform1_rows.h"
 
 namespace {
 
-using namespace tform1_rows;
+using namespace row_places;
 
 // The columns right of the fields (speed, action, byte count, on/off box) keep the width they
 // have at the smallest width.
@@ -85,7 +86,7 @@ int TForm1::frameHeight() const {
 
 QSize TForm1::centralMinimumSize() const {
     // The fields keep their width; the columns and the bands below grow with their texts.
-    const Columns at0 = columnsFor(0, bytesHeader_, onHeader_);
+    const Columns at0 = columnsFor(0, rows_->bytesHeader(), rows_->onHeader());
     int width = kLeastEditWidth - at0.editWidth;
 
     // Run sequence, image editor and meter on one line.
@@ -131,11 +132,11 @@ void TForm1::applyMinimumSize() {
 }
 
 void TForm1::relayout() {
-    if (central_ == nullptr || bytesHeader_ == nullptr) {
+    if (central_ == nullptr || rows_->bytesHeader() == nullptr) {
         return;
     }
     const int width = central_->width();
-    const Columns c = columnsFor(width, bytesHeader_, onHeader_);
+    const Columns c = columnsFor(width, rows_->bytesHeader(), rows_->onHeader());
 
     // Headers: the specified label of the speed and action columns ends over the action column.
     auto* msg = child<QLabel>(central_, "MSG1");
@@ -143,13 +144,13 @@ void TForm1::relayout() {
     auto* label8 = child<QLabel>(central_, "Label8");
     const int label8Width = widthFor(label8, 0);
     label8->setGeometry(c.actionLeft + 22 - label8Width, 2, label8Width, 18);
-    bytesHeader_->setGeometry(c.counterLeft - 2, 2, c.counterRoom + 5, 18);
-    onHeader_->setGeometry(c.checkLeft, 2, c.checkRoom, 18);
+    rows_->bytesHeader()->setGeometry(c.counterLeft - 2, 2, c.counterRoom + 5, 18);
+    rows_->onHeader()->setGeometry(c.checkLeft, 2, c.checkRoom, 18);
 
     for (int slot = 1; slot <= 8; ++slot) {
         const int y = rowTop(slot);
         if (slot <= 6) {
-            messageEdit(slot)->setGeometry(kEditLeft, y, c.editWidth, 22);
+            rows_->edit(slot)->setGeometry(kEditLeft, y, c.editWidth, 22);
         } else {
             auto* load = child<QPushButton>(central_, slot == 7 ? "Button2" : "Button3");
             auto* del = child<QPushButton>(central_, slot == 7 ? "suiButton3" : "suiButton2");
@@ -158,15 +159,14 @@ void TForm1::relayout() {
             const int panelWidth = c.editWidth - loadWidth - delWidth - 8;
             auto* panel = child<QFrame>(central_, slot == 7 ? "Panel7" : "Panel8");
             panel->setGeometry(kEditLeft, y + 1, panelWidth, 20);
-            picturePlaceholders_.at(static_cast<std::size_t>(slot - 7))
-                ->setGeometry(2, 1, panelWidth - 4, 18);
+            rows_->placeholder(slot)->setGeometry(2, 1, panelWidth - 4, 18);
             load->setGeometry(kEditLeft + panelWidth + 4, y, loadWidth, 22);
             del->setGeometry(kEditLeft + panelWidth + 8 + loadWidth, y, delWidth, 22);
         }
-        speedButton(slot)->move(c.speedLeft, y);
-        actionButton(slot)->move(c.actionLeft, y);
-        counterLabel(slot)->setGeometry(c.counterLeft, y + 2, c.counterRoom, 18);
-        enableCheckBox(slot)->move(c.checkLeft + (c.checkRoom - kCheckRoom) / 2, y + 2);
+        rows_->speedButton(slot)->move(c.speedLeft, y);
+        rows_->actionButton(slot)->move(c.actionLeft, y);
+        rows_->counter(slot)->setGeometry(c.counterLeft, y + 2, c.counterRoom, 18);
+        rows_->enableBox(slot)->move(c.checkLeft + (c.checkRoom - kCheckRoom) / 2, y + 2);
     }
 
     // The run sequence, the image editor and the meter.

@@ -29,6 +29,7 @@
 #include "language/ui_text_file.h"
 #include "language/window_language.h"
 #include "preview_link.h"
+#include "rows/message_rows.h"
 #include "tform1.h"
 #include "tform4.h"
 #include "tform5.h"
@@ -288,7 +289,7 @@ void TForm1::suiButton4Click() {
         dialog->setObjectName(QStringLiteral("FontDialog1"));
     }
     // It opens on the font the message fields show now.
-    dialog->setCurrentFont(edits_[0]->font());
+    dialog->setCurrentFont(rows_->edit(1)->font());
     if (dialog->exec() != QDialog::Accepted) {
         return;
     }

@@ -14,45 +14,19 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include "captioned_controls.h"
 #include "common/port_names.h"
 #include "language/language_id.h"
 #include "resources/button_art.h"
 #include "resources/stored_pictures.h"
 #include "resources/toolbar_icons.h"
+#include "rows/message_rows.h"
+#include "rows/row_places.h"
 #include "tform1.h"
-#include "tform1_rows.h"
 
-namespace {
-
-using namespace tform1_rows;
-constexpr int kEditWidth = 473;
-constexpr int kSpeedLeft = 501;
-constexpr int kActionLeft = 525;
-constexpr int kCounterLeft = 551;
-constexpr int kCheckLeft = 588;
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w = -1,
-                  int h = 18) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    if (w < 0) {
-        w = label->sizeHint().width() + 4;
-    }
-    label->setGeometry(x, y, w, h);
-    return label;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
-                        int h = 22) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(x, y, w, h);
-    button->setFocusPolicy(Qt::TabFocus);
-    button->setAutoDefault(true);  // Enter presses the focused button, as Space does
-    return button;
-}
-
-}  // namespace
+using namespace row_places;
+using varnel::ui::makeButton;
+using varnel::ui::makeLabel;
 
 QRect TForm1::meterPlace() {
     // Right of the image-editor button, under no other control.
@@ -60,113 +34,26 @@ QRect TForm1::meterPlace() {
 }
 
 void TForm1::buildSlotRows(QWidget* central) {
-    makeLabel(central, "MSG1", QStringLiteral("MSG1"), kEditLeft, 2, 200);
-    makeLabel(central, "Label8", QStringLiteral("Speed Action"), kSpeedLeft - 4, 2, 90);
-    // Headers of the byte counts and the on/off boxes; their texts come with the window's
-    // language (tform1_names.cpp).
-    bytesHeader_ = makeLabel(central, "BytesHeader", QStringLiteral("Bytes"), kCounterLeft, 2, 32);
-    bytesHeader_->setAlignment(Qt::AlignCenter);
-    onHeader_ = makeLabel(central, "OnHeader", QStringLiteral("On"), kCheckLeft, 2, 26);
-    onHeader_->setAlignment(Qt::AlignCenter);
-
-    static const char* editNames[] = {"Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"};
-    static const char* speedNames[] = {"SpeedButton1",  "SpeedButton2", "SpeedButton3",
-                                       "SpeedButton4",  "SpeedButton5", "SpeedButton11",
-                                       "SpeedButton13", "SpeedButton15"};
-    static const char* actionNames[] = {"SpeedButton6",  "SpeedButton7",  "SpeedButton8",
-                                        "SpeedButton9",  "SpeedButton10", "SpeedButton12",
-                                        "SpeedButton14", "SpeedButton16"};
-    static const char* counterNames[] = {"Label13", "Label14", "Label15", "Label16",
-                                         "Label17", "Label18", "Label19", "Label20"};
-
-    for (int slot = 1; slot <= 8; ++slot) {
-        const int y = rowTop(slot);
-        const auto i = static_cast<std::size_t>(slot - 1);
-        auto* number = makeLabel(central, "", QString::number(slot), 8, y + 2, 14);
-        number->setObjectName(QStringLiteral("RowLabel%1").arg(slot));
-        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-        if (slot <= 6) {
-            auto* edit = new QLineEdit(central);
-            edit->setObjectName(QString::fromLatin1(editNames[i]));
-            edit->setGeometry(kEditLeft, y, kEditWidth, 22);
-            // A document can bring up to 255 bytes, which must show whole; what is typed is
-            // held to 250 bytes by the project's rules.
-            edit->setMaxLength(255);
-            edits_[i] = edit;
-            keepFieldHistoryOut(edit);
-            connect(edit, &QLineEdit::cursorPositionChanged, this,
-                    [this, i](int, int now) { caretBefore_[i] = now; });
-            connect(edit, &QLineEdit::textEdited, this, [this, slot] { suitempEditChange(slot); });
-        } else {
-            auto* panel = new QFrame(central);
-            panel->setObjectName(slot == 7 ? QStringLiteral("Panel7") : QStringLiteral("Panel8"));
-            panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            panel->setGeometry(kEditLeft, y + 1, 353, 20);
-            panel->setEnabled(false);  // does not react to the mouse
-            auto* image = new QLabel(panel);
-            image->setObjectName(slot == 7 ? QStringLiteral("Image3") : QStringLiteral("Image4"));
-            image->setGeometry(2, 2, 0, 16);
-            pictureImages_[i - 6] = image;
-            // An empty picture slot says what it is for.
-            auto* placeholder = new QLabel(panel);
-            placeholder->setObjectName(slot == 7 ? QStringLiteral("Placeholder7")
-                                                 : QStringLiteral("Placeholder8"));
-            placeholder->setGeometry(2, 1, 349, 18);
-            placeholder->setIndent(4);
-            picturePlaceholders_[i - 6] = placeholder;
-
-            auto* load =
-                makeButton(central, slot == 7 ? "Button2" : "Button3",
-                           slot == 7 ? QStringLiteral("Button2") : QStringLiteral("Button3"),
-                           kEditLeft + 357, y, 58);
-            auto* del = makeButton(central, slot == 7 ? "suiButton3" : "suiButton2",
-                                   QStringLiteral("Del"), kEditLeft + 419, y, 54);
-            if (slot == 7) {
-                connect(load, &QPushButton::clicked, this, [this] { suitempButton2Click(); });
-                connect(del, &QPushButton::clicked, this, [this] { suiButton3Click(); });
-            } else {
-                connect(load, &QPushButton::clicked, this, [this] { suitempButton3Click(); });
-                connect(del, &QPushButton::clicked, this, [this] { suiButton2Click(); });
-            }
+    rows_ = new MessageRows(central, document_);
+    for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
+        if (slot <= varnel::kTextSlotCount) {
+            keepFieldHistoryOut(rows_->edit(slot));
         }
-
-        auto* speed = new QToolButton(central);
-        speed->setObjectName(QString::fromLatin1(speedNames[i]));
-        speed->setGeometry(kSpeedLeft, y, 22, 22);
-        speed->setIconSize(QSize(16, 16));
-        speed->setFocusPolicy(Qt::TabFocus);
-        speedButtons_[i] = speed;
-        speed->installEventFilter(this);
-        speed->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(speed, &QWidget::customContextMenuRequested, this,
-                [this, slot] { showValueMenu(slot, true); });
-        connect(speed, &QToolButton::clicked, this, [this, slot] { SpeedButtonClick(slot); });
-
-        auto* action = new QToolButton(central);
-        action->setObjectName(QString::fromLatin1(actionNames[i]));
-        action->setGeometry(kActionLeft, y, 22, 22);
-        action->setIconSize(QSize(16, 16));
-        action->setFocusPolicy(Qt::TabFocus);
-        actionButtons_[i] = action;
-        action->installEventFilter(this);
-        action->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(action, &QWidget::customContextMenuRequested, this,
-                [this, slot] { showValueMenu(slot, false); });
-        connect(action, &QToolButton::clicked, this, [this, slot] { ActionButtonClick(slot); });
-
-        auto* counter =
-            makeLabel(central, counterNames[i], QStringLiteral("0"), kCounterLeft, y + 2, 32);
-        counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        counters_[i] = counter;
-
-        auto* check = new QCheckBox(central);
-        check->setObjectName(QStringLiteral("suiCheckBox%1").arg(slot));
-        check->setGeometry(kCheckLeft, y + 2, 20, 18);
-        check->setChecked(true);
-        checkBoxes_[i] = check;
-        connect(check, &QCheckBox::clicked, this, [this, slot] { suiCheckBoxClick(slot); });
+        // Their lists of speeds and actions open from the keyboard too.
+        rows_->speedButton(slot)->installEventFilter(this);
+        rows_->actionButton(slot)->installEventFilter(this);
     }
+    connect(rows_, &MessageRows::textEdited, this, [this](int slot) { suitempEditChange(slot); });
+    connect(rows_, &MessageRows::speedClicked, this, [this](int slot) { SpeedButtonClick(slot); });
+    connect(rows_, &MessageRows::actionClicked, this,
+            [this](int slot) { ActionButtonClick(slot); });
+    connect(rows_, &MessageRows::enableClicked, this, [this](int slot) { suiCheckBoxClick(slot); });
+    connect(rows_, &MessageRows::valueListRequested, this,
+            [this](int slot, bool speed) { showValueMenu(slot, speed); });
+    connect(rows_, &MessageRows::loadClicked, this,
+            [this](int slot) { slot == 7 ? suitempButton2Click() : suitempButton3Click(); });
+    connect(rows_, &MessageRows::deleteClicked, this,
+            [this](int slot) { slot == 7 ? suiButton3Click() : suiButton2Click(); });
 }
 
 void TForm1::buildLowerBands(QWidget* central) {
@@ -193,7 +80,7 @@ void TForm1::buildLowerBands(QWidget* central) {
     EditRunSeq->installEventFilter(this);
     keepFieldHistoryOut(EditRunSeq);
     connect(EditRunSeq, &QLineEdit::cursorPositionChanged, this,
-            [this](int, int now) { caretBefore_[6] = now; });
+            [this](int, int now) { runSequenceCaretBefore_ = now; });
     connect(EditRunSeq, &QLineEdit::textEdited, this, [this] { suitempEditRunSeqChange(); });
 
     auto* imageEditor =

@@ -27,6 +27,7 @@
 #include "language/language_id.h"
 #include "language/window_texts.h"
 #include "project/slot_rules.h"
+#include "rows/message_rows.h"
 #include "tform1.h"
 #include "window_text.h"
 
@@ -101,12 +102,12 @@ void TForm1::applyWindowTexts() {
     LangBox->setAccessibleName(language->title().trimmed());
 
     // Column headers and empty picture slots.
-    bytesHeader_->setText(text("main.header.bytes"));
-    bytesHeader_->setToolTip(text("main.header.bytes.hint"));
-    onHeader_->setText(text("main.header.on"));
-    onHeader_->setToolTip(text("main.header.on.hint"));
-    for (QLabel* placeholder : picturePlaceholders_) {
-        placeholder->setText(text("main.picture.empty"));
+    rows_->bytesHeader()->setText(text("main.header.bytes"));
+    rows_->bytesHeader()->setToolTip(text("main.header.bytes.hint"));
+    rows_->onHeader()->setText(text("main.header.on"));
+    rows_->onHeader()->setToolTip(text("main.header.on.hint"));
+    for (int slot = varnel::kTextSlotCount + 1; slot <= varnel::kSlotCount; ++slot) {
+        rows_->placeholder(slot)->setText(text("main.picture.empty"));
     }
 
     // The tool bar: each button's hint, which is also what a screen reader says of it.  The
@@ -129,18 +130,18 @@ void TForm1::applyWindowTexts() {
     // The rows and the bands below them.
     for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
         if (slot <= varnel::kTextSlotCount) {
-            messageEdit(slot)->setAccessibleName(numbered("main.a11y.message", slot));
+            rows_->edit(slot)->setAccessibleName(numbered("main.a11y.message", slot));
         } else {
             const bool seven = slot == 7;
             button(seven ? "Button2" : "Button3")
                 ->setAccessibleName(numbered("main.a11y.load", slot));
             button(seven ? "suiButton3" : "suiButton2")
                 ->setAccessibleName(numbered("main.a11y.delete", slot));
-            pictureImage(slot)->parentWidget()->setAccessibleName(
+            rows_->picture(slot)->parentWidget()->setAccessibleName(
                 numbered("main.a11y.picture", slot));
         }
-        enableCheckBox(slot)->setAccessibleName(numbered("main.a11y.on", slot));
-        counterLabel(slot)->setAccessibleDescription(numbered("main.a11y.bytes", slot));
+        rows_->enableBox(slot)->setAccessibleName(numbered("main.a11y.on", slot));
+        rows_->counter(slot)->setAccessibleDescription(numbered("main.a11y.bytes", slot));
     }
     ComBox->setAccessibleName(text("main.a11y.port"));
     if (const QString automatic = windowText("send.port.auto");
@@ -158,11 +159,13 @@ void TForm1::applyWindowTexts() {
 void TForm1::showSlotValueNames(int slot) {
     const QString speed = speedName(project().speed(slot));
     const QString action = actionName(project().action(slot));
-    speedButton(slot)->setToolTip(text("main.speed.tip").replace(QStringLiteral("%1"), speed));
-    actionButton(slot)->setToolTip(text("main.action.tip").replace(QStringLiteral("%1"), action));
-    speedButton(slot)->setAccessibleName(
+    rows_->speedButton(slot)->setToolTip(
+        text("main.speed.tip").replace(QStringLiteral("%1"), speed));
+    rows_->actionButton(slot)->setToolTip(
+        text("main.action.tip").replace(QStringLiteral("%1"), action));
+    rows_->speedButton(slot)->setAccessibleName(
         numbered("main.a11y.speed", slot).replace(QStringLiteral("%2"), speed));
-    actionButton(slot)->setAccessibleName(
+    rows_->actionButton(slot)->setAccessibleName(
         numbered("main.a11y.action", slot).replace(QStringLiteral("%2"), action));
 }
 
@@ -219,11 +222,12 @@ void TForm1::buildValueMenus() {
             return;
         }
         for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
-            const bool inRow = now == speedButton(slot) || now == actionButton(slot) ||
-                               now == enableCheckBox(slot) ||
-                               (slot <= varnel::kTextSlotCount && now == messageEdit(slot)) ||
-                               (slot > varnel::kTextSlotCount && now->parentWidget() == central_ &&
-                                now->geometry().top() == speedButton(slot)->geometry().top());
+            const bool inRow =
+                now == rows_->speedButton(slot) || now == rows_->actionButton(slot) ||
+                now == rows_->enableBox(slot) ||
+                (slot <= varnel::kTextSlotCount && now == rows_->edit(slot)) ||
+                (slot > varnel::kTextSlotCount && now->parentWidget() == central_ &&
+                 now->geometry().top() == rows_->speedButton(slot)->geometry().top());
             if (inRow) {
                 focusedRow_ = slot;
                 return;
@@ -233,7 +237,7 @@ void TForm1::buildValueMenus() {
 }
 
 void TForm1::showValueMenu(int slot, bool speed) {
-    QToolButton* owner = speed ? speedButton(slot) : actionButton(slot);
+    QToolButton* owner = speed ? rows_->speedButton(slot) : rows_->actionButton(slot);
     focusedRow_ = slot;
     QMenu list(owner);
     list.setObjectName(speed ? QStringLiteral("SpeedList") : QStringLiteral("ActionList"));
@@ -262,8 +266,8 @@ void TForm1::showValueMenu(int slot, bool speed) {
 
 bool TForm1::filterValueButtonEvent(QObject* watched, QEvent* e) {
     for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
-        const bool speed = watched == speedButton(slot);
-        if (!speed && watched != actionButton(slot)) {
+        const bool speed = watched == rows_->speedButton(slot);
+        if (!speed && watched != rows_->actionButton(slot)) {
             continue;
         }
         if (!static_cast<QWidget*>(watched)->isEnabled()) {

@@ -2,10 +2,7 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <QImage>
 #include <QLabel>
-#include <QPalette>
-#include <QPixmap>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -13,6 +10,7 @@
 
 #include "imageio/picture_file.h"
 #include "picture/picture_tools.h"
+#include "rows/message_rows.h"
 #include "tform1.h"
 #include "window_text.h"
 
@@ -20,18 +18,6 @@ namespace {
 
 // How long the status bar says what became of a loaded picture.
 constexpr int kPictureNoteMilliseconds = 20000;
-
-// The slot picture as the panel shows it: W x 16 in the picture's own colours.
-QImage panelImage(const varnel::SlotPicture& picture) {
-    QImage image(picture.width(), 16, QImage::Format_RGB32);
-    for (int y = 0; y < 16; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            line[x] = 0xFF000000u | picture.rgbAt(x, y);
-        }
-    }
-    return image;
-}
 
 }  // namespace
 
@@ -104,24 +90,6 @@ void TForm1::ToolButton2Click() {
 }
 
 void TForm1::showSlotPicture(int slot) {
-    const varnel::SlotPicture& picture = project().picture(slot);
-    const bool holds = project().holdsPicture(slot);
-    QLabel* image = pictureImage(slot);
-    // The panel around the picture is disabled, and a disabled label would grey a pixmap; the
-    // picture is therefore the label's background, the same in every state.
-    QPalette palette = image->palette();
-    if (holds && picture.width() > 0) {
-        palette.setBrush(QPalette::All, QPalette::Window,
-                         QBrush(QPixmap::fromImage(panelImage(picture))));
-        image->resize(picture.width(), 16);
-    } else {
-        palette.setBrush(QPalette::All, QPalette::Window, QBrush(Qt::white));
-        image->resize(0, 16);
-    }
-    image->clear();
-    picturePlaceholders_.at(static_cast<std::size_t>(slot - 7))->setVisible(!holds);
-    image->setAutoFillBackground(true);
-    image->setPalette(palette);
-    counterLabel(slot)->setText(QString::number(document_.counter(slot)));
+    rows_->showPicture(slot);
     followInStudio(slot);
 }

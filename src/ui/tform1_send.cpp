@@ -32,6 +32,7 @@
 #include "link/send_report.h"
 #include "link/termios_serial_ports.h"
 #include "project/symbol_codes.h"
+#include "rows/message_rows.h"
 #include "tform1.h"
 #include "tform3.h"
 #include "transfer_runner.h"
@@ -238,11 +239,11 @@ void TForm1::lockForTransfer(bool locked) {
     }
     for (int slot = 1; slot <= 8; ++slot) {
         if (slot <= 6) {
-            messageEdit(slot)->setEnabled(!locked);
+            rows_->edit(slot)->setEnabled(!locked);
         }
-        speedButton(slot)->setEnabled(!locked);
-        actionButton(slot)->setEnabled(!locked);
-        enableCheckBox(slot)->setEnabled(!locked);
+        rows_->speedButton(slot)->setEnabled(!locked);
+        rows_->actionButton(slot)->setEnabled(!locked);
+        rows_->enableBox(slot)->setEnabled(!locked);
     }
     if (!locked) {
         stopButton_->setVisible(false);

@@ -11,6 +11,7 @@
 #include "language/ui_text_file.h"
 #include "project/slot_rules.h"
 #include "project/symbol_codes.h"
+#include "rows/message_rows.h"
 #include "tform1.h"
 
 void TForm1::SpeedButtonClick(int slot) {
@@ -22,28 +23,28 @@ void TForm1::ActionButtonClick(int slot) {
 }
 
 void TForm1::suiCheckBoxClick(int slot) {
-    document_.setSlotEnabled(slot, enableCheckBox(slot)->isChecked());
+    document_.setSlotEnabled(slot, rows_->enableBox(slot)->isChecked());
 }
 
 void TForm1::tickEnableBoxes() {
     for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
-        enableCheckBox(slot)->setChecked(document_.slotEnabled(slot));
+        rows_->showEnabled(slot);
     }
 }
 
 void TForm1::followDocument() {
     connect(&document_, &BadgeDocument::textChanged, this, [this](int slot) {
         if (slot != fieldBeingTyped_) {
-            showSlotText(slot);
+            rows_->showText(slot);
         }
-        counterLabel(slot)->setText(QString::number(document_.counter(slot)));
+        rows_->showCounter(slot);
     });
     connect(&document_, &BadgeDocument::slotSettingsChanged, this,
             [this](int slot) { showSlotSettings(slot); });
     connect(&document_, &BadgeDocument::pictureChanged, this,
             [this](int slot) { showSlotPicture(slot); });
     connect(&document_, &BadgeDocument::enabledChanged, this,
-            [this](int slot) { enableCheckBox(slot)->setChecked(document_.slotEnabled(slot)); });
+            [this](int slot) { rows_->showEnabled(slot); });
     connect(&document_, &BadgeDocument::runSequenceChanged, this, [this] {
         if (fieldBeingTyped_ == 9) {
             return;
@@ -69,11 +70,11 @@ void TForm1::showSlotSettings(int slot) {
     // A value outside the table has no picture: the button keeps the one it had.
     const std::uint8_t speed = project().speed(slot);
     if (auto file = varnel::speedPictureFile(speed)) {
-        speedButton(slot)->setIcon(buttonPicture(*file));
+        rows_->speedButton(slot)->setIcon(buttonPicture(*file));
     }
     const std::uint8_t action = project().action(slot);
     if (auto file = varnel::actionPictureFile(action)) {
-        actionButton(slot)->setIcon(buttonPicture(*file));
+        rows_->actionButton(slot)->setIcon(buttonPicture(*file));
     }
     // The tool tips and what a screen reader says name the values.
     showSlotValueNames(slot);
@@ -91,14 +92,13 @@ void TForm1::UpdateActionGlyphs() {
 
 // The user typed, pasted, cut or deleted in a message edit.
 void TForm1::suitempEditChange(int slot) {
-    QLineEdit* edit = messageEdit(slot);
+    QLineEdit* edit = rows_->edit(slot);
     fieldBeingTyped_ = slot;
     if (editIsCommand_) {
         document_.endTyping();
     }
     const varnel::ProjectEditor::TextEdit result = document_.typeText(
-        slot, edit->text().toStdU16String(),
-        static_cast<std::size_t>(caretBefore_.at(static_cast<std::size_t>(slot - 1))));
+        slot, edit->text().toStdU16String(), static_cast<std::size_t>(rows_->caretBefore(slot)));
     if (editIsCommand_) {
         // A cut or a paste is a step of its own.
         editIsCommand_ = false;
@@ -110,7 +110,7 @@ void TForm1::suitempEditChange(int slot) {
         QSignalBlocker block(edit);
         edit->setText(shown);
         edit->setCursorPosition(static_cast<int>(result.caret));
-        caretBefore_.at(static_cast<std::size_t>(slot - 1)) = edit->cursorPosition();
+        rows_->setCaretBefore(slot, edit->cursorPosition());
     }
     showEditRefusal(result);
 }
@@ -142,8 +142,9 @@ void TForm1::showEditRefusal(const varnel::ProjectEditor::TextEdit& result) {
 
 void TForm1::suitempEditRunSeqChange() {
     fieldBeingTyped_ = 9;
-    const std::string shown = document_.typeRunSequence(EditRunSeq->text().toLatin1().toStdString(),
-                                                        static_cast<std::size_t>(caretBefore_[6]));
+    const std::string shown =
+        document_.typeRunSequence(EditRunSeq->text().toLatin1().toStdString(),
+                                  static_cast<std::size_t>(runSequenceCaretBefore_));
     fieldBeingTyped_ = 0;
     const QString text = QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size()));
     if (text != EditRunSeq->text()) {
@@ -164,16 +165,9 @@ void TForm1::suitempEditRunSeqExit() {
     }
 }
 
-void TForm1::showSlotText(int slot) {
-    QSignalBlocker block(messageEdit(slot));
-    messageEdit(slot)->setText(QString::fromStdU16String(document_.slotText(slot)));
-    caretBefore_.at(static_cast<std::size_t>(slot - 1)) = messageEdit(slot)->cursorPosition();
-    counterLabel(slot)->setText(QString::number(document_.counter(slot)));
-}
-
 void TForm1::showWholeProject() {
     for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
-        showSlotText(slot);
+        rows_->showText(slot);
     }
     {
         const std::string& run = project().runSequence;
@@ -189,7 +183,7 @@ void TForm1::showWholeProject() {
 
 void TForm1::InsertChar(const std::string& code, varnel::EditKind kind) {
     for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
-        QLineEdit* edit = messageEdit(slot);
+        QLineEdit* edit = rows_->edit(slot);
         if (!edit->hasFocus()) {
             continue;
         }
