@@ -217,9 +217,8 @@ void TForm1::lockForTransfer(bool locked) {
     // Whatever could change the project or start a second transfer waits; the rest of the
     // window (saving, the preview, the image editor, the height toggle, About) goes on.
     static const char* const kLockedNames[] = {
-        "BtnNew",     "BtnOpen", "ToolButton7", "New1",    "Open1",     "Send1",      "I01",
-        "I11",        "I21",     "I31",         "Button2", "Button3",   "suiButton2", "suiButton3",
-        "EditRunSeq", "ComBox",  "LangBox",     "Send",    "suiButton5"};
+        "BtnNew", "BtnOpen", "ToolButton7", "New1",   "Open1",   "Send1", "I01",       "I11",
+        "I21",    "I31",     "EditRunSeq",  "ComBox", "LangBox", "Send",  "suiButton5"};
     for (const char* name : kLockedNames) {
         setEnabledByName(QString::fromLatin1(name), !locked);
     }
@@ -237,14 +236,7 @@ void TForm1::lockForTransfer(bool locked) {
             }
         }
     }
-    for (int slot = 1; slot <= 8; ++slot) {
-        if (slot <= 6) {
-            rows_->edit(slot)->setEnabled(!locked);
-        }
-        rows_->speedButton(slot)->setEnabled(!locked);
-        rows_->actionButton(slot)->setEnabled(!locked);
-        rows_->enableBox(slot)->setEnabled(!locked);
-    }
+    rows_->setLocked(locked);
     if (!locked) {
         stopButton_->setVisible(false);
     }

@@ -120,6 +120,8 @@ void MessageRows::buildRow(QWidget* central, int slot) {
                                 kEditLeft + 357, y, 58);
         auto* del = makeButton(central, seven ? "suiButton3" : "suiButton2", QStringLiteral("Del"),
                                kEditLeft + 419, y, 54);
+        loadButtons_[pictureIndex(slot)] = load;
+        deleteButtons_[pictureIndex(slot)] = del;
         connect(load, &QPushButton::clicked, this, [this, slot] { emit loadClicked(slot); });
         connect(del, &QPushButton::clicked, this, [this, slot] { emit deleteClicked(slot); });
     }
@@ -217,4 +219,20 @@ void MessageRows::showPicture(int slot) {
     image->setAutoFillBackground(true);
     image->setPalette(palette);
     showCounter(slot);
+}
+
+void MessageRows::setLocked(bool locked) {
+    for (QWidget* control : edits_) {
+        control->setEnabled(!locked);
+    }
+    for (const auto* controls : {&loadButtons_, &deleteButtons_}) {
+        for (QWidget* control : *controls) {
+            control->setEnabled(!locked);
+        }
+    }
+    for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
+        speedButton(slot)->setEnabled(!locked);
+        actionButton(slot)->setEnabled(!locked);
+        enableBox(slot)->setEnabled(!locked);
+    }
 }

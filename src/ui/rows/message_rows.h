@@ -48,6 +48,9 @@ class MessageRows : public QObject {
     void showEnabled(int slot);
     void showPicture(int slot);  // the picture or the placeholder, and the byte count
 
+    // While a transfer runs the rows take nothing: their fields and buttons are disabled.
+    void setLocked(bool locked);
+
   signals:
     void textEdited(int slot);
     void speedClicked(int slot);
@@ -70,6 +73,8 @@ class MessageRows : public QObject {
     std::array<QLabel*, varnel::kSlotCount> counters_{};
     std::array<QLabel*, 2> pictures_{};
     std::array<QLabel*, 2> placeholders_{};
+    std::array<QPushButton*, 2> loadButtons_{};
+    std::array<QPushButton*, 2> deleteButtons_{};
     QLabel* bytesHeader_ = nullptr;
     QLabel* onHeader_ = nullptr;
 };

@@ -83,6 +83,28 @@ class MessageRowsTest : public QObject {
         QTest::keyClicks(rows.edit(4), QStringLiteral("a"));
         QCOMPARE(typed.size(), 1);
         QCOMPARE(typed.takeFirst().at(0).toInt(), 4);
+
+        // While a transfer runs, no control of a row takes anything; afterwards all do again.
+        const QList<QWidget*> controls =
+            central.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        rows.setLocked(true);
+        int locked = 0;
+        for (QWidget* control : controls) {
+            if (qobject_cast<QLabel*>(control) == nullptr &&
+                control->objectName() != QLatin1String("Panel7") &&
+                control->objectName() != QLatin1String("Panel8")) {
+                QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+                ++locked;
+            }
+        }
+        QCOMPARE(locked, 6 + 2 + 2 + 3 * 8);
+        rows.setLocked(false);
+        for (QWidget* control : controls) {
+            if (control->objectName() != QLatin1String("Panel7") &&
+                control->objectName() != QLatin1String("Panel8")) {
+                QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+            }
+        }
     }
 };
 
