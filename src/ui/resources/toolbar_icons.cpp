@@ -6,11 +6,12 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <initializer_list>
 #include <vector>
 
 #include "resources/sharp_icon_engine.h"
@@ -29,64 +30,35 @@ struct Drawing {
     void (*paint)(QPainter&) = nullptr;
 };
 
+// An outline through the points, drawn in the painter's pen and filled with `fill`.
+void drawOutline(QPainter& p, std::initializer_list<QPointF> points, const QBrush& fill) {
+    p.setBrush(fill);
+    p.drawPolygon(QPolygonF(points));
+}
+
 // A sheet of paper with its top right corner folded.
 void paintNewPage(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath sheet;
-    sheet.moveTo(3.5, 1.5);
-    sheet.lineTo(9.5, 1.5);
-    sheet.lineTo(13.5, 5.5);
-    sheet.lineTo(13.5, 14.5);
-    sheet.lineTo(3.5, 14.5);
-    sheet.closeSubpath();
     p.setPen(QPen(QColor(0x60, 0x68, 0x70), 1));
-    p.setBrush(Qt::white);
-    p.drawPath(sheet);
-    QPainterPath fold;
-    fold.moveTo(9.5, 1.5);
-    fold.lineTo(9.5, 5.5);
-    fold.lineTo(13.5, 5.5);
-    p.setBrush(QColor(0xD8, 0xDE, 0xE4));
-    p.drawPath(fold);
+    drawOutline(p, {{3.5, 1.5}, {9.5, 1.5}, {13.5, 5.5}, {13.5, 14.5}, {3.5, 14.5}}, Qt::white);
+    drawOutline(p, {{9.5, 1.5}, {9.5, 5.5}, {13.5, 5.5}}, QColor(0xD8, 0xDE, 0xE4));
 }
 
 // A folder, open, its front flap tilted.
 void paintOpenFolder(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0x8A, 0x62, 0x10), 1));
-    p.setBrush(QColor(0xE8, 0xC0, 0x58));
-    QPainterPath back;
-    back.moveTo(1.5, 13.5);
-    back.lineTo(1.5, 3.5);
-    back.lineTo(5.5, 3.5);
-    back.lineTo(6.5, 4.5);
-    back.lineTo(12.5, 4.5);
-    back.lineTo(12.5, 13.5);
-    back.closeSubpath();
-    p.drawPath(back);
-    p.setBrush(QColor(0xF8, 0xD8, 0x78));
-    QPainterPath front;
-    front.moveTo(1.5, 13.5);
-    front.lineTo(4.5, 7.5);
-    front.lineTo(15.0, 7.5);
-    front.lineTo(12.5, 13.5);
-    front.closeSubpath();
-    p.drawPath(front);
+    drawOutline(p, {{1.5, 13.5}, {1.5, 3.5}, {5.5, 3.5}, {6.5, 4.5}, {12.5, 4.5}, {12.5, 13.5}},
+                QColor(0xE8, 0xC0, 0x58));
+    drawOutline(p, {{1.5, 13.5}, {4.5, 7.5}, {15.0, 7.5}, {12.5, 13.5}}, QColor(0xF8, 0xD8, 0x78));
 }
 
 // A floppy disk: its shutter at the top, its label below.
 void paintFloppy(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0x1C, 0x34, 0x60), 1));
-    p.setBrush(QColor(0x3D, 0x6F, 0xA8));
-    QPainterPath body;
-    body.moveTo(1.5, 1.5);
-    body.lineTo(12.5, 1.5);
-    body.lineTo(14.5, 3.5);
-    body.lineTo(14.5, 14.5);
-    body.lineTo(1.5, 14.5);
-    body.closeSubpath();
-    p.drawPath(body);
+    drawOutline(p, {{1.5, 1.5}, {12.5, 1.5}, {14.5, 3.5}, {14.5, 14.5}, {1.5, 14.5}},
+                QColor(0x3D, 0x6F, 0xA8));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xC8, 0xD0, 0xD8));
     p.drawRect(QRectF(4, 2, 7, 4));
