@@ -262,9 +262,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     if (closing_) {
         return QMainWindow::eventFilter(watched, e);
     }
-    if (watched->property("documentField").toBool() && filterFieldHistoryKeys(e)) {
-        return true;
-    }
     if (watched == central_ && e->type() == QEvent::Resize) {
         relayout();
     }

@@ -42,6 +42,7 @@ class QPushButton;
 class QShortcut;
 class QToolBar;
 class QToolButton;
+class EditMenu;
 class MessageRows;
 class PreviewLink;
 class StudioWindow;
@@ -209,10 +210,6 @@ class TForm1 : public QMainWindow {
     // --- the Edit menu and the history (tform1_edit.cpp) ---------------------------------------
     void UndoClick();
     void RedoClick();
-    void CutClick();
-    void CopyClick();
-    void PasteClick();
-    void SelectAllClick();
 
     // --- preview: the "Preview" window and the capacity meter (preview_link.cpp) ----------
     void ToolButton11Click();
@@ -234,15 +231,8 @@ class TForm1 : public QMainWindow {
     // --- layout (tform1.cpp, tform1_menus.cpp) ----------------------------------------------
     void buildMenus();
     void buildEditMenu();
-    // The Undo and Redo items follow the history: their names and whether they can act.
-    void refreshEditActions();
-    // The Edit menu's texts in the window's language.
-    void applyEditTexts();
     // Undo and redo take the caret back to where the step happened.
-    void restorePlace(const std::optional<BadgeDocument::Place>& place);
-    // The message fields and the run-sequence field leave Undo and Redo to the document.
-    void keepFieldHistoryOut(QLineEdit* field);
-    bool filterFieldHistoryKeys(QEvent* e);
+    void restorePlace(const BadgeDocument::Place& place);
     // The views follow the document (tform1_slots.cpp).
     void followDocument();
     void buildToolBar();
@@ -330,9 +320,6 @@ class TForm1 : public QMainWindow {
     int fieldBeingTyped_ = 0;
     // Undo or redo is putting a state back: leaving a field cleans nothing then.
     bool restoring_ = false;
-    bool historyLocked_ = false;
-    // The edit the field reports next is a Cut or a Paste, a step of its own.
-    bool editIsCommand_ = false;
     // Where the caret of the run-sequence field stood before the keystroke being taken.
     int runSequenceCaretBefore_ = 0;
     unsigned int pickedCharacterCode_ = 0;
@@ -366,13 +353,7 @@ class TForm1 : public QMainWindow {
     MessageRows* rows_ = nullptr;
     std::array<QLabel*, 3> statusPanels_{};
     std::array<QAction*, 4> recentItems_{};  // I01, I11, I21, I31
-    QMenu* editMenu_ = nullptr;
-    QAction* undoAction_ = nullptr;
-    QAction* redoAction_ = nullptr;
-    QAction* cutAction_ = nullptr;
-    QAction* copyAction_ = nullptr;
-    QAction* pasteAction_ = nullptr;
-    QAction* selectAllAction_ = nullptr;
+    EditMenu* editMenu_ = nullptr;
     QWidget* expandedBand_ = nullptr;
     QMenuBar* MenuEnglish = nullptr;
     QToolBar* ToolBar1 = nullptr;

@@ -23,6 +23,7 @@
 
 #include "codec/code_page_codec.h"
 #include "codec/windows_char_set.h"
+#include "edit/edit_menu.h"
 #include "language/char_map.h"
 #include "language/display_font.h"
 #include "language/language_id.h"
@@ -203,7 +204,7 @@ void TForm1::ReplacePanel(int mode) {
             read ? decoded(varnel::uiMessage(texts, message)) : QString();
     }
     stopButton_->setText(statusMessage(varnel::UiMessage::StopTransfer));
-    applyEditTexts();
+    editMenu_->applyTexts();
 
     for (const varnel::UiTextLine& entry : varnel::appliedUiTextLines()) {
         const QString name = latin(entry.control);

@@ -16,6 +16,7 @@
 
 #include "captioned_controls.h"
 #include "common/port_names.h"
+#include "edit/edit_menu.h"
 #include "language/language_id.h"
 #include "resources/button_art.h"
 #include "resources/stored_pictures.h"
@@ -37,7 +38,7 @@ void TForm1::buildSlotRows(QWidget* central) {
     rows_ = new MessageRows(central, document_);
     for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
         if (slot <= varnel::kTextSlotCount) {
-            keepFieldHistoryOut(rows_->edit(slot));
+            editMenu_->takeHistoryOf(rows_->edit(slot));
         }
         // Their lists of speeds and actions open from the keyboard too.
         rows_->speedButton(slot)->installEventFilter(this);
@@ -78,7 +79,7 @@ void TForm1::buildLowerBands(QWidget* central) {
     // characters by the project's rules.
     EditRunSeq->setMaxLength(255);
     EditRunSeq->installEventFilter(this);
-    keepFieldHistoryOut(EditRunSeq);
+    editMenu_->takeHistoryOf(EditRunSeq);
     connect(EditRunSeq, &QLineEdit::cursorPositionChanged, this,
             [this](int, int now) { runSequenceCaretBefore_ = now; });
     connect(EditRunSeq, &QLineEdit::textEdited, this, [this] { suitempEditRunSeqChange(); });

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "common/port_names.h"
+#include "edit/edit_menu.h"
 #include "encoder/badge_encoder.h"
 #include "encoder/glyph_file_check.h"
 #include "encoder/glyph_font_set.h"
@@ -222,8 +223,7 @@ void TForm1::lockForTransfer(bool locked) {
     for (const char* name : kLockedNames) {
         setEnabledByName(QString::fromLatin1(name), !locked);
     }
-    historyLocked_ = locked;
-    refreshEditActions();
+    editMenu_->setLocked(locked);
     lockPictureStudios(locked);
     for (auto table : {varnel::pictureSymbolCodes(), varnel::switchSymbolCodes()}) {
         for (const varnel::SymbolCode& code : table) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "edit/edit_menu.h"
 #include "language/ui_text_file.h"
 #include "project/slot_rules.h"
 #include "project/symbol_codes.h"
@@ -61,7 +62,6 @@ void TForm1::followDocument() {
         BtnSave->defaultAction()->setEnabled(modified);
         refreshTitle();
     });
-    connect(&document_, &BadgeDocument::historyChanged, this, [this] { refreshEditActions(); });
     // Moving to another field ends the typing step.
     connect(qApp, &QApplication::focusChanged, this, [this] { document_.endTyping(); });
 }
@@ -94,14 +94,15 @@ void TForm1::UpdateActionGlyphs() {
 void TForm1::suitempEditChange(int slot) {
     QLineEdit* edit = rows_->edit(slot);
     fieldBeingTyped_ = slot;
-    if (editIsCommand_) {
+    const bool command = editMenu_->fieldCommandRunning();
+    if (command) {
         document_.endTyping();
     }
     const varnel::ProjectEditor::TextEdit result = document_.typeText(
         slot, edit->text().toStdU16String(), static_cast<std::size_t>(rows_->caretBefore(slot)));
-    if (editIsCommand_) {
+    if (command) {
         // A cut or a paste is a step of its own.
-        editIsCommand_ = false;
+        editMenu_->fieldCommandTaken();
         document_.endTyping();
     }
     fieldBeingTyped_ = 0;
