@@ -1,7 +1,6 @@
-#include "common/byte_file.h"
+#include "common/safe_save.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,60 +9,17 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "common/descriptor_write.h"
 #include "common/in_place_rewrite.h"
 #include "common/recovery_copy.h"
 #include "common/write_failure.h"
 
 namespace varnel {
-
-std::optional<ByteVector> readWholeFile(const std::filesystem::path& path, std::size_t limit) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    ByteVector bytes;
-    char chunk[65536];
-    while (bytes.size() < limit && in) {
-        const std::size_t want = std::min(sizeof chunk, limit - bytes.size());
-        in.read(chunk, static_cast<std::streamsize>(want));
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    }
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-std::string unreadableReason(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        return errno == ENOENT || errno == ENOTDIR ? std::string()
-                                                   : std::generic_category().message(errno);
-    }
-    if (S_ISDIR(st.st_mode)) {
-        return std::generic_category().message(EISDIR);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        return "not a regular file";
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return std::generic_category().message(errno);
-    }
-    ::close(fd);
-    return {};
-}
 
 namespace {
 
@@ -129,31 +85,6 @@ int createLockedTemporary(std::string& pattern, SystemCalls& calls) {
 
 // Links followed before a path counts as a loop, as the kernel counts them.
 constexpr int kMaxLinkHops = 40;
-
-// Writes every byte; 0, or the system's error number.
-int writeAll(int fd, const ByteVector& bytes, SystemCalls& calls = systemCalls()) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = calls.write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                // A descriptor handed over non-blocking: wait until it takes more.
-                pollfd ready{fd, POLLOUT, 0};
-                ::poll(&ready, 1, -1);
-                continue;
-            }
-            return errno;
-        }
-        if (n == 0) {
-            return EIO;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
 
 bool allDigits(const std::string& s) {
     return !s.empty() &&
@@ -230,25 +161,6 @@ ResolvedPath resolveLinks(const fs::path& given) {
         pending.insert(pending.end(), parts.rbegin(), parts.rend());
     }
     return {done, std::nullopt};
-}
-
-// Flushes a regular file; other kinds (terminals, pipes) have nothing to flush.
-int syncIfRegular(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) != 0) {
-        return errno;
-    }
-    return 0;
-}
-
-Error writeToDescriptor(const std::string& shown, int fd, const ByteVector& bytes) {
-    // What the program printed before comes first.
-    std::fflush(nullptr);
-    int error = writeAll(fd, bytes);
-    if (error == 0) {
-        error = syncIfRegular(fd);
-    }
-    return error == 0 ? Error{} : writeFailure(shown, error);
 }
 
 // Opens a device or a FIFO and writes to it as it is.
@@ -404,68 +316,4 @@ Error writeFileSafely(const std::filesystem::path& path, const ByteVector& bytes
 bool writeFileAtomically(const std::filesystem::path& path, const ByteVector& bytes) {
     return writeFileSafely(path, bytes).ok();
 }
-
-Error writeOutput(const std::string& name, const ByteVector& bytes) {
-    if (name == kStandardOutputName) {
-        return writeToDescriptor("standard output", STDOUT_FILENO, bytes);
-    }
-    return writeFileSafely(name, bytes);
-}
-
-bool isStandardOutput(const std::string& name) {
-    if (name == kStandardOutputName) {
-        return true;
-    }
-    struct stat named {};
-    struct stat output {};
-    return ::stat(name.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 &&
-           named.st_dev == output.st_dev && named.st_ino == output.st_ino;
-}
-
-void appendU8(ByteVector& out, std::uint8_t v) {
-    out.push_back(v);
-}
-
-void appendI32(ByteVector& out, std::int32_t v) {
-    auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-    }
-}
-
-void appendBytes(ByteVector& out, const std::string& bytes) {
-    out.insert(out.end(), bytes.begin(), bytes.end());
-}
-
-std::optional<std::uint8_t> ByteReader::u8() {
-    if (pos_ >= bytes_.size()) {
-        return std::nullopt;
-    }
-    return bytes_[pos_++];
-}
-
-std::optional<std::int32_t> ByteReader::i32() {
-    if (remaining() < 4) {
-        pos_ = bytes_.size();
-        return std::nullopt;
-    }
-    std::uint32_t u = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        u |= static_cast<std::uint32_t>(bytes_[pos_ + i]) << (8 * i);
-    }
-    pos_ += 4;
-    return static_cast<std::int32_t>(u);
-}
-
-std::optional<std::string> ByteReader::bytes(std::size_t n) {
-    if (remaining() < n) {
-        pos_ = bytes_.size();
-        return std::nullopt;
-    }
-    std::string out(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_),
-                    bytes_.begin() + static_cast<std::ptrdiff_t>(pos_ + n));
-    pos_ += n;
-    return out;
-}
-
 }  // namespace varnel

@@ -1,7 +1,8 @@
 // Safe writes: a file is replaced through a temporary file, anything else that a path can name
 // is written where it is and stays what it was.
 
-#include "common/byte_file.h"
+#include "common/safe_save.h"
+#include "common/standard_output.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

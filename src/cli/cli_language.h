@@ -4,23 +4,13 @@
 #include <string>
 
 #include "common/language.h"
-#include "common/user_prompt.h"
 #include "project/badge_project.h"
 
 namespace varnel::cli {
 
-// Message boxes become lines on the error stream, "varnel-cli VERB: text", each line trimmed of
-// the padding blanks the texts carry; questions are answered Cancel.
-class StderrPrompt : public UserPrompt {
-  public:
-    explicit StderrPrompt(std::string verb) : verb_(std::move(verb)) {}
-
-    void message(const std::string& text) override;
-    bool confirm(const std::string& text) override;
-
-  private:
-    std::string verb_;
-};
+inline constexpr const char* kLangUsage =
+    "--lang (encode, send, preview, show): the edition, that is the code page, the texts are\n"
+    "  held in; without it, the one the document records (make --lang records it)";
 
 // A language given as jp kr cn tr en ru, or as its number 0..5.
 std::optional<Language> parseLanguage(const std::string& s);

@@ -1,7 +1,6 @@
-#include "cli_status.h"
+#include "exit_status.h"
 
-#include "cli_common.h"
-#include "files/document_file.h"
+#include <ostream>
 
 namespace varnel::cli {
 
@@ -41,25 +40,6 @@ void printExitStatuses(std::ostream& out) {
         const int status = static_cast<int>(line.status);
         out << "  " << status << (status < 10 ? "  " : " ") << line.meaning << "\n";
     }
-}
-
-std::optional<BadgeProject> readDocumentArgument(const std::string& verb, const std::string& path,
-                                                 bool partial) {
-    StderrPrompt prompt(verb);
-    BadgeProject project;
-    switch (loadDocFile(path, project, prompt)) {
-        case DocumentLoad::Complete:
-            return project;
-        case DocumentLoad::MissingEnd:
-        case DocumentLoad::BadPicture:
-            if (partial) {
-                return project;
-            }
-            return std::nullopt;
-        case DocumentLoad::NotRead:
-            return std::nullopt;
-    }
-    return std::nullopt;
 }
 
 }  // namespace varnel::cli

@@ -1,25 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
-#include <optional>
-#include <string>
-#include <vector>
 
+#include "common/byte_vector.h"
 #include "common/error.h"
 #include "common/system_calls.h"
 
 namespace varnel {
-
-using ByteVector = std::vector<std::uint8_t>;
-
-// Whole-file helpers for the program's small binary files.  Reads at most limit bytes; nothing
-// when the path is not a readable regular file.
-std::optional<ByteVector> readWholeFile(const std::filesystem::path& path,
-                                        std::size_t limit = static_cast<std::size_t>(-1));
-// Why something is there under the path but cannot be read as a file ("Permission denied", "Is
-// a directory"); empty when nothing is there or it can be read.
-std::string unreadableReason(const std::filesystem::path& path);
 
 // How a write treats what it finds.
 struct WriteOptions {
@@ -54,37 +41,5 @@ Error writeFileSafely(const std::filesystem::path& path, const ByteVector& bytes
 
 // The same write, for callers that only need to know whether it worked.
 bool writeFileAtomically(const std::filesystem::path& path, const ByteVector& bytes);
-
-// An output named on a command line: "-" is standard output, anything else a path written as
-// writeFileSafely writes it.
-inline constexpr const char* kStandardOutputName = "-";
-Error writeOutput(const std::string& name, const ByteVector& bytes);
-// Whether an output name lands on this program's standard output: "-", or a path that names the
-// same file (/dev/stdout, /proc/self/fd/1, the terminal or pipe standard output goes to).  What
-// a command would print there besides goes to the error stream instead.
-bool isStandardOutput(const std::string& name);
-
-// Little-endian appenders and a bounded reader for the fixed byte layouts.
-void appendU8(ByteVector& out, std::uint8_t v);
-void appendI32(ByteVector& out, std::int32_t v);
-void appendBytes(ByteVector& out, const std::string& bytes);
-
-class ByteReader {
-  public:
-    explicit ByteReader(const ByteVector& bytes) : bytes_(bytes) {}
-
-    std::size_t position() const { return pos_; }
-    std::size_t remaining() const { return bytes_.size() - pos_; }
-    void seek(std::size_t pos) { pos_ = pos < bytes_.size() ? pos : bytes_.size(); }
-
-    std::optional<std::uint8_t> u8();
-    std::optional<std::int32_t> i32();
-    // Exactly n bytes, or nothing (the position then stands at the end).
-    std::optional<std::string> bytes(std::size_t n);
-
-  private:
-    const ByteVector& bytes_;
-    std::size_t pos_ = 0;
-};
 
 }  // namespace varnel
