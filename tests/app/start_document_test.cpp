@@ -17,11 +17,11 @@
 #include <memory>
 
 #include "files/document_file.h"
+#include "shell/varnel_windows.h"
 #include "support/find_control.h"
 #include "support/recording_prompt.h"
 #include "support/when_modal.h"
 #include "support/window_program.h"
-#include "varnel_windows.h"
 
 namespace fs = std::filesystem;
 
@@ -87,7 +87,7 @@ class StartDocumentTest : public QObject {
         QCOMPARE(edit("Edit4")->text(), QStringLiteral("second line"));
         QCOMPARE(form().project().speed(1), 0);
         QVERIFY2(captionShows(path), qPrintable(form().windowTitle()));
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QTRY_VERIFY(!varnel::testing::findControl<QToolButton>(&form(), "BtnSave")->isEnabled());
         QVERIFY(prompt_.messages.empty());
         // It heads the recent documents, as one chosen in the open dialog does.
@@ -123,7 +123,7 @@ class StartDocumentTest : public QObject {
                  message.arg(QString::fromStdString(path)));
         QVERIFY(captionShows("untitle.bge"));
         QCOMPARE(edit("Edit3")->text(), QString());
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QVERIFY(historyBytes().isEmpty());
     }
 

@@ -91,6 +91,12 @@ constexpr std::pair<const char*, const char*> kParts[] = {
     {"port.hint.brltty",
      "brltty takes some USB serial adapters for Braille displays: stop it, or remove it if no "
      "Braille display is used."},
+    // A port the scan passed by, and a chosen port on which no badge answered the probe.
+    {"port.skipped", "%1 skipped: %2"},
+    {"port.noAnswer",
+     "No badge answered on %1: check that the badge is switched on and plugged in there."},
+    {"port.noAnswerDevice",
+     "No badge answered on %1 (%2): check that the badge is switched on and plugged in there."},
 };
 
 constexpr std::string_view kPrefix = "port.";
@@ -229,10 +235,29 @@ std::string sayPortMessage(PortMessage message, const std::vector<std::string>& 
     return filled(textOf(std::string(kPrefix) + m->name, text), shown) + hints;
 }
 
+std::string sayPortText(std::string_view key, const std::vector<std::string>& words,
+                        const PortTexts& text) {
+    return filled(textOf(key, text), words);
+}
+
 std::string explainInWords(const Error& error, const PortTexts& text) {
     const PortMessage message = portMessageOf(error);
     return message == PortMessage::None ? error.explanation
                                         : sayPortMessage(message, error.said.words, text);
+}
+
+std::string skippedPortLine(int port, const Error& error, const PortTexts& text) {
+    const std::string caption = portCaption(port);
+    std::string why = explainInWords(error, text);
+    if (why.compare(0, caption.size() + 2, caption + ": ") == 0) {
+        why.erase(0, caption.size() + 2);
+    }
+    return sayPortText("port.skipped", {caption, why}, text);
+}
+
+std::string noAnswerLine(int port, const std::string& device, const PortTexts& text) {
+    return device.empty() ? sayPortText("port.noAnswer", {portCaption(port)}, text)
+                          : sayPortText("port.noAnswerDevice", {portCaption(port), device}, text);
 }
 
 }  // namespace varnel

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/error.h"
+#include "common/port_names.h"
 #include "link/serial_error.h"
 
 namespace varnel {
@@ -77,6 +78,9 @@ std::string portMessageKey(PortMessage message);
 using PortTexts = std::function<std::string(std::string_view key)>;
 std::string sayPortMessage(PortMessage message, const std::vector<std::string>& words,
                            const PortTexts& text);
+// Says one text of the set by its key, filled with words.
+std::string sayPortText(std::string_view key, const std::vector<std::string>& words,
+                        const PortTexts& text);
 // The English of a key; empty for a key that is none of the set's.
 std::string englishPortText(std::string_view key);
 // Every key the set uses, for checks of the window's texts.
@@ -85,5 +89,11 @@ std::vector<std::string> portTextKeys();
 // The explanation of an error in the window's words: the message it says, or its explanation
 // when it says none.
 std::string explainInWords(const Error& error, const PortTexts& text);
+
+// The line for a port the scan passed by: "COM 5 skipped: " and why; an explanation that
+// names the port itself does not name it twice.
+std::string skippedPortLine(int port, const Error& error, const PortTexts& text);
+// The message for a chosen port on which no badge answered the probe.
+std::string noAnswerLine(int port, const std::string& device, const PortTexts& text);
 
 }  // namespace varnel

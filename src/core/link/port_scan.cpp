@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/port_names.h"
+#include "link/port_messages.h"
 
 namespace varnel {
 
@@ -64,13 +65,7 @@ std::string cannotOpenMessage(const char* text, const SerialError& error) {
 }
 
 std::string skippedPortLine(const PortRefusal& refused) {
-    const std::string caption = portCaption(refused.port);
-    std::string why = refused.error.explanation;
-    // An explanation that names the port itself does not name it twice.
-    if (why.compare(0, caption.size() + 2, caption + ": ") == 0) {
-        why.erase(0, caption.size() + 2);
-    }
-    return caption + " skipped: " + why;
+    return varnel::skippedPortLine(refused.port, refused.error, nullptr);
 }
 
 ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user,
@@ -116,9 +111,7 @@ ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user,
 }
 
 std::string noAnswerMessage(int port, const std::string& device) {
-    return "No badge answered on " + portCaption(port) +
-           (device.empty() ? std::string() : " (" + device + ")") +
-           ": check that the badge is switched on and plugged in there.";
+    return noAnswerLine(port, device, nullptr);
 }
 
 PortChoice choosePort(ScanKind kind, std::optional<int> chosen, const char* cannotOpenText,

@@ -24,13 +24,13 @@
 
 #include "files/document_file.h"
 #include "link/badge_send.h"
+#include "shell/varnel_windows.h"
 #include "support/cli_run.h"
 #include "support/recording_prompt.h"
 #include "support/send_projects.h"
 #include "support/temp_folder.h"
 #include "support/window_program.h"
 #include "tools/virtual_badge/badge_process.h"
-#include "varnel_windows.h"
 
 namespace fs = std::filesystem;
 using namespace varnel;

@@ -15,10 +15,10 @@
 
 #include "common/recovery_copy.h"
 #include "files/document_file.h"
+#include "shell/varnel_windows.h"
 #include "support/cache_folder.h"
 #include "support/find_control.h"
 #include "support/recording_prompt.h"
-#include "varnel_windows.h"
 
 class DocumentsTest : public QObject {
     Q_OBJECT
@@ -170,7 +170,7 @@ class DocumentsTest : public QObject {
         QCOMPARE(find<QLineEdit>("Edit3")->text(), QString());
         QCOMPARE(form().project().speed(2), 4);
         QVERIFY(captionShows(QStringLiteral("untitle.bge")));
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QVERIFY(fileBytes(doc(QStringLiteral("first.bge"))).contains("\x05Hello"));
         QVERIFY(!fileBytes(doc(QStringLiteral("first.bge"))).contains("Hello!"));
 
@@ -188,7 +188,7 @@ class DocumentsTest : public QObject {
         QCOMPARE(find<QLineEdit>("Edit4")->text(), QStringLiteral("World"));
         QCOMPARE(form().project().speed(2), 0);
         QVERIFY(captionShows(doc(QStringLiteral("first.bge"))));
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QCOMPARE(visibleRecentCaptions(),
                  (QStringList{QStringLiteral("first.bge"), QStringLiteral("second.bge")}));
 
@@ -216,7 +216,7 @@ class DocumentsTest : public QObject {
         action("Open1")->trigger();
         saveAnswers_ = {QString()};
         action("SaveAs1")->trigger();
-        QVERIFY(form().project().modified);
+        QVERIFY(form().document().modified());
         QVERIFY(find<QToolButton>("BtnSave")->isEnabled());
         QCOMPARE(find<QLineEdit>("Edit3")->text(), QStringLiteral("Unsaved"));
         QCOMPARE(QDir(folder_->filePath(QStringLiteral("docs"))).entryList(QDir::Files),

@@ -22,9 +22,9 @@
 
 #include "files/document_file.h"
 #include "files/recent_files.h"
+#include "shell/varnel_windows.h"
 #include "support/find_control.h"
 #include "support/window_program.h"
-#include "varnel_windows.h"
 
 namespace {
 
@@ -238,7 +238,7 @@ class SaveQuestionTest : public QObject {
         QVERIFY(!wentOn);
         QVERIFY(form().isVisible());
         QCOMPARE(edit->text(), QStringLiteral("Mine"));
-        QVERIFY(form().project().modified);
+        QVERIFY(form().document().modified());
         QVERIFY(form().windowTitle().endsWith(QStringLiteral("[*untitle.bge]")));
         QCOMPARE(openDialogs_, 0);
         QCOMPARE(QDir(folder_->filePath(QStringLiteral("docs"))).entryList(QDir::Files),
@@ -272,13 +272,13 @@ class SaveQuestionTest : public QObject {
         QCOMPARE(asked, QStringLiteral("The file is read-only. Save anyway?"));
         QCOMPARE(defaultButton, QStringLiteral("No"));
         QCOMPARE(fileBytes(doc("locked.bge")), before);
-        QVERIFY(form().project().modified);
+        QVERIFY(form().document().modified());
 
         // Yes writes it, and it stays read-only.
         whenBox([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
         find<QAction>("Save1")->trigger();
         QVERIFY(fileBytes(doc("locked.bge")).contains("\x07Stored!"));
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QVERIFY(!(QFile::permissions(doc("locked.bge")) & QFile::WriteOwner));
 
         // In the window's language.

@@ -21,9 +21,9 @@
 #include "common/bmp_writer.h"
 #include "files/document_file.h"
 #include "language/language_id.h"
+#include "shell/varnel_windows.h"
 #include "support/find_control.h"
 #include "support/recording_prompt.h"
-#include "varnel_windows.h"
 
 Q_DECLARE_METATYPE(varnel::Language)
 
@@ -102,7 +102,7 @@ class UndoWindowTest : public QObject {
         form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form()));
         QApplication::setActiveWindow(&form());
-        QCOMPARE(form().currentLanguage(), language);
+        QCOMPARE(form().document().edition(), language);
     }
 
     void typeInto(QLineEdit* field, const QString& text) {
@@ -149,7 +149,7 @@ class UndoWindowTest : public QObject {
 
     // The Save button and the title tell whether the document differs from the one saved.
     void checkTruthful(bool modified, const char* where) {
-        QVERIFY2(form().project().modified == modified, where);
+        QVERIFY2(form().document().modified() == modified, where);
         QVERIFY2(find<QToolButton>("BtnSave")->isEnabled() == modified, where);
         QVERIFY2(form().windowTitle().contains(QStringLiteral("[*")) == modified,
                  qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(where),

@@ -27,10 +27,10 @@
 
 #include "codec/code_page_codec.h"
 #include "language/language_id.h"
+#include "shell/varnel_windows.h"
 #include "support/find_control.h"
 #include "support/recording_prompt.h"
 #include "support/when_modal.h"
-#include "varnel_windows.h"
 
 namespace {
 
@@ -380,7 +380,7 @@ class LanguageWindowTest : public QObject {
         const std::string path = folder_->filePath(QStringLiteral("kept.bge")).toStdString();
         form().setDocumentDialogs(nullptr, [path](const std::string&) { return path; });
         form().SaveAs1Click();
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         pickLanguage(varnel::Language::Russian);
         QCOMPARE(slotBytes(1), first);
         QCOMPARE(slotBytes(3), third);
@@ -389,7 +389,7 @@ class LanguageWindowTest : public QObject {
             QString::fromStdU16String(varnel::CodePageCodec::forLanguage(varnel::Language::Russian)
                                           .decodeLossless(first)));
         // The same bytes go with another edition now: the document changed.
-        QVERIFY(form().project().modified);
+        QVERIFY(form().document().modified());
         pickLanguage(varnel::Language::Japanese);
         QCOMPARE(edit("Edit3")->text(), QStringLiteral("日本"));
         QCOMPARE(edit("Edit5")->text(), QStringLiteral("ｶﾅ"));
@@ -471,7 +471,7 @@ class LanguageWindowTest : public QObject {
             QString::fromStdU16String(varnel::CodePageCodec::forLanguage(varnel::Language::Chinese)
                                           .decodeLossless(typed)));
         // Showing it is no edit.
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QVERIFY(!find<QToolButton>("BtnSave", toolBar())->isEnabled());
     }
 

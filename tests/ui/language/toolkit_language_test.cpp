@@ -11,12 +11,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "qt_user_prompt.h"
+#include "dialogs/tform2.h"
+#include "dialogs/tform3.h"
+#include "dialogs/tform5.h"
+#include "shared/qt_user_prompt.h"
+#include "shared/window_text.h"
 #include "support/when_modal.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tform5.h"
-#include "window_text.h"
 
 class ToolkitLanguageTest : public QObject {
     Q_OBJECT

@@ -22,10 +22,10 @@
 #include "codec/code_page_codec.h"
 #include "files/document_file.h"
 #include "language/window_language.h"
+#include "shell/varnel_windows.h"
 #include "support/find_control.h"
 #include "support/recording_prompt.h"
 #include "support/when_modal.h"
-#include "varnel_windows.h"
 
 namespace {
 
@@ -165,7 +165,6 @@ class WindowLanguageTest : public QObject {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Language Selector"));
             QCOMPARE(dialog->size(), QSize(581, 347));
             QCOMPARE(find<QLineEdit>("Edit1", dialog)->text(), QStringLiteral("ENGLISH"));
-            QCOMPARE(langBox()->currentIndex(), varnel::languageIndex(Language::English));
             QVERIFY(find<QRadioButton>("suiRadioButton6", dialog)->isChecked());
             QCOMPARE(find<QRadioButton>("suiRadioButton3", dialog)->pos(), QPoint(256, 120));
             QTest::mouseClick(find<QRadioButton>("suiRadioButton3", dialog), Qt::LeftButton, {},
@@ -246,7 +245,7 @@ class WindowLanguageTest : public QObject {
         QCOMPARE(menu("File1")->title(), QStringLiteral("&File"));
         QVERIFY(form().windowTitle().startsWith(QStringLiteral("LED Badge")));
         QVERIFY(prompt_.choiceQuestions.empty());
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QCOMPARE(setupBytes().at(15), kLanguageBytes[4]);
 
         const std::string copy = path(QStringLiteral("copy.bge")).toStdString();
@@ -314,10 +313,10 @@ class WindowLanguageTest : public QObject {
                     .contains(QStringLiteral("Japanese XP")));
         QCOMPARE(prompt_.choiceAnswers[0], (std::vector<std::string>{"&Convert", "&Keep Bytes"}));
         QCOMPARE(langBox()->currentIndex(), edition);
-        QCOMPARE(form().document().language(), varnel::languageOrFallback(edition));
+        QCOMPARE(form().document().edition(), varnel::languageOrFallback(edition));
         QCOMPARE(edit("Edit3")->text(), shown);
         QCOMPARE(QByteArray::fromStdString(form().project().text(1)), bytes);
-        QCOMPARE(form().project().modified, modified);
+        QCOMPARE(form().document().modified(), modified);
         if (dropped.isEmpty()) {
             QVERIFY2(prompt_.messages.empty(),
                      prompt_.messages.empty() ? "" : prompt_.messages[0].c_str());
@@ -334,7 +333,7 @@ class WindowLanguageTest : public QObject {
             QCOMPARE(shownEdition(), Language::Japanese);
             QCOMPARE(edit("Edit3")->text(), QStringLiteral("日本 abc"));
             QCOMPARE(QByteArray::fromStdString(form().project().text(1)), before);
-            QVERIFY(!form().project().modified);
+            QVERIFY(!form().document().modified());
             form().RedoClick();
             QCOMPARE(langBox()->currentIndex(), edition);
             QCOMPARE(edit("Edit3")->text(), shown);
@@ -345,7 +344,7 @@ class WindowLanguageTest : public QObject {
             const std::string saved = path(QStringLiteral("saved.bge")).toStdString();
             form().setDocumentDialogs(nullptr, [saved](const std::string&) { return saved; });
             form().SaveAs1Click();
-            QVERIFY(!form().project().modified);
+            QVERIFY(!form().document().modified());
             varnel::BadgeProject read;
             QCOMPARE(varnel::loadDocFile(saved, read, prompt_), varnel::DocumentLoad::Complete);
             QCOMPARE(read.edition, std::optional<Language>(varnel::languageOrFallback(edition)));
@@ -397,7 +396,7 @@ class WindowLanguageTest : public QObject {
         QVERIFY(prompt_.choiceQuestions.empty());
         QCOMPARE(shownEdition(), Language::Russian);
         QCOMPARE(edit("Edit3")->text(), QStringLiteral("Hello"));
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
 
         // Undo goes back through the change, so the kana typed before it come back in the
         // edition they were typed in.

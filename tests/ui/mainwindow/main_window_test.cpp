@@ -16,9 +16,9 @@
 #include <memory>
 
 #include "files/document_file.h"
+#include "shell/varnel_windows.h"
 #include "support/find_control.h"
 #include "support/recording_prompt.h"
-#include "varnel_windows.h"
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -46,11 +46,11 @@ class MainWindowTest : public QObject {
     void openAsDocument(const varnel::BadgeProject& project) {
         const std::string path = folder_.filePath(QStringLiteral("open.bge")).toStdString();
         QVERIFY(varnel::saveDocFile(path, project).ok());
-        if (form().project().modified) {
+        if (form().document().modified()) {
             prompt_.saveChoices = {varnel::SaveChoice::DontSave};
         }
         form().MyOpenDocFile(path);
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
     }
     static varnel::BadgeProject withText(int slot, const std::string& text) {
         varnel::BadgeProject project;
@@ -245,7 +245,7 @@ class MainWindowTest : public QObject {
         focus(e);
         find<QToolButton>("BtnHeart")->click();
         QCOMPARE(form().project().text(1), std::string(249, 'x'));
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
     }
 
     void nothingGoesInWhileTheRunSequenceHasTheFocus() {
@@ -285,7 +285,7 @@ class MainWindowTest : public QObject {
             item->trigger();
         }
         QCOMPARE(form().project().text(1), std::string("abc"));
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QCOMPARE(form().windowTitle(), title);
         QVERIFY(form().isVisible());
     }

@@ -23,9 +23,9 @@
 #include <memory>
 
 #include "language/language_id.h"
+#include "shell/varnel_windows.h"
 #include "support/find_control.h"
 #include "support/recording_prompt.h"
-#include "varnel_windows.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 
 #include "common/bmp_writer.h"
 #include "project/run_sequence.h"
+#include "shell/varnel_windows.h"
 #include "support/find_control.h"
 #include "support/recording_prompt.h"
-#include "varnel_windows.h"
 
 class PicturesTest : public QObject {
     Q_OBJECT
@@ -101,7 +101,7 @@ class PicturesTest : public QObject {
         QCOMPARE(label("Label19"), QStringLiteral("0"));
         load("Button2", writeBmp(QStringLiteral("forty.bmp"), 40, 16, diagonal));
         const varnel::BadgeProject& p = form().project();
-        QVERIFY(p.modified);
+        QVERIFY(form().document().modified());
         QCOMPARE(int(p.pictureFlags), int(varnel::kPictureFlagSlot7));
         QCOMPARE(p.picture(7).width(), 40);
         QCOMPARE(p.picture(7).height(), 16);
@@ -142,7 +142,7 @@ class PicturesTest : public QObject {
         }
 
         find<QPushButton>("suiButton2")->click();
-        QVERIFY(p.modified);
+        QVERIFY(form().document().modified());
         QCOMPARE(int(p.pictureFlags), 0);
         QCOMPARE(p.picture(8).width(), 0);
         QCOMPARE(label("Label20"), QStringLiteral("0"));
@@ -160,7 +160,7 @@ class PicturesTest : public QObject {
     void cancelChangesNothing() {
         openAnswers_.append(QString());
         find<QPushButton>("Button2")->click();
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QCOMPARE(int(form().project().pictureFlags), 0);
         QVERIFY(prompt_.messages.empty());
     }
@@ -174,7 +174,7 @@ class PicturesTest : public QObject {
         load("Button3", junk.fileName());
         QCOMPARE(prompt_.messages.size(), std::size_t(1));
         QVERIFY(QString::fromStdString(prompt_.messages[0]).contains(QStringLiteral("junk.png")));
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QCOMPARE(int(form().project().pictureFlags), 0);
         prompt_.messages.clear();
 
@@ -241,7 +241,7 @@ class PicturesTest : public QObject {
         form().setImageEditorPrograms({QStringLiteral("varnel-no-such-editor")});
         find<QPushButton>("suiButton1")->click();
         QVERIFY(prompt_.messages.empty());
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
     }
 };
 

@@ -15,11 +15,11 @@
 #include <memory>
 
 #include "files/document_file.h"
-#include "preview_row.h"
-#include "preview_window.h"
+#include "preview/preview_row.h"
+#include "preview/preview_window.h"
+#include "shell/varnel_windows.h"
 #include "support/find_control.h"
 #include "support/recording_prompt.h"
-#include "varnel_windows.h"
 
 class PreviewWindowTest : public QObject {
     Q_OBJECT
@@ -51,7 +51,7 @@ class PreviewWindowTest : public QObject {
     void openAsDocument(const varnel::BadgeProject& project) {
         const std::string path = folder_.filePath(QStringLiteral("open.bge")).toStdString();
         QVERIFY(varnel::saveDocFile(path, project).ok());
-        if (form().project().modified) {
+        if (form().document().modified()) {
             prompt_.saveChoices = {varnel::SaveChoice::DontSave};
         }
         form().MyOpenDocFile(path);

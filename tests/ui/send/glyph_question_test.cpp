@@ -17,15 +17,16 @@
 #include <memory>
 
 #include "files/document_file.h"
+#include "shell/varnel_windows.h"
 #include "support/find_control.h"
 #include "support/glyph_folder.h"
+#include "support/pick_item.h"
 #include "support/recording_prompt.h"
 #include "support/send_projects.h"
 #include "support/temp_folder.h"
 #include "support/when_modal.h"
 #include "support/window_program.h"
 #include "tools/virtual_badge/badge_process.h"
-#include "varnel_windows.h"
 
 namespace fs = std::filesystem;
 using varnel::testing::BadgeProcess;
@@ -53,13 +54,13 @@ class GlyphQuestionTest : public QObject {
             std::vector<std::string>{"--report", report_.string(), "--dump", dump_.string()});
     }
 
-    // The window with the document open, its Japanese texts shown, COM 3 chosen.
+    // The window with the document open, its Japanese texts shown (the document records its
+    // edition), COM 3 chosen.
     std::unique_ptr<VarnelWindows> window(varnel::UserPrompt* prompt) {
         auto windows = std::make_unique<VarnelWindows>(program_, prompt);
         TForm1& form = windows->form1;
         form.show();
-        varnel::testing::findControl<QComboBox>(&form, "LangBox")->setCurrentIndex(0);
-        varnel::testing::findControl<QComboBox>(&form, "ComBox")->setCurrentIndex(3);
+        varnel::testing::pickItem(varnel::testing::findControl<QComboBox>(&form, "ComBox"), 3);
         form.MyOpenDocFile(doc_.string());
         return windows;
     }
@@ -102,6 +103,7 @@ class GlyphQuestionTest : public QObject {
         // A half-width katakana (drawn), a picture and two kanji (from the spoilt files).
         project.text(1) = "A\xB1~H" + varnel::testing::kanji(2);
         project.text(2) = "ok";
+        project.edition = varnel::Language::Japanese;
         QVERIFY(varnel::saveDocFile(doc_, project).ok());
     }
 

@@ -19,14 +19,15 @@
 
 #include "encoder/badge_encoder.h"
 #include "link/badge_send.h"
+#include "shell/varnel_windows.h"
 #include "support/find_control.h"
+#include "support/pick_item.h"
 #include "support/probe_retry.h"
 #include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 #include "support/when_modal.h"
 #include "support/window_program.h"
 #include "tools/virtual_badge/badge_process.h"
-#include "varnel_windows.h"
 
 namespace fs = std::filesystem;
 using varnel::testing::BadgeProcess;
@@ -87,7 +88,7 @@ class SendWindowTest : public QObject {
     std::vector<std::uint8_t> expectedImage() {
         varnel::RecordingPrompt quiet;
         varnel::BadgeEncoder encoder(program_, quiet);
-        encoder.encode(form().project(), form().currentLanguage());
+        encoder.encode(form().project(), form().document().edition());
         return {encoder.image().data(), encoder.image().data() + varnel::badge_memory::kSize};
     }
 
@@ -132,7 +133,7 @@ class SendWindowTest : public QObject {
         QTest::keyClicks(messageEdit(1), QStringLiteral("Hi ~H~S"));
         QTest::keyClicks(messageEdit(4), QStringLiteral("~O"));
         QCOMPARE(form().project().text(1), std::string("Hi ~H~S"));
-        comBox()->setCurrentIndex(3);
+        varnel::testing::pickItem(comBox(), 3);
         PaintCounter counter;
         progressBar()->installEventFilter(&counter);
 
@@ -163,7 +164,7 @@ class SendWindowTest : public QObject {
                            expected.begin() + 0x0E00));
 
         // A new Send does not leave the last one's line standing, whatever it ends with.
-        comBox()->setCurrentIndex(4);
+        varnel::testing::pickItem(comBox(), 4);
         QTest::mouseClick(sendButton(), Qt::LeftButton);
         waitForTheTransfer();
         QVERIFY(!form().statusPanel(0).contains(QStringLiteral("sent")));
@@ -171,7 +172,7 @@ class SendWindowTest : public QObject {
 
     void autoFindsTheBadgeAndShowsItsPort() {
         QTest::keyClicks(messageEdit(2), QStringLiteral("AUTO"));
-        comBox()->setCurrentIndex(0);
+        varnel::testing::pickItem(comBox(), 0);
         // A probe that went unanswered on a busy machine (probe_retry.h) shows the "Warning !"
         // dialog; the Send is then tried again with a fresh badge.
         std::unique_ptr<BadgeProcess> badge;
@@ -203,7 +204,7 @@ class SendWindowTest : public QObject {
         auto badge = startBadge({"--silent"});
         QVERIFY(badge->started());
         QTest::keyClicks(messageEdit(1), QStringLiteral("x"));
-        comBox()->setCurrentIndex(0);
+        varnel::testing::pickItem(comBox(), 0);
         QString shown;
         // However late the dialog comes (a busy machine), it is answered.
         varnel::testing::whenModal(this, [&shown](QWidget* modal) {
@@ -221,7 +222,7 @@ class SendWindowTest : public QObject {
 
     void chosenPortThatDoesNotOpenTurnsSendRed() {
         QTest::keyClicks(messageEdit(1), QStringLiteral("x"));
-        comBox()->setCurrentIndex(4);
+        varnel::testing::pickItem(comBox(), 4);
         QTest::mouseClick(sendButton(), Qt::LeftButton);
         waitForTheTransfer();
         const std::string why =
@@ -244,7 +245,7 @@ class SendWindowTest : public QObject {
         QTest::keyClicks(messageEdit(1), QString::fromStdString(pictures));
         QTest::keyClicks(messageEdit(2), QString::fromStdString(pictures));
         QCOMPARE(form().project().text(2), pictures);
-        comBox()->setCurrentIndex(3);
+        varnel::testing::pickItem(comBox(), 3);
         prompt_.answers = {false};
         const QImage before = varnel::testing::iconImage(sendButton());
         QTest::mouseClick(sendButton(), Qt::LeftButton);
@@ -262,7 +263,7 @@ class SendWindowTest : public QObject {
     void initialScreenUploadsTheResidentFont() {
         auto badge = startBadge({"--once"});
         QVERIFY(badge->started());
-        comBox()->setCurrentIndex(0);
+        varnel::testing::pickItem(comBox(), 0);
         // It asks first; No writes nothing.
         prompt_.answers = {false};
         form().findChild<QPushButton*>(QStringLiteral("suiButton5"))->click();

@@ -19,12 +19,14 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "link/link_packet.h"
+#include "shell/varnel_windows.h"
 #include "support/find_control.h"
+#include "support/pick_item.h"
 #include "support/recording_prompt.h"
 #include "support/window_program.h"
-#include "varnel_windows.h"
 
 namespace fs = std::filesystem;
 
@@ -107,7 +109,7 @@ class TransferWindowTest : public QObject {
         for (const char* name : names) {
             QTest::keyClicks(find<QLineEdit>(name), QStringLiteral("Hello"));
         }
-        find<QComboBox>("ComBox")->setCurrentIndex(3);
+        varnel::testing::pickItem(find<QComboBox>("ComBox"), 3);
     }
 
     std::vector<std::uint8_t> written() {

@@ -17,15 +17,16 @@
 #include <memory>
 
 #include "picture/picture_tools.h"
+#include "shell/varnel_windows.h"
 #include "studio/studio_window.h"
 #include "support/find_control.h"
+#include "support/pick_item.h"
 #include "support/png_writer.h"
 #include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 #include "support/when_modal.h"
 #include "support/window_program.h"
 #include "tools/virtual_badge/badge_process.h"
-#include "varnel_windows.h"
 
 namespace fs = std::filesystem;
 using varnel::testing::BadgeProcess;
@@ -132,7 +133,7 @@ class StudioTest : public QObject {
         const fs::path dump = program_ / "memory.bin";
         BadgeProcess badge(program_ / "ports/COM3", {"--once", "--dump", dump.string()});
         QVERIFY(badge.started());
-        find<QComboBox>("ComBox")->setCurrentIndex(3);
+        varnel::testing::pickItem(find<QComboBox>("ComBox"), 3);
         QTest::mouseClick(find<QPushButton>("Send"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!form().transferRunning(), 30000);
         QCOMPARE(badge.waitForExit(5000), 0);
@@ -161,12 +162,12 @@ class StudioTest : public QObject {
         form().findChild<QAction*>(QStringLiteral("PictureStudio7"))->trigger();
         StudioWindow* studio = opened(7);
         QVERIFY(studio != nullptr);
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         drag(studio->canvas(), {0, 0}, {12, 12});
         // The stroke shows in the window at once.
         QVERIFY(form().project().holdsPicture(7));
         QCOMPARE(varnel::picture::litCount(form().project().picture(7)), 13);
-        QVERIFY(form().project().modified);
+        QVERIFY(form().document().modified());
 
         QTest::keyClick(studio->canvas(), Qt::Key_Right);
         QVERIFY(form().project().picture(7).isLit(1, 0));
@@ -176,7 +177,7 @@ class StudioTest : public QObject {
                           Qt::LeftButton);
         QVERIFY(!form().project().holdsPicture(7));
         QVERIFY(!form().project().picture(7).hasColumns());
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QCOMPARE(find<QLabel>("Label19")->text(), QStringLiteral("0"));
     }
 
@@ -198,10 +199,10 @@ class StudioTest : public QObject {
         QVERIFY2(undo->text().contains(QStringLiteral("Pencil")), qPrintable(undo->text()));
         undo->trigger();  // the pencil stroke, whole: the slot is empty again
         QVERIFY(!form().project().holdsPicture(7));
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         find<QAction>("Redo1")->trigger();
         QCOMPARE(varnel::picture::litCount(form().project().picture(7)), 10);
-        QVERIFY(form().project().modified);
+        QVERIFY(form().document().modified());
     }
 
     void cancelAfterOtherEditsPutsTheSlotBackAndKeepsThem() {
@@ -314,7 +315,7 @@ class StudioTest : public QObject {
         QCOMPARE(form().project().picture(8).width(), 24);
         QVERIFY(!form().project().picture(8).isLit(0, 0));
         QVERIFY(form().project().picture(8).isLit(0, 9));
-        QVERIFY(form().project().modified);
+        QVERIFY(form().document().modified());
     }
 
     void imageEditorWithoutAnOutsidePainterOpensTheStudio() {
@@ -322,7 +323,7 @@ class StudioTest : public QObject {
         find<QPushButton>("suiButton1")->click();
         QVERIFY(form().pictureStudio(7) != nullptr);
         QVERIFY(prompt_.messages.empty());
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
     }
 
     void aLoadSaysWhatItsColourRuleAndItsRowsDid() {
