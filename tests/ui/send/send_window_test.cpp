@@ -233,6 +233,15 @@ class SendWindowTest : public QObject {
         form().findChild<QPushButton*>(QStringLiteral("suiButton5"))->click();
         waitForTheTransfer();
         QCOMPARE(prompt_.messages.back(), "Serial port can't open!" + why);
+
+        // A Russian window says why in Russian, after the transfer's own line.
+        form().setWindowLanguage(varnel::Language::Russian);
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
+        waitForTheTransfer();
+        QCOMPARE(prompt_.messages.back(), "Can't Open the serial port!\nCOM 4 отключён: его "
+                                          "привязка " +
+                                              (program_ / "ports/COM4").string() + " пуста.");
+        form().setWindowLanguage(varnel::Language::English);
     }
 
     void cancelAtTheSizeQuestionSendsOnlyTheLeadIn() {
