@@ -21,7 +21,7 @@ constexpr bool operator&(ActionGroup a, ActionGroup b) {
     return (static_cast<unsigned>(a) & static_cast<unsigned>(b)) != 0;
 }
 
-// Every command of the window as one QAction under its specified name: a menu item, the tool
+// Every command of the window as one QAction under its own name: a menu item, the tool
 // button of the same command and its shortcut share it, so they can never disagree.  Actions
 // are kept by the name of each control that shows them ("New1" and "BtnNew" are one), in the
 // groups a running transfer locks at once.

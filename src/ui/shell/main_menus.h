@@ -19,7 +19,7 @@ class QWidget;
 class WindowCaptions;
 
 // The menu bar and the tool bar of the main window, built from the actions of the registry
-// under their specified names: File, Edit, Picture, Speed, Action, Font, Language, Help, and
+// under their own names: File, Edit, Picture, Speed, Action, Font, Language, Help, and
 // the tool buttons in the order of the commands.  A tool button shows the action of its menu
 // item; a command without a menu item has an action of its own.  What the actions do is wired
 // by whoever builds the window.

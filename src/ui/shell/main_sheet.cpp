@@ -210,7 +210,7 @@ void MainSheet::relayout() {
     const int width = sheet_->width();
     const Columns c = columnsFor(width, rows->bytesHeader(), rows->onHeader());
 
-    // Headers: the specified label of the speed and action columns ends over the action column.
+    // Headers: the label of the speed and action columns ends over the action column.
     QLabel* msg = rows->messageHeader();
     msg->setGeometry(kEditLeft, 2, widthFor(msg, 0), 18);
     QLabel* label8 = rows->valuesHeader();

@@ -59,7 +59,7 @@ class ToolkitLanguageTest : public QObject {
         QCOMPARE(saveQuestionButtons(static_cast<varnel::Language>(language)), buttons);
     }
 
-    // The About and no-badge boxes: the specified texts under English, the window's language
+    // The About and no-badge boxes: their own texts under English, the window's language
     // otherwise, and every text with the room it needs.
     void smallBoxesSpeakTheWindowLanguage_data() {
         QTest::addColumn<int>("language");
