@@ -22,8 +22,8 @@ constexpr int kWidth = 620;
 
 }  // namespace
 
-SendBand::SendBand(QWidget* central, QWidget* expandedBand, SendController& send,
-                   ButtonPictures& pictures, const WindowCaptions& captions)
+SendBand::SendBand(QWidget* central, SendController& send, ButtonPictures& pictures,
+                   const WindowCaptions& captions)
     : QObject(central), controller_(send), pictures_(pictures), captions_(captions) {
     const int sendTop = row_places::rowTop(8) + row_places::kRowPitch + 10 + 64;
     group_ = new QGroupBox(central);
@@ -51,9 +51,6 @@ SendBand::SendBand(QWidget* central, QWidget* expandedBand, SendController& send
     escape_->setEnabled(false);
     connect(escape_, &QShortcut::activated, &send, [&send] { send.stop(); });
 
-    initialScreen_ =
-        makeButton(expandedBand, "suiButton5", QStringLiteral("Initial Screen"), 442, 28, 104, 24);
-
     // The keyboard goes to Stop before the controls go grey, so the focus does not wander
     // through them; it comes back to where it was when the transfer ends.
     connect(&controller_, &SendController::starting, this, [this] {
@@ -76,6 +73,11 @@ SendBand::SendBand(QWidget* central, QWidget* expandedBand, SendController& send
     connect(&controller_, &SendController::lineEnded, this, [this](bool completed) {
         send_->setIcon(pictures_.picture(completed ? "s6g.dat" : "s6r.dat"));
     });
+}
+
+void SendBand::addInitialScreenButton(QWidget* expandedBand) {
+    initialScreen_ = makeButton(expandedBand, "suiButton5", QStringLiteral("Initial Screen"), 442,
+                                28, 104, 24);
 }
 
 void SendBand::showStartPicture() {

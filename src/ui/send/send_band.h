@@ -19,8 +19,10 @@ class WindowCaptions;
 // Stop while a transfer runs and comes back where it was.
 class SendBand : public QObject {
   public:
-    SendBand(QWidget* central, QWidget* expandedBand, SendController& send,
-             ButtonPictures& pictures, const WindowCaptions& captions);
+    SendBand(QWidget* central, SendController& send, ButtonPictures& pictures,
+             const WindowCaptions& captions);
+    // The "Initial Screen" button, made in the expanded band.
+    void addInitialScreenButton(QWidget* expandedBand);
 
     QGroupBox* group() const { return group_; }
     QPushButton* sendButton() const { return send_; }
@@ -44,6 +46,6 @@ class SendBand : public QObject {
     QProgressBar* progress_;
     QPushButton* stop_;
     QShortcut* escape_;
-    QPushButton* initialScreen_;
+    QPushButton* initialScreen_ = nullptr;
     QPointer<QWidget> focusBefore_;
 };

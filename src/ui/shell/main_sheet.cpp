@@ -85,16 +85,22 @@ MainSheet::MainSheet(QMainWindow* window, const varnel::SettingsFolder& settings
     window->setCentralWidget(scroll_);
     sheet_->installEventFilter(this);
 
+}
+
+void MainSheet::addLabels() {
     const int top = rowTop(8) + kRowPitch + 10;
-    maxChars_ = varnel::ui::makeLabel(
-        sheet_, "Label1", QStringLiteral("Max Chars : 250 x 5 = 1250 :"), 150, top + 36, 320);
+    maxChars_ = varnel::ui::makeLabel(sheet_, "Label1",
+                                      QStringLiteral("Max Chars : 250 x 5 = 1250 :"), 150,
+                                      top + 36, 320);
     autoSpeed_ = new QCheckBox(QStringLiteral("Auto Speed"), sheet_);
     autoSpeed_->setObjectName(QStringLiteral("CheckBox1"));
     autoSpeed_->setGeometry(480, top + 34, 100, 20);
     autoSpeed_->hide();
+}
 
+void MainSheet::addToggleAndBand() {
+    const int sendTop = rowTop(8) + kRowPitch + 10 + 64;
     // The height toggle: a small picture that takes clicks and, for the keyboard, Space.
-    const int sendTop = top + 64;
     toggle_ = new QToolButton(sheet_);
     toggle_->setObjectName(QStringLiteral("suiImagePanel1"));
     toggle_->setGeometry(kWidth - 6 - 17, sendTop + 58, 17, 17);

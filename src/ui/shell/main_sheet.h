@@ -61,6 +61,11 @@ class MainSheet : public QObject {
 
     QWidget* sheet() const { return sheet_; }
     QWidget* expandedBand() const { return band_; }
+    // The sheet's own controls, made in their place among the views' (which decides the order
+    // the keyboard and a screen reader go through them): the labels under the run sequence, and
+    // after the send band the height toggle with the expanded band.
+    void addLabels();
+    void addToggleAndBand();
     // From now on the sheet places these.
     void place(const Controls& controls);
 
@@ -94,10 +99,10 @@ class MainSheet : public QObject {
     const WindowCaptions& captions_;
     QScrollArea* scroll_;
     QWidget* sheet_;
-    QWidget* band_;
-    QLabel* maxChars_;
-    QCheckBox* autoSpeed_;
-    QToolButton* toggle_;
+    QWidget* band_ = nullptr;
+    QLabel* maxChars_ = nullptr;
+    QCheckBox* autoSpeed_ = nullptr;
+    QToolButton* toggle_ = nullptr;
     Controls c_;
     bool expanded_ = false;
 };

@@ -95,14 +95,20 @@ void TForm1::buildViews() {
     BadgeDocument& document = *document_;
     const WindowCaptions& captions = language_->captions();
     QWidget* sheet = sheet_->sheet();
+    // Made in the order the keyboard and a screen reader go through them: the rows, the port,
+    // the run sequence, the image editor, the labels, the send band, the toggle and the
+    // expanded band; the meter last.
     rows_ = new MessageRows(sheet, document, *pictures_, captions);
-    runSequence_ = new RunSequenceField(sheet, document, captions);
     portBox_ = new PortBox(sheet, programFolder_, *send_, captions);
-    sendBand_ = new SendBand(sheet, sheet_->expandedBand(), *send_, *pictures_, captions);
-    editionBox_ = new EditionBox(sheet_->expandedBand(), document);
-    fontFields_ = new DisplayFontFields(sheet_->expandedBand(), *displayFont_);
+    runSequence_ = new RunSequenceField(sheet, document, captions);
     studioTools_ = new StudioTools(sheet, menus_->menu("Edit1"), *actions_, *rows_, *studio_);
     menus_->insertToolBeforeImageEditor(studioTools_->toolButton());
+    sheet_->addLabels();
+    sendBand_ = new SendBand(sheet, *send_, *pictures_, captions);
+    sheet_->addToggleAndBand();
+    editionBox_ = new EditionBox(sheet_->expandedBand(), document);
+    fontFields_ = new DisplayFontFields(sheet_->expandedBand(), *displayFont_);
+    sendBand_->addInitialScreenButton(sheet_->expandedBand());
     preview_ = new PreviewController(document, *rows_, actions_->action("Preview1"), sheet,
                                      programFolder_);
     languageMenu_ = new LanguageMenu(menus_->menuBar(), *language_);
