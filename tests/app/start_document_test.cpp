@@ -18,10 +18,10 @@
 
 #include "files/document_file.h"
 #include "shell/varnel_windows.h"
+#include "support/editor_window.h"
 #include "support/find_control.h"
 #include "support/recording_prompt.h"
 #include "support/when_modal.h"
-#include "support/window_program.h"
 
 namespace fs = std::filesystem;
 
@@ -71,7 +71,9 @@ class StartDocumentTest : public QObject {
   private slots:
     void init() {
         folder_ = std::make_unique<QTemporaryDir>();
-        varnel::testing::makeWindowProgramFolder(program(), true);
+        varnel::testing::makeProgramFolder(program(), varnel::testing::ProgramData::Linked, true);
+        varnel::testing::writeBytes(QString::fromStdString((program() / "setup.ini").string()),
+                                    varnel::testing::setupFile(varnel::Language::English));
         fs::create_directories(docs());
         prompt_ = varnel::RecordingPrompt();
     }

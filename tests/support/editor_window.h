@@ -4,11 +4,13 @@
 // language, find its controls by name, type, pick an edition or a port as a person does, open a
 // document.  Also the parameter file's and documents' bytes, and pop-up menus.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -126,45 +128,56 @@ enum class ProgramData {
     Nothing,   // none of them: the window goes on with what it carries itself
 };
 
+// Fills a program folder with the build's data files as `data` says; every port number pinned to
+// nothing when pinPortsOff (the machine's own serial devices stay out); a parameter file is for
+// the caller to write.
+inline void makeProgramFolder(const std::filesystem::path& here, ProgramData data,
+                              bool pinPortsOff) {
+    namespace fs = std::filesystem;
+    const fs::path built(VARNEL_PROGRAM_DIR);
+    std::error_code ec;
+    fs::create_directories(here, ec);
+    switch (data) {
+        case ProgramData::Linked:
+            fs::create_directory_symlink(built / "system16", here / "system16", ec);
+            break;
+        case ProgramData::Copied:
+            fs::copy(built / "system16", here / "system16", fs::copy_options::recursive, ec);
+            break;
+        case ProgramData::Settings:
+            fs::create_directories(here / "system16");
+            fs::copy(built / "system16/_config", here / "system16/_config",
+                     fs::copy_options::recursive, ec);
+            break;
+        case ProgramData::Nothing:
+            break;
+    }
+    for (const char* shipped : {"a1.dat", "a2.dat", "a4.dat", "a5.dat", "a6.dat"}) {
+        if (data == ProgramData::Linked) {
+            fs::create_symlink(built / shipped, here / shipped, ec);
+        } else if (data != ProgramData::Nothing) {
+            fs::copy(built / shipped, here / shipped, ec);
+        }
+    }
+    if (pinPortsOff) {
+        fs::create_directories(here / "ports");
+        for (int n = 1; n <= 20; ++n) {
+            writeBytes(
+                QString::fromStdString((here / "ports" / ("COM" + std::to_string(n))).string()),
+                QByteArray());
+        }
+    }
+}
+
+// A button's picture as the user sees it, to compare with a picture file.
+inline QImage iconImage(const QAbstractButton* button) {
+    return button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
 class EditorWindow {
   public:
     explicit EditorWindow(ProgramData data = ProgramData::Linked, bool pinPortsOff = false) {
-        namespace fs = std::filesystem;
-        const fs::path built(VARNEL_PROGRAM_DIR);
-        const fs::path here = folder();
-        std::error_code ec;
-        switch (data) {
-            case ProgramData::Linked:
-                fs::create_directory_symlink(built / "system16", here / "system16", ec);
-                break;
-            case ProgramData::Copied:
-                fs::copy(built / "system16", here / "system16", fs::copy_options::recursive, ec);
-                break;
-            case ProgramData::Settings:
-                fs::create_directories(here / "system16");
-                fs::copy(built / "system16/_config", here / "system16/_config",
-                         fs::copy_options::recursive, ec);
-                break;
-            case ProgramData::Nothing:
-                break;
-        }
-        for (const char* shipped : {"a1.dat", "a2.dat", "a4.dat", "a5.dat", "a6.dat"}) {
-            if (data == ProgramData::Nothing) {
-                break;
-            }
-            if (data == ProgramData::Linked) {
-                fs::create_symlink(built / shipped, here / shipped, ec);
-            } else {
-                fs::copy(built / shipped, here / shipped, ec);
-            }
-        }
-        if (pinPortsOff) {
-            // Every port number pinned to nothing: the machine's own serial devices stay out.
-            fs::create_directories(here / "ports");
-            for (int n = 1; n <= 20; ++n) {
-                writeBytes(path(QStringLiteral("ports/COM%1").arg(n)), QByteArray());
-            }
-        }
+        makeProgramFolder(folder(), data, pinPortsOff);
     }
     ~EditorWindow() { close(); }
 
@@ -230,15 +243,17 @@ class EditorWindow {
         return findControl<T>(in != nullptr ? in : &form(), name);
     }
     QLineEdit* messageField(int slot) {
-        static const char* const names[] = {"Edit3", "Edit4", "Edit5",
-                                            "Edit6", "Edit7", "Edit8"};
+        static const char* const names[] = {"Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"};
         return find<QLineEdit>(names[slot - 1]);
     }
 
     // The "Windows Version" box picked as a person picks it; the question a change asks, if
-    // any, is answered with `answer` (0 convert, 1 keep the bytes, -1 cancel).
-    void pickEdition(Language edition, int answer = 1) {
-        prompt.defaultChoice = answer;
+    // any, is answered with `answer` (0 convert, 1 keep the bytes, -1 cancel) when one is
+    // given, else as the prompt was told.
+    void pickEdition(Language edition, std::optional<int> answer = std::nullopt) {
+        if (answer) {
+            prompt.defaultChoice = *answer;
+        }
         pickItem(find<QComboBox>("LangBox"), languageIndex(edition));
     }
     void pickPort(int item) { pickItem(find<QComboBox>("ComBox"), item); }

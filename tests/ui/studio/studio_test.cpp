@@ -17,15 +17,11 @@
 #include <memory>
 
 #include "picture/picture_tools.h"
-#include "shell/varnel_windows.h"
 #include "studio/studio_window.h"
-#include "support/find_control.h"
-#include "support/pick_item.h"
+#include "support/editor_window.h"
 #include "support/png_writer.h"
-#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 #include "support/when_modal.h"
-#include "support/window_program.h"
 #include "tools/virtual_badge/badge_process.h"
 
 namespace fs = std::filesystem;
@@ -58,20 +54,12 @@ void chooseTool(StudioWindow* studio, const char* name) {
 
 }  // namespace
 
-class StudioTest : public QObject {
+class StudioTest : public varnel::testing::EditorWindowTest {
     Q_OBJECT
 
   private:
-    QTemporaryDir folder_;
     fs::path program_;
-    std::unique_ptr<VarnelWindows> windows_;
-    varnel::RecordingPrompt prompt_;
 
-    TForm1& form() { return windows_->form1; }
-    template <typename T>
-    T* find(const char* name) {
-        return varnel::testing::findControl<T>(&form(), name);
-    }
     StudioWindow* opened(int slot) {
         StudioWindow* studio = form().pictureStudio(slot);
         if (studio != nullptr) {
@@ -91,18 +79,13 @@ class StudioTest : public QObject {
 
   private slots:
     void initTestCase() {
-        program_ = folder_.path().toStdString();
-        varnel::testing::makeWindowProgramFolder(program_, true);
+        freshWindow(varnel::testing::ProgramData::Linked, true);
+        window().writeSetup(varnel::Language::English);
+        program_ = window().folder();
     }
 
-    void init() {
-        prompt_ = varnel::RecordingPrompt();
-        windows_ = std::make_unique<VarnelWindows>(program_, &prompt_);
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    }
-
-    void cleanup() { windows_.reset(); }
+    void init() { window().start(); }
+    void cleanup() { window().close(); }
 
     void drawnStripsReachTheBadge() {
         // Opened by a double click on slot 8's picture.
@@ -137,8 +120,8 @@ class StudioTest : public QObject {
         QTest::mouseClick(find<QPushButton>("Send"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!form().transferRunning(), 30000);
         QCOMPARE(badge.waitForExit(5000), 0);
-        QVERIFY2(prompt_.messages.empty(),
-                 prompt_.messages.empty() ? "" : prompt_.messages[0].c_str());
+        QVERIFY2(prompt().messages.empty(),
+                 prompt().messages.empty() ? "" : prompt().messages[0].c_str());
 
         // Message 0 is slot 8's picture: two strips, cells 0 and 1.
         const std::vector<unsigned char> memory = varnel::testing::fileBytes(dump);
@@ -322,7 +305,7 @@ class StudioTest : public QObject {
         form().setImageEditorPrograms({QStringLiteral("varnel-no-such-editor")});
         find<QPushButton>("suiButton1")->click();
         QVERIFY(form().pictureStudio(7) != nullptr);
-        QVERIFY(prompt_.messages.empty());
+        QVERIFY(prompt().messages.empty());
         QVERIFY(!form().document().modified());
     }
 
