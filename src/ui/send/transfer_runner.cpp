@@ -9,12 +9,7 @@ class TransferRunner::ForwardingUser : public varnel::LinkUser {
         : runner_(runner), window_(window) {}
 
     void message(const std::string& text) override {
-        runner_.askWindow<bool>(
-            [this, text] {
-                window_.message(text);
-                return true;
-            },
-            false);
+        waitForWindow([this, text] { window_.message(text); });
     }
     bool confirm(const std::string& text) override {
         return runner_.askWindow<bool>([this, text] { return window_.confirm(text); }, false);
@@ -26,12 +21,7 @@ class TransferRunner::ForwardingUser : public varnel::LinkUser {
         runner_.post([this, port] { window_.badgeAnswered(port); });
     }
     void noBadgeFound() override {
-        runner_.askWindow<bool>(
-            [this] {
-                window_.noBadgeFound();
-                return true;
-            },
-            false);
+        waitForWindow([this] { window_.noBadgeFound(); });
     }
     void sendingMessages(const std::string& sequence) override {
         runner_.post([this, sequence] { window_.sendingMessages(sequence); });
@@ -55,31 +45,27 @@ class TransferRunner::ForwardingUser : public varnel::LinkUser {
     }
     // What went wrong is told as the window tells it, in its language.
     void portNotOpened(const char* text, const varnel::SerialError& error) override {
-        runner_.askWindow<bool>(
-            [this, text, error] {
-                window_.portNotOpened(text, error);
-                return true;
-            },
-            false);
+        waitForWindow([this, text, error] { window_.portNotOpened(text, error); });
     }
     void writeFailed(const varnel::SerialError& error) override {
-        runner_.askWindow<bool>(
-            [this, error] {
-                window_.writeFailed(error);
-                return true;
-            },
-            false);
+        waitForWindow([this, error] { window_.writeFailed(error); });
     }
     void noAnswer(int port, const std::string& device) override {
+        waitForWindow([this, port, device] { window_.noAnswer(port, device); });
+    }
+
+  private:
+    // Runs fn on the window thread (a box the person answers) and waits until it has run, or
+    // until the transfer is stopped.
+    void waitForWindow(std::function<void()> fn) {
         runner_.askWindow<bool>(
-            [this, port, device] {
-                window_.noAnswer(port, device);
+            [fn = std::move(fn)] {
+                fn();
                 return true;
             },
             false);
     }
 
-  private:
     TransferRunner& runner_;
     varnel::LinkUser& window_;
     std::atomic<int> position_{0};
