@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-
 namespace varnel::cli {
 
 void StderrPrompt::message(const std::string& text) {

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <array>
 
-#include "preview/capacity_meter.h"
 #include "document/badge_document.h"
+#include "preview/capacity_meter.h"
 #include "preview/preview_window.h"
 #include "rows/message_rows.h"
 
@@ -60,7 +60,7 @@ PreviewController::PreviewController(const BadgeDocument& document, const Messag
     connect(&document_, &BadgeDocument::contentChanged, this, [this] { follow(); });
     connect(&document_, &BadgeDocument::editionChanged, this, [this] { follow(); });
     connect(&rows_, &MessageRows::focusedMessageChanged, this, [this] { follow(); });
-    previewAction->setIcon(ledIcon());  // the menu item and the tool button show it
+    previewAction->setIcon(ledIcon());                  // the menu item and the tool button show it
     QTimer::singleShot(0, this, [this] { follow(); });  // once the window is up
 }
 

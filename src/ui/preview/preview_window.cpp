@@ -10,10 +10,10 @@
 #include <algorithm>
 
 #include "preview/led_strip_view.h"
-#include "preview/preview_settings.h"
-#include "preview/scroll_pace.h"
 #include "preview/preview_row.h"
+#include "preview/preview_settings.h"
 #include "preview/preview_texts.h"
+#include "preview/scroll_pace.h"
 #include "shared/window_text.h"
 
 namespace {

@@ -76,8 +76,8 @@ SendBand::SendBand(QWidget* central, SendController& send, ButtonPictures& pictu
 }
 
 void SendBand::addInitialScreenButton(QWidget* expandedBand) {
-    initialScreen_ = makeButton(expandedBand, "suiButton5", QStringLiteral("Initial Screen"), 442,
-                                28, 104, 24);
+    initialScreen_ =
+        makeButton(expandedBand, "suiButton5", QStringLiteral("Initial Screen"), 442, 28, 104, 24);
 }
 
 void SendBand::showStartPicture() {

@@ -84,14 +84,12 @@ MainSheet::MainSheet(QMainWindow* window, const varnel::SettingsFolder& settings
     scroll_->setWidget(sheet_);
     window->setCentralWidget(scroll_);
     sheet_->installEventFilter(this);
-
 }
 
 void MainSheet::addLabels() {
     const int top = rowTop(8) + kRowPitch + 10;
-    maxChars_ = varnel::ui::makeLabel(sheet_, "Label1",
-                                      QStringLiteral("Max Chars : 250 x 5 = 1250 :"), 150,
-                                      top + 36, 320);
+    maxChars_ = varnel::ui::makeLabel(
+        sheet_, "Label1", QStringLiteral("Max Chars : 250 x 5 = 1250 :"), 150, top + 36, 320);
     autoSpeed_ = new QCheckBox(QStringLiteral("Auto Speed"), sheet_);
     autoSpeed_->setObjectName(QStringLiteral("CheckBox1"));
     autoSpeed_->setGeometry(480, top + 34, 100, 20);

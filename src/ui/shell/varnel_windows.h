@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "shell/tform1.h"
 #include "dialogs/tform2.h"
 #include "dialogs/tform3.h"
 #include "dialogs/tform4.h"
 #include "dialogs/tform5.h"
+#include "shell/tform1.h"
 
 // The program's five windows, living as long as the program: main window, About, "Warning !",
 // "Windows Char Set", "Language Selector".  The main window is made at once; each dialog when

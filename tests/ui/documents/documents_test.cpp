@@ -25,9 +25,7 @@ class DocumentsTest : public varnel::testing::EditorWindowTest {
     QAction* action(const char* name) { return find<QAction>(name); }
 
     QString doc(const QString& name) const { return window_->path(QStringLiteral("docs/") + name); }
-    QString programFile(const char* name) const {
-        return window_->path(QString::fromLatin1(name));
-    }
+    QString programFile(const char* name) const { return window_->path(QString::fromLatin1(name)); }
     static QByteArray fileBytes(const QString& path) { return varnel::testing::readBytes(path); }
     void writeProgramFile(const char* name, const QByteArray& bytes) {
         varnel::testing::writeBytes(programFile(name), bytes);
@@ -157,8 +155,7 @@ class DocumentsTest : public varnel::testing::EditorWindowTest {
         QVERIFY(form().document().modified());
         QVERIFY(find<QToolButton>("BtnSave")->isEnabled());
         QCOMPARE(find<QLineEdit>("Edit3")->text(), QStringLiteral("Unsaved"));
-        QCOMPARE(QDir(window().path(QStringLiteral("docs"))).entryList(QDir::Files),
-                 QStringList());
+        QCOMPARE(QDir(window().path(QStringLiteral("docs"))).entryList(QDir::Files), QStringList());
         QVERIFY(!QFile::exists(QStringLiteral("untitle.bge")));
         // A cancelled Open still hands the current name to the recent list.
         QCOMPARE(visibleRecentCaptions(), QStringList{QStringLiteral("untitle.bge")});
@@ -260,7 +257,8 @@ class DocumentsTest : public varnel::testing::EditorWindowTest {
         auto* com = find<QComboBox>("ComBox");
         com->setCurrentIndex(3);
         emit com->activated(3);
-        QCOMPARE(fileBytes(programFile("setup.ini")), varnel::testing::setupFile(varnel::Language::English, 3));
+        QCOMPARE(fileBytes(programFile("setup.ini")),
+                 varnel::testing::setupFile(varnel::Language::English, 3));
 
         closeWindow();
         writeProgramFile("setup.ini", varnel::testing::setupFile(varnel::Language::Russian, 3));
@@ -271,10 +269,9 @@ class DocumentsTest : public varnel::testing::EditorWindowTest {
 
     // The start-up box for a bad settings file names the file and what is wrong with it.
     void badSettingsFilesAreNamedAtStart() {
-        auto startAndTakeBoxes = [this] {
-            window().start();
-        };
-        writeProgramFile("setup.ini", varnel::testing::setupFile(varnel::Language::English, 3).left(20) + "XND");
+        auto startAndTakeBoxes = [this] { window().start(); };
+        writeProgramFile("setup.ini",
+                         varnel::testing::setupFile(varnel::Language::English, 3).left(20) + "XND");
         startAndTakeBoxes();
         QCOMPARE(firstOf(prompt().messages),
                  QStringLiteral(" End of File not found! \n") + programFile("setup.ini") +
@@ -286,8 +283,8 @@ class DocumentsTest : public varnel::testing::EditorWindowTest {
         QVERIFY(QDir(window().path(QString())).mkdir(QStringLiteral("History.ini")));
         startAndTakeBoxes();
         QCOMPARE(firstOf(prompt().messages), QStringLiteral(" File Read Error! \n") +
-                                                programFile("History.ini") +
-                                                QStringLiteral(": Is a directory"));
+                                                 programFile("History.ini") +
+                                                 QStringLiteral(": Is a directory"));
         QVERIFY(QDir(window().path(QString())).rmdir(QStringLiteral("History.ini")));
     }
 
