@@ -10,8 +10,8 @@
 
 #include "common/program_folder.h"
 #include "common/program_version.h"
-#include "varnel_style.h"
-#include "varnel_windows.h"
+#include "shared/varnel_style.h"
+#include "shell/varnel_windows.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "cli_args.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace varnel::cli {
 
@@ -72,6 +73,22 @@ std::vector<std::string> CliArgs::positional() {
         }
     }
     return args_;
+}
+
+std::optional<long> parseNumber(const std::string& s, long low, long high) {
+    if (s.empty()) {
+        return std::nullopt;
+    }
+    try {
+        std::size_t used = 0;
+        const long v = std::stol(s, &used, 0);
+        if (used != s.size() || v < low || v > high) {
+            return std::nullopt;
+        }
+        return v;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace varnel::cli

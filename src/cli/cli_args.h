@@ -35,4 +35,8 @@ class CliArgs {
     std::string error_;
 };
 
+// A whole number within low..high, written in decimal, or in hexadecimal or octal with the
+// prefixes of C ("0x20", "040"); nothing for anything else.
+std::optional<long> parseNumber(const std::string& s, long low, long high);
+
 }  // namespace varnel::cli

@@ -3,8 +3,8 @@
 #include <csignal>
 #include <iostream>
 
-#include "cli_status.h"
 #include "common/port_names.h"
+#include "exit_status.h"
 #include "link/port_scan.h"
 
 namespace varnel::cli {

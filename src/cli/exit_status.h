@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+
 namespace varnel::cli {
 
 // The exit status of every verb.  One fault has one answer, whichever verb meets it.
@@ -19,5 +21,8 @@ enum class ExitStatus : int {
 
 // The status of a transfer stopped by a signal: 128 + its number.
 ExitStatus stoppedBySignal(int signal);
+
+// The table of statuses that "varnel-cli help" shows.
+void printExitStatuses(std::ostream& out);
 
 }  // namespace varnel::cli

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "cli_status.h"
+#include "cli_document.h"
+#include "cli_language.h"
 #include "cli_verbs.h"
+#include "exit_status.h"
 
 namespace {
 

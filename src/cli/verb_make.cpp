@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "cli_args.h"
-#include "cli_common.h"
-#include "cli_status.h"
+#include "cli_language.h"
 #include "cli_verbs.h"
 #include "codec/code_page_codec.h"
 #include "codec/utf8.h"
+#include "common/standard_output.h"
+#include "exit_status.h"
 #include "files/document_file.h"
 #include "imageio/picture_file.h"
 #include "language/language_id.h"
@@ -36,22 +37,6 @@ constexpr const char* kUsage =
 ExitStatus fail(const std::string& what) {
     std::cerr << "varnel-cli make: " << what << "\n";
     return ExitStatus::NotDone;
-}
-
-std::optional<long> parseNumber(const std::string& s, long low, long high) {
-    if (s.empty()) {
-        return std::nullopt;
-    }
-    try {
-        std::size_t used = 0;
-        long v = std::stol(s, &used, 0);
-        if (used != s.size() || v < low || v > high) {
-            return std::nullopt;
-        }
-        return v;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 std::string codePointOf(const std::string& character) {
@@ -113,7 +98,7 @@ std::optional<std::string> makePictures(CliArgs& args, BadgeProject& project,
             return "--rows takes 16 (all), 12 (rows 2 to 13) or 11 (rows 2 to 12), not '" +
                    *rowsText + "'";
         }
-        rows = std::stoi(*rowsText);
+        rows = static_cast<int>(*parseNumber(*rowsText, 11, 16));
     }
     std::optional<std::string> thresholdText = args.takeOne("--threshold");
     picture::ImportSettings import;

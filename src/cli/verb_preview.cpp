@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "cli_args.h"
-#include "cli_common.h"
+#include "cli_document.h"
+#include "cli_language.h"
 #include "cli_output.h"
-#include "cli_status.h"
 #include "cli_verbs.h"
-#include "common/byte_file.h"
 #include "common/program_folder.h"
+#include "common/standard_output.h"
+#include "common/whole_file.h"
 #include "encoder/glyph_font_set.h"
+#include "exit_status.h"
 #include "preview/led_painter.h"
 #include "preview/preview_sheet.h"
 #include "preview/project_preview.h"

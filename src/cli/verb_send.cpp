@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "cli_args.h"
-#include "cli_common.h"
+#include "cli_document.h"
 #include "cli_encoding.h"
 #include "cli_interrupt.h"
-#include "cli_status.h"
+#include "cli_language.h"
 #include "cli_verbs.h"
 #include "common/program_folder.h"
 #include "encoder/badge_encoder.h"
+#include "exit_status.h"
 #include "files/document_file.h"
 #include "language/language_id.h"
 #include "link/badge_send.h"

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "cli_args.h"
-#include "cli_common.h"
+#include "cli_document.h"
+#include "cli_language.h"
 #include "cli_output.h"
-#include "cli_status.h"
 #include "cli_verbs.h"
 #include "codec/code_page_codec.h"
 #include "codec/printable_text.h"
 #include "codec/utf8.h"
 #include "common/user_prompt.h"
+#include "exit_status.h"
 #include "files/document_file.h"
 #include "language/language_id.h"
 #include "project/badge_project.h"

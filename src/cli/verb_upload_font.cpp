@@ -11,12 +11,12 @@
 
 #include "cli_args.h"
 #include "cli_interrupt.h"
-#include "cli_status.h"
 #include "cli_verbs.h"
 #include "common/program_folder.h"
 #include "encoder/badge_encoder.h"
 #include "encoder/glyph_font_set.h"
 #include "encoder/read_font_glyph.h"
+#include "exit_status.h"
 #include "link/initial_screen_upload.h"
 #include "link/port_argument.h"
 #include "link/stream_link_user.h"

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "code_page_text.h"
-#include "common/byte_file.h"
 #include "install_line_reader.h"
 #include "language/display_font.h"
 

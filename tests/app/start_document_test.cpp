@@ -17,11 +17,11 @@
 #include <memory>
 
 #include "files/document_file.h"
+#include "shell/varnel_windows.h"
+#include "support/editor_window.h"
 #include "support/find_control.h"
 #include "support/recording_prompt.h"
 #include "support/when_modal.h"
-#include "support/window_program.h"
-#include "varnel_windows.h"
 
 namespace fs = std::filesystem;
 
@@ -71,7 +71,9 @@ class StartDocumentTest : public QObject {
   private slots:
     void init() {
         folder_ = std::make_unique<QTemporaryDir>();
-        varnel::testing::makeWindowProgramFolder(program(), true);
+        varnel::testing::makeProgramFolder(program(), varnel::testing::ProgramData::Linked, true);
+        varnel::testing::writeBytes(QString::fromStdString((program() / "setup.ini").string()),
+                                    varnel::testing::setupFile(varnel::Language::English));
         fs::create_directories(docs());
         prompt_ = varnel::RecordingPrompt();
     }
@@ -87,7 +89,7 @@ class StartDocumentTest : public QObject {
         QCOMPARE(edit("Edit4")->text(), QStringLiteral("second line"));
         QCOMPARE(form().project().speed(1), 0);
         QVERIFY2(captionShows(path), qPrintable(form().windowTitle()));
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QTRY_VERIFY(!varnel::testing::findControl<QToolButton>(&form(), "BtnSave")->isEnabled());
         QVERIFY(prompt_.messages.empty());
         // It heads the recent documents, as one chosen in the open dialog does.
@@ -123,7 +125,7 @@ class StartDocumentTest : public QObject {
                  message.arg(QString::fromStdString(path)));
         QVERIFY(captionShows("untitle.bge"));
         QCOMPARE(edit("Edit3")->text(), QString());
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QVERIFY(historyBytes().isEmpty());
     }
 

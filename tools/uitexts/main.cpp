@@ -19,7 +19,8 @@
 
 #include "codec/code_page_codec.h"
 #include "codec/windows_char_set.h"
-#include "common/byte_file.h"
+#include "common/byte_reader.h"
+#include "common/safe_save.h"
 #include "language/display_font.h"
 #include "language/language_id.h"
 #include "language/ui_text_file.h"

@@ -1,4 +1,5 @@
 #include "common/bmp_writer.h"
+#include "common/byte_reader.h"
 
 namespace varnel {
 

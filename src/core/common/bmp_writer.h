@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/byte_file.h"
+#include "common/byte_vector.h"
 
 namespace varnel {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace varnel {
 
@@ -13,6 +14,13 @@ enum class ErrorKind {
     Busy,          // the device is in use by another program
     IoError,       // the system rejected an operation on a file or an open port
     ReadOnly,      // the file's own permissions keep it from being written
+};
+
+// An explanation as one message of a subsystem's closed set with the words that fill it, so that
+// a window can say it in its own language (link/port_messages.h holds the serial ports' set).
+struct ErrorMessage {
+    int id = 0;  // 0: none; the explanation is all there is
+    std::vector<std::string> words;
 };
 
 // The one error type of the core: why an operation on a file or a device failed, or nothing.
@@ -28,6 +36,8 @@ struct Error {
     // The system's part of the explanation alone ("Permission denied"), for a box that names
     // the subject already.
     std::string reason;
+    // What the explanation says, as a message of a closed set (none for most file errors).
+    ErrorMessage said;
 
     bool ok() const { return kind == ErrorKind::None; }
     explicit operator bool() const { return !ok(); }
@@ -35,7 +45,7 @@ struct Error {
     static Error none() { return {}; }
     static Error make(ErrorKind kind, std::string subject, std::string explanation,
                       std::string reason = {}) {
-        return {kind, std::move(subject), std::move(explanation), std::move(reason)};
+        return {kind, std::move(subject), std::move(explanation), std::move(reason), {}};
     }
 };
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/recovery_copy.h"
+#include "common/whole_file.h"
 #include "common/write_failure.h"
 
 namespace varnel {

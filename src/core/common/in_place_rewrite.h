@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "common/byte_file.h"
 #include "common/error.h"
+#include "common/safe_save.h"
 #include "common/system_calls.h"
 
 namespace varnel {

@@ -9,7 +9,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/byte_reader.h"
+#include "common/safe_save.h"
 #include "common/user_folders.h"
+#include "common/whole_file.h"
 
 namespace varnel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/byte_file.h"
+#include "common/byte_vector.h"
 #include "common/error.h"
 
 namespace varnel {

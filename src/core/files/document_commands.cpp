@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/recovery_copy.h"
+#include "common/safe_save.h"
 #include "files/document_file.h"
 
 namespace varnel {
@@ -17,9 +18,9 @@ bool needsSaveDialog(const std::string& documentName) {
 
 }  // namespace
 
-DocumentCommands::DocumentCommands(BadgeProject& project, RecentFiles& recent,
+DocumentCommands::DocumentCommands(OpenDocument& document, RecentFiles& recent,
                                    DocumentWindow& window, UserPrompt& prompt)
-    : project_(project), recent_(recent), window_(window), prompt_(prompt) {}
+    : document_(document), recent_(recent), window_(window), prompt_(prompt) {}
 
 std::string DocumentCommands::withDocumentExtension(const std::string& chosen) {
     if (std::filesystem::path(chosen).has_extension()) {
@@ -29,7 +30,7 @@ std::string DocumentCommands::withDocumentExtension(const std::string& chosen) {
 }
 
 bool DocumentCommands::settleUnsavedChanges(const char* question) {
-    if (!project_.modified) {
+    if (!document_.modified()) {
         return true;
     }
     switch (prompt_.askToSave(question)) {
@@ -43,8 +44,10 @@ bool DocumentCommands::settleUnsavedChanges(const char* question) {
     return false;
 }
 
-bool DocumentCommands::writeTo(const std::string& path) {
-    Error failed = saveDocFile(path, project_);
+bool DocumentCommands::writeAs(const std::string& path) {
+    BadgeProject written = document_.project();
+    written.edition = document_.editionToRecord();
+    Error failed = saveDocFile(path, written);
     if (failed.kind == ErrorKind::ReadOnly) {
         // The file's own permission says no; the user may still say yes.
         if (!prompt_.confirmRisk(window_.readOnlyQuestion())) {
@@ -52,31 +55,32 @@ bool DocumentCommands::writeTo(const std::string& path) {
         }
         WriteOptions options;
         options.evenReadOnly = true;
-        failed = saveDocFile(path, project_, options);
+        failed = saveDocFile(path, written, options);
     }
-    if (!failed) {
-        return true;
+    if (failed) {
+        prompt_.message(path + kFileWriteErrorSuffix + "\n" + failed.reason);
+        return false;
     }
-    prompt_.message(path + kFileWriteErrorSuffix + "\n" + failed.reason);
-    return false;
+    document_.saved(path, written.edition);
+    return true;
 }
 
-void DocumentCommands::afterLoad(const std::string& path) {
-    project_.documentName = path;
-    window_.showProject();
-    window_.showDocumentName();
-    // Last: showing the texts counts as editing them in some windows.
-    project_.modified = false;
+bool DocumentCommands::load(const std::string& path) {
+    BadgeProject loaded = document_.project();
+    if (loadDocFile(path, loaded, prompt_) == DocumentLoad::NotRead) {
+        return false;
+    }
+    loaded.documentName = path;
+    const std::optional<Language> edition = loaded.edition;
+    document_.replace(std::move(loaded), edition);
+    return true;
 }
 
 void DocumentCommands::newDocument() {
     if (!settleUnsavedChanges(kSaveCurrentQuestion)) {
         return;
     }
-    project_.applyNewDefaults();
-    window_.showProject();
-    window_.showDocumentName();
-    project_.modified = false;
+    document_.replace(BadgeProject(), window_.newDocumentEdition());
 }
 
 void DocumentCommands::open() {
@@ -86,15 +90,12 @@ void DocumentCommands::open() {
     auto chosen = window_.chooseDocumentToOpen();
     if (!chosen || chosen->empty()) {
         // Nothing chosen: the project and its flag stay, the name still goes to the list.
-        window_.showDocumentName();
-        recent_.save(project_.documentName);
+        recent_.save(document_.project().documentName);
         return;
     }
-    if (loadDocFile(*chosen, project_, prompt_) == DocumentLoad::NotRead) {
-        return;
+    if (load(*chosen)) {
+        recent_.save(*chosen);
     }
-    afterLoad(*chosen);
-    recent_.save(*chosen);
 }
 
 void DocumentCommands::openGiven(const std::string& given) {
@@ -108,10 +109,7 @@ void DocumentCommands::openGiven(const std::string& given) {
         prompt_.message(kRecentNotFound);
         return;
     }
-    if (loadDocFile(path, project_, prompt_) == DocumentLoad::NotRead) {
-        return;
-    }
-    afterLoad(path);
+    load(path);
 }
 
 void DocumentCommands::openNamed(const std::string& path) {
@@ -123,55 +121,39 @@ void DocumentCommands::openNamed(const std::string& path) {
     std::error_code ec;
     std::filesystem::path full = std::filesystem::absolute(path, ec);
     const std::string name = ec ? path : full.lexically_normal().string();
-    if (loadDocFile(name, project_, prompt_) == DocumentLoad::NotRead) {
-        return;
-    }
-    afterLoad(name);
-    recent_.save(name);
-}
-
-void DocumentCommands::collect() {
-    window_.collectProject();
-    if (const std::optional<Language> edition = window_.messageEdition()) {
-        project_.edition = edition;
+    if (load(name)) {
+        recent_.save(name);
     }
 }
 
 bool DocumentCommands::save() {
-    collect();
-    std::string target = project_.documentName;
+    const std::string& name = document_.project().documentName;
+    std::string target = name;
     if (needsSaveDialog(target)) {
-        auto chosen = window_.chooseDocumentToSave(project_.documentName);
+        auto chosen = window_.chooseDocumentToSave(name);
         if (!chosen || chosen->empty()) {
             return false;
         }
         target = withDocumentExtension(*chosen);
     }
-    if (!writeTo(target)) {
+    if (!writeAs(target)) {
         return false;
     }
-    project_.documentName = target;
-    project_.modified = false;
     recent_.save(target);
-    window_.showDocumentName();
     return true;
 }
 
 bool DocumentCommands::saveAs() {
-    collect();
-    auto chosen = window_.chooseDocumentToSave(project_.documentName);
+    auto chosen = window_.chooseDocumentToSave(document_.project().documentName);
     if (!chosen || chosen->empty()) {
         return false;
     }
-    std::string target = withDocumentExtension(*chosen);
-    if (!writeTo(target)) {
+    const std::string target = withDocumentExtension(*chosen);
+    if (!writeAs(target)) {
         return false;
     }
-    project_.documentName = target;
-    project_.modified = false;
     // The document under its new name is the one last worked on.
     recent_.save(target);
-    window_.showDocumentName();
     return true;
 }
 

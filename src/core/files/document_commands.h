@@ -4,6 +4,7 @@
 
 #include "common/user_prompt.h"
 #include "files/document_window.h"
+#include "files/open_document.h"
 #include "files/recent_files.h"
 #include "project/badge_project.h"
 
@@ -14,12 +15,12 @@ inline constexpr const char* kSaveOnExitQuestion = " Save file ? ";
 inline constexpr const char* kRecentNotFound = "  File Not Found!  ";
 inline constexpr const char* kFileWriteErrorSuffix = " File Write Error! ";
 
-// New, Open, opening a recent document, Save, Save As and Exit: which questions they ask, how
-// they change the document name and the modified flag, and what they hand to the recent-files
-// list.  The window only wires its buttons and menu items to these.
+// New, Open, opening a recent document, Save, Save As and Exit: which questions they ask, what
+// they hand to the document (a new or opened project in one piece, the name it was saved under)
+// and to the recent-files list.  The window only wires its buttons and menu items to these.
 class DocumentCommands {
   public:
-    DocumentCommands(BadgeProject& project, RecentFiles& recent, DocumentWindow& window,
+    DocumentCommands(OpenDocument& document, RecentFiles& recent, DocumentWindow& window,
                      UserPrompt& prompt);
 
     void newDocument();
@@ -49,12 +50,13 @@ class DocumentCommands {
     // Asks about unsaved changes (Save, Don't Save, Cancel); false when the command should stop:
     // the user cancelled, or wanted them saved and they were not.
     bool settleUnsavedChanges(const char* question);
-    // The window's texts and edition into the project, before a save.
-    void collect();
-    bool writeTo(const std::string& path);
-    void afterLoad(const std::string& path);
+    // Reads a document on top of a copy of the project, as the reader keeps what it read when a
+    // check fails, and hands it to the document; false when nothing was read.
+    bool load(const std::string& path);
+    // Writes the project to a file, recording the edition; false when it was not written.
+    bool writeAs(const std::string& path);
 
-    BadgeProject& project_;
+    OpenDocument& document_;
     RecentFiles& recent_;
     DocumentWindow& window_;
     UserPrompt& prompt_;

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstring>
 
+#include "common/byte_reader.h"
 #include "files/parameter_file.h"
+#include "project/edition_change.h"
 
 namespace varnel {
 
@@ -76,6 +78,13 @@ std::optional<Language> recordedEdition(const ByteVector& bytes, std::size_t end
         return std::nullopt;
     }
     return edition;
+}
+
+std::optional<Language> editionToRecord(const BadgeProject& project, Language heldIn) {
+    if (!project.edition && !textsBeyondAscii(project)) {
+        return std::nullopt;
+    }
+    return heldIn;
 }
 
 }  // namespace varnel

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/byte_file.h"
+#include "common/byte_vector.h"
+#include "common/error.h"
 #include "common/language.h"
+#include "project/badge_project.h"
 
 namespace varnel {
 
@@ -35,5 +37,10 @@ ByteVector editionRecord(const ByteVector& document, Language edition);
 // unless "END" stands there and is followed by a record that matches the document.  Bytes behind
 // the record are not looked at.
 std::optional<Language> recordedEdition(const ByteVector& bytes, std::size_t endAt);
+
+// The edition a save records for a project whose texts are held in `heldIn`: that one, except
+// for texts of plain ASCII from a document that recorded none, which read the same in every
+// edition and are saved as they came, byte for byte (nothing).
+std::optional<Language> editionToRecord(const BadgeProject& project, Language heldIn);
 
 }  // namespace varnel

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "common/byte_file.h"
+#include "common/byte_reader.h"
+#include "common/safe_save.h"
 #include "files/document_edition.h"
 
 namespace varnel {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/byte_file.h"
+#include "common/safe_save.h"
 #include "common/user_prompt.h"
 #include "project/badge_project.h"
 
@@ -31,8 +31,8 @@ enum class DocumentLoad {
     NotRead,     // missing, unreadable or not a document: nothing was changed
 };
 
-// The exact bytes of the project's document (the document name and modified flag are not part
-// of it), with the edition record when the project has an edition.
+// The exact bytes of the project's document (the document name is not part of it), with the
+// edition record when the project has an edition.
 ByteVector documentBytes(const BadgeProject& project);
 
 // Writes the document safely (writeFileSafely): a file holds either its old content or the new
@@ -42,11 +42,10 @@ Error saveDocFile(const std::filesystem::path& path, const BadgeProject& project
                   WriteOptions options = {});
 
 // Reads a document into the project, field by field, and shows what went wrong.  The document
-// name and the modified flag are left to the caller.  The project's edition becomes the one the
-// document records, or nothing when it has no (matching) record or was not read to its end.  " File
-// No Found !" (after the path) only tells of a file that is not there; a file that is there but
-// cannot be read (no permission, a folder, a device) is told with the system's reason, after the
-// path.
+// name is left to the caller.  The project's edition becomes the one the document records, or
+// nothing when it has no (matching) record or was not read to its end.  " File No Found !"
+// (after the path) only tells of a file that is not there; a file that is there but cannot be
+// read (no permission, a folder, a device) is told with the system's reason, after the path.
 DocumentLoad loadDocFile(const std::filesystem::path& path, BadgeProject& project,
                          UserPrompt& prompt);
 

@@ -4,7 +4,10 @@
 #include <system_error>
 #include <utility>
 
+#include "common/byte_reader.h"
 #include "common/port_names.h"
+#include "common/safe_save.h"
+#include "common/whole_file.h"
 #include "files/document_file.h"
 
 namespace varnel {

@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "common/byte_file.h"
+#include "common/byte_vector.h"
+#include "common/error.h"
 #include "common/language.h"
 #include "common/user_prompt.h"
 #include "files/settings_folder.h"

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "common/byte_reader.h"
+#include "common/safe_save.h"
+#include "common/whole_file.h"
 #include "files/document_file.h"
 
 namespace varnel {

@@ -5,7 +5,10 @@
 
 #include "codec/code_page_codec.h"
 #include "codec/windows_char_set.h"
+#include "common/byte_reader.h"
 #include "common/program_folder.h"
+#include "common/safe_save.h"
+#include "common/whole_file.h"
 #include "files/settings_folder.h"
 #include "language/language_id.h"
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/byte_file.h"
+#include "common/byte_vector.h"
+#include "common/error.h"
 #include "common/language.h"
 
 namespace varnel {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/byte_file.h"
 #include "common/program_folder.h"
+#include "common/whole_file.h"
 #include "files/document_window.h"
 #include "language/language_id.h"
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "common/byte_file.h"
+#include "common/byte_reader.h"
+#include "common/safe_save.h"
+#include "common/whole_file.h"
 #include "language/language_id.h"
 
 namespace varnel {

@@ -58,9 +58,7 @@ LinkResult sendToBadge(const SendJob& job, SerialPorts& ports, Sleeper& sleeper,
         return writer.end();
     }
 
-    user.setStatusPanel(0, std::string(link_texts::kSendMessage) +
-                               (n == 0 ? std::string(link_texts::kEmpty)
-                                       : job.sequence.substr(0, static_cast<std::size_t>(n))));
+    user.sendingMessages(job.sequence.substr(0, static_cast<std::size_t>(n)));
 
     if (job.cells >= kSizeQuestionCells) {
         const bool ok = user.confirm(link_texts::kSizeQuestion);
@@ -70,7 +68,6 @@ LinkResult sendToBadge(const SendJob& job, SerialPorts& ports, Sleeper& sleeper,
         if (!ok) {
             return writer.declined();
         }
-        user.repaint();
     }
 
     const int bitmapPackets = bitmapPacketCount(job.cells);

@@ -140,27 +140,14 @@ std::vector<PortHolder> findPortHolders(const fs::path& device, const fs::path& 
     return holders;
 }
 
-std::string holdersExplanation(const std::string& device, const std::vector<PortHolder>& holders) {
-    std::string names;
-    std::string hints;
-    for (std::size_t i = 0; i < holders.size(); ++i) {
-        const PortHolder& h = holders[i];
-        if (i > 0) {
-            names += i + 1 == holders.size() ? " and " : ", ";
-        }
-        names += h.name + " (pid " + std::to_string(h.pid) + ")";
-        if (h.name == "ModemManager" && hints.find("ModemManager") == std::string::npos) {
-            hints +=
-                "\nModemManager probes new serial adapters: stop it (sudo systemctl stop "
-                "ModemManager), or keep it off the adapter with a udev rule that sets "
-                "ENV{ID_MM_DEVICE_IGNORE}=\"1\".";
-        } else if (h.name == "brltty" && hints.find("brltty") == std::string::npos) {
-            hints +=
-                "\nbrltty takes some USB serial adapters for Braille displays: stop it, or "
-                "remove it if no Braille display is used.";
-        }
+std::vector<std::string> holderWords(const std::string& device,
+                                     const std::vector<PortHolder>& holders) {
+    std::vector<std::string> words{device};
+    for (const PortHolder& h : holders) {
+        words.push_back(h.name);
+        words.push_back(std::to_string(h.pid));
     }
-    return device + " is in use by " + names + ": close that program and try again." + hints;
+    return words;
 }
 
 }  // namespace varnel

@@ -20,8 +20,10 @@ struct PortHolder {
 std::vector<PortHolder> findPortHolders(const std::filesystem::path& device,
                                         const std::filesystem::path& proc = "/proc", int self = -1);
 
+// The words of the message that the device is in use by these programs (PortMessage::InUseBy):
 // "/dev/ttyUSB0 is in use by ModemManager (pid 612): close that program and try again.", with a
 // hint for the programs known to take serial adapters on their own.
-std::string holdersExplanation(const std::string& device, const std::vector<PortHolder>& holders);
+std::vector<std::string> holderWords(const std::string& device,
+                                     const std::vector<PortHolder>& holders);
 
 }  // namespace varnel

@@ -153,36 +153,35 @@ std::string describePort(const PortMap& map, int port) {
     return name + t.device->string() + (t.source == PortSource::Folder ? " (" + pinName + ")" : "");
 }
 
-std::string whyNoDevice(const PortMap& map, int port) {
+NoDeviceReason whyNoDevice(const PortMap& map, int port) {
     const std::string caption = portCaption(port);
     if (!validPort(port)) {
-        return "There is no port " + caption + ": the ports are COM 1 to COM " +
-               std::to_string(kLastPortNumber) + ".";
+        return {PortMessage::NoSuchNumber, {caption, std::to_string(kLastPortNumber)}};
     }
     const auto targets = map.all();
     const PortTarget& t = targets[static_cast<std::size_t>(port - 1)];
     if (t.source == PortSource::Folder && t.pinIsFolder) {
-        return caption + ": its pin " + t.pin.string() +
-               " is a folder; make it a symbolic link to the device or a file naming it.";
+        return {PortMessage::PinIsFolder, {caption, t.pin.string()}};
     }
     if (t.source == PortSource::Folder) {
-        return caption + " is switched off: its pin " + t.pin.string() + " is empty.";
+        return {PortMessage::PinEmpty, {caption, t.pin.string()}};
     }
     if (t.source == PortSource::Memory) {
-        return caption + " is switched off for this run.";
+        return {PortMessage::OffForRun, {caption}};
     }
     // The numbers the system's devices took, so the user sees where the devices went.
-    std::string present;
-    int count = 0;
+    std::vector<std::string> words{caption};
     for (int n = kFirstPortNumber; n <= kLastPortNumber; ++n) {
         const PortTarget& other = targets[static_cast<std::size_t>(n - 1)];
         if (other.device && other.source == PortSource::System) {
-            present +=
-                (count++ == 0 ? "" : ", ") + portCaption(n) + " is " + other.device->string();
+            words.push_back(portCaption(n));
+            words.push_back(other.device->string());
         }
     }
-    return "No serial device stands for " + caption +
-           (count == 0 ? std::string(": the system has no serial device.") : ": " + present + ".");
+    if (words.size() == 1) {
+        return {PortMessage::NoSerialDevice, std::move(words)};
+    }
+    return {PortMessage::NothingStandsFor, std::move(words)};
 }
 
 }  // namespace varnel

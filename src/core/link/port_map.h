@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/settings_folder.h"
+#include "link/port_messages.h"
 #include "link/serial_port.h"
 
 namespace varnel {
@@ -74,8 +75,12 @@ class PortMap {
 // The text a port shows to the user: the device it stands for, or a note that none does.
 std::string describePort(const PortMap& map, int port);
 
-// Why a port number has no device, in one line naming the number and its pin: "COM 4 is
+// Why a port number has no device, as a message naming the number and its pin: "COM 4 is
 // switched off: its pin /p/ports/COM4 is empty."
-std::string whyNoDevice(const PortMap& map, int port);
+struct NoDeviceReason {
+    PortMessage message = PortMessage::None;
+    std::vector<std::string> words;
+};
+NoDeviceReason whyNoDevice(const PortMap& map, int port);
 
 }  // namespace varnel

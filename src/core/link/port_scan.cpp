@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/port_names.h"
-#include "link/link_texts.h"
+#include "link/port_messages.h"
 
 namespace varnel {
 
@@ -65,13 +65,7 @@ std::string cannotOpenMessage(const char* text, const SerialError& error) {
 }
 
 std::string skippedPortLine(const PortRefusal& refused) {
-    const std::string caption = portCaption(refused.port);
-    std::string why = refused.error.explanation;
-    // An explanation that names the port itself does not name it twice.
-    if (why.compare(0, caption.size() + 2, caption + ": ") == 0) {
-        why.erase(0, caption.size() + 2);
-    }
-    return caption + " skipped: " + why;
+    return varnel::skippedPortLine(refused.port, refused.error, nullptr);
 }
 
 ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user,
@@ -81,23 +75,22 @@ ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user,
     const int first = send ? kLastPortNumber : 1;
     const int last = send ? 1 : 8;
     const int step = send ? -1 : 1;
-    std::string available;
+    std::vector<int> opened;
     for (int port = first; port != last + step; port += step) {
         if (cancel.cancelled()) {
             outcome.stopped = true;
             return outcome;
         }
-        SerialError opened = ports.open(port);
-        if (!opened.ok()) {
-            if (existsButRefused(opened)) {
-                outcome.refused.push_back({port, opened});
+        SerialError refused = ports.open(port);
+        if (!refused.ok()) {
+            if (existsButRefused(refused)) {
+                outcome.refused.push_back({port, refused});
             }
             continue;
         }
         if (send) {
-            available += std::to_string(port) + ",";
-            user.setStatusPanel(2, std::string(link_texts::kAvailableCom) + available);
-            user.setStatusPanel(1, "");
+            opened.push_back(port);
+            user.portsOpened(opened);
         }
         SerialError setUp;
         if (!probe(ports, port, setUp)) {
@@ -109,8 +102,7 @@ ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user,
         }
         outcome.port = port;
         if (send) {
-            user.setStatusPanel(1, std::string(link_texts::kCom) + std::to_string(port));
-            user.setStatusPanel(2, "");
+            user.badgeAnswered(port);
             outcome.writeError = writeLetters(ports, port);
         }
         return outcome;
@@ -119,9 +111,7 @@ ScanOutcome scanForBadge(ScanKind kind, SerialPorts& ports, LinkUser& user,
 }
 
 std::string noAnswerMessage(int port, const std::string& device) {
-    return "No badge answered on " + portCaption(port) +
-           (device.empty() ? std::string() : " (" + device + ")") +
-           ": check that the badge is switched on and plugged in there.";
+    return noAnswerLine(port, device, nullptr);
 }
 
 PortChoice choosePort(ScanKind kind, std::optional<int> chosen, const char* cannotOpenText,
@@ -131,8 +121,8 @@ PortChoice choosePort(ScanKind kind, std::optional<int> chosen, const char* cann
         choice.port = *chosen;
         SerialError opened = ports.open(choice.port);
         if (!opened.ok()) {
-            user.message(cannotOpenMessage(cannotOpenText, opened));
-            user.setSendPicture(SendPicture::Red);
+            user.portNotOpened(cannotOpenText, opened);
+            user.lineEnded(false);
             choice.ended = LinkResult{LinkOutcome::PortNotOpened, 0, opened, {}};
             return choice;
         }
@@ -145,11 +135,11 @@ PortChoice choosePort(ScanKind kind, std::optional<int> chosen, const char* cann
         if (!probe(ports, choice.port, setUp)) {
             ports.close(choice.port);
             if (!setUp.ok()) {
-                user.message(cannotOpenMessage(cannotOpenText, setUp));
-                user.setSendPicture(SendPicture::Red);
+                user.portNotOpened(cannotOpenText, setUp);
+                user.lineEnded(false);
                 choice.ended = LinkResult{LinkOutcome::PortNotOpened, 0, setUp, {}};
             } else {
-                user.message(noAnswerMessage(choice.port, choice.device));
+                user.noAnswer(choice.port, choice.device);
                 choice.ended = LinkResult{LinkOutcome::NoBadgeFound, 0, {}, {}};
             }
             return choice;
@@ -162,10 +152,10 @@ PortChoice choosePort(ScanKind kind, std::optional<int> chosen, const char* cann
     }
     choice.scan = scanForBadge(kind, ports, user, cancel);
     if (choice.scan.stopped) {
-        user.setSendPicture(SendPicture::Red);
+        user.lineEnded(false);
         choice.ended = LinkResult{LinkOutcome::Stopped, 0, {}, choice.scan.refused};
     } else if (!choice.scan.port) {
-        user.showNoBadgeWarning();
+        user.noBadgeFound();
         choice.ended = LinkResult{LinkOutcome::NoBadgeFound, 0, {}, choice.scan.refused};
     } else {
         choice.port = *choice.scan.port;

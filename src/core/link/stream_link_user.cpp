@@ -1,6 +1,7 @@
 #include "link/stream_link_user.h"
 
 #include "codec/printable_text.h"
+#include "link/link_texts.h"
 
 namespace varnel {
 
@@ -47,18 +48,24 @@ bool StreamLinkUser::confirm(const std::string& text) {
     return ok;
 }
 
-void StreamLinkUser::setStatusPanel(int, const std::string& text) {
-    if (!text.empty()) {
-        lines(text);
-    }
+void StreamLinkUser::portsOpened(const std::vector<int>& ports) {
+    lines(link_texts::openedPortsStatus(ports));
 }
 
-void StreamLinkUser::setProgressMaximum(int maximum) {
+void StreamLinkUser::badgeAnswered(int port) {
+    lines(link_texts::answeredPortStatus(port));
+}
+
+void StreamLinkUser::sendingMessages(const std::string& sequence) {
+    lines(link_texts::sendingStatus(sequence));
+}
+
+void StreamLinkUser::progressRange(int maximum) {
     maximum_ = maximum;
     shown_ = -1;
 }
 
-void StreamLinkUser::setProgressPosition(int position) {
+void StreamLinkUser::progress(int position) {
     if (maximum_ <= 0 || position <= 0) {
         endBar();
         return;
@@ -85,12 +92,12 @@ void StreamLinkUser::setProgressPosition(int position) {
     }
 }
 
-void StreamLinkUser::showNoBadgeWarning() {
+void StreamLinkUser::noBadgeFound() {
     lines("Can't find the Sign by Auto Detect Mode");
     lines("Please choose a com port  and try it again!");
 }
 
-void StreamLinkUser::setSendPicture(SendPicture) {
+void StreamLinkUser::lineEnded(bool) {
     // The end of the bar; the caller says how the transfer ended, knowing whether a badge
     // answered before it.
     endBar();

@@ -3,15 +3,16 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "link/link_user.h"
 
 namespace varnel {
 
-// Shows a transfer as text: every message, status text and the warning as lines, the progress
-// as a bar redrawn in place on a terminal or as a line every tenth elsewhere.  Questions go to
-// the given answerer.  The Send picture only ends the bar: how the transfer ended is for the
-// caller to say, who knows whether a badge answered before it.
+// Shows a transfer as text: every message, what the scan found, what goes out and the warning
+// as lines, the progress as a bar redrawn in place on a terminal or as a line every tenth
+// elsewhere.  Questions go to the given answerer.  The end of the line's part only ends the bar:
+// how the transfer ended is for the caller to say, who knows whether a badge answered before it.
 class StreamLinkUser : public LinkUser {
   public:
     using Answerer = std::function<bool(const std::string& question)>;
@@ -21,12 +22,13 @@ class StreamLinkUser : public LinkUser {
 
     void message(const std::string& text) override;
     bool confirm(const std::string& text) override;
-    void setStatusPanel(int panel, const std::string& text) override;
-    void setProgressMaximum(int maximum) override;
-    void setProgressPosition(int position) override;
-    void showNoBadgeWarning() override;
-    void setSendPicture(SendPicture picture) override;
-    void repaint() override {}
+    void portsOpened(const std::vector<int>& ports) override;
+    void badgeAnswered(int port) override;
+    void noBadgeFound() override;
+    void sendingMessages(const std::string& sequence) override;
+    void progressRange(int bytes) override;
+    void progress(int bytes) override;
+    void lineEnded(bool completed) override;
 
     // The lines of a text as the user reads them (a carriage return also ends a line).
     void lines(const std::string& text);

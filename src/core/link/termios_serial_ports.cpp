@@ -14,6 +14,7 @@
 
 #include "common/port_names.h"
 #include "link/port_holders.h"
+#include "link/port_messages.h"
 
 namespace varnel {
 
@@ -67,28 +68,30 @@ speed_t speedFor(int baud) {
 
 // A line that has taken no byte for the stall limit.
 SerialError stalled(const std::string& device) {
-    return SerialError::make(SerialErrorKind::IoError, device,
-                             device + " takes no more bytes; check the cable and the badge.");
+    return portError(SerialErrorKind::IoError, device, PortMessage::Stalled, {device});
 }
 
 // What a file is, for a user who named it as a serial device.
-std::string fileKind(const struct stat& status) {
+std::string_view fileKind(const struct stat& status) {
+    if (S_ISDIR(status.st_mode)) {
+        return kKindFolder;
+    }
     if (S_ISREG(status.st_mode)) {
-        return "a regular file";
+        return kKindRegular;
     }
     if (S_ISFIFO(status.st_mode)) {
-        return "a FIFO";
+        return kKindFifo;
     }
     if (S_ISSOCK(status.st_mode)) {
-        return "a socket";
+        return kKindSocket;
     }
     if (S_ISBLK(status.st_mode)) {
-        return "a block device";
+        return kKindBlock;
     }
     if (S_ISCHR(status.st_mode)) {
-        return "a character device that is no terminal";
+        return kKindNoTerminal;
     }
-    return "not a device";
+    return kKindOther;
 }
 
 tcflag_t sizeFor(int dataBits) {
@@ -127,14 +130,13 @@ TermiosSerialPorts::OpenPort* TermiosSerialPorts::openPort(int port) {
 }
 
 SerialError TermiosSerialPorts::notOpen(int port) const {
-    return SerialError::make(SerialErrorKind::IoError, portCaption(port),
-                             portCaption(port) + " is not open.");
+    return portError(SerialErrorKind::IoError, portCaption(port), PortMessage::NotOpen,
+                     {portCaption(port)});
 }
 
 SerialError TermiosSerialPorts::systemError(const std::string& device, int error,
-                                            const std::string& what) const {
-    return SerialError::make(SerialErrorKind::IoError, device,
-                             device + " " + what + " (" + std::strerror(error) + ").");
+                                            PortMessage what) const {
+    return portError(SerialErrorKind::IoError, device, what, {device, std::strerror(error)});
 }
 
 SerialError TermiosSerialPorts::openError(const std::string& device, int error) const {
@@ -143,60 +145,46 @@ SerialError TermiosSerialPorts::openError(const std::string& device, int error) 
         case ENODEV:
         case ENXIO:
         case ENOTDIR:
-            return SerialError::make(SerialErrorKind::NoSuchPort, device,
-                                     device + " is not there (" + std::strerror(error) +
-                                         "); check that the cable is plugged in.");
+            return portError(SerialErrorKind::NoSuchPort, device, PortMessage::NotThere,
+                             {device, std::strerror(error)});
         case EACCES:
         case EPERM: {
             struct stat status {};
             if (calls_.stat(device.c_str(), &status) == 0 && status.st_gid != 0 &&
                 (status.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP)) {
-                const std::string group = groupName(status.st_gid);
-                return SerialError::make(SerialErrorKind::NoPermission, device,
-                                         "You may not use " + device +
-                                             ", which belongs to the group " + group +
-                                             ": add your user to that group and log in again.");
+                return portError(SerialErrorKind::NoPermission, device, PortMessage::NoAccessGroup,
+                                 {device, groupName(status.st_gid)});
             }
-            return SerialError::make(SerialErrorKind::NoPermission, device,
-                                     "You may not use " + device +
-                                         ": ask the administrator to give your user access to it.");
+            return portError(SerialErrorKind::NoPermission, device, PortMessage::NoAccess,
+                             {device});
         }
         case EBUSY:
         case EWOULDBLOCK: {
             const std::vector<PortHolder> holders =
                 findPortHolders(device, options_.proc, static_cast<int>(getpid()));
             if (!holders.empty()) {
-                return SerialError::make(SerialErrorKind::Busy, device,
-                                         holdersExplanation(device, holders));
+                return portError(SerialErrorKind::Busy, device, PortMessage::InUseBy,
+                                 holderWords(device, holders));
             }
-            return SerialError::make(
-                SerialErrorKind::Busy, device,
-                device + " is in use by another program: close that program and try again.");
+            return portError(SerialErrorKind::Busy, device, PortMessage::InUse, {device});
         }
         default:
-            return systemError(device, error, "could not be opened");
+            return systemError(device, error, PortMessage::OpenFailed);
     }
-}
-
-// How a pin named the device, for a message that goes on to say what is wrong with it.
-std::string TermiosSerialPorts::pinNaming(int port, const PortTarget& target) {
-    return portCaption(port) + ": the pin " + target.pin.string() +
-           (target.pinIsLink ? " points to " : " names ") + target.device->string();
 }
 
 // Where a device that is not there was named: by a pin, on the command line, or by the system.
 SerialError TermiosSerialPorts::missingDevice(int port, const PortTarget& target, int error) const {
     const std::string device = target.device->string();
     if (target.source == PortSource::Folder) {
-        return SerialError::make(SerialErrorKind::NoSuchPort, device,
-                                 pinNaming(port, target) + ", which is not there (" +
-                                     std::strerror(error) +
-                                     "); check that the adapter is plugged in.");
+        return portError(
+            SerialErrorKind::NoSuchPort, device,
+            target.pinIsLink ? PortMessage::PinLeadsToMissing : PortMessage::PinNamesMissing,
+            {portCaption(port), target.pin.string(), device, std::strerror(error)});
     }
     if (target.source == PortSource::Memory) {
-        return SerialError::make(SerialErrorKind::NoSuchPort, device,
-                                 device + " is not there (" + std::strerror(error) +
-                                     "); check the path and that the adapter is plugged in.");
+        return portError(SerialErrorKind::NoSuchPort, device, PortMessage::PathMissing,
+                         {device, std::strerror(error)});
     }
     return openError(device, error);
 }
@@ -205,37 +193,39 @@ SerialError TermiosSerialPorts::missingDevice(int port, const PortTarget& target
 SerialError TermiosSerialPorts::notATerminal(int port, const PortTarget& target,
                                              const struct stat& status) const {
     const std::string device = target.device->string();
-    const std::string what = S_ISDIR(status.st_mode) ? "a folder" : fileKind(status);
+    const std::string what(fileKind(status));
     if (target.source == PortSource::Folder) {
-        return SerialError::make(
+        return portError(
             SerialErrorKind::IoError, device,
-            pinNaming(port, target) + ", which is " + what + ", not a serial device.");
+            target.pinIsLink ? PortMessage::PinLeadsToNoDevice : PortMessage::PinNamesNoDevice,
+            {portCaption(port), target.pin.string(), device, what});
     }
     if (target.source == PortSource::Memory) {
-        return SerialError::make(SerialErrorKind::IoError, device,
-                                 device + " is " + what + ", not a serial device.");
+        return portError(SerialErrorKind::IoError, device, PortMessage::PathNoDevice,
+                         {device, what});
     }
-    return SerialError::make(
-        SerialErrorKind::IoError, device,
-        portCaption(port) + ": " + device + " is " + what + ", not a serial device.");
+    return portError(SerialErrorKind::IoError, device, PortMessage::SystemNoDevice,
+                     {portCaption(port), device, what});
 }
 
 SerialError TermiosSerialPorts::open(int port) {
     if (!validPort(port)) {
-        return SerialError::make(SerialErrorKind::NoSuchPort, portCaption(port),
-                                 whyNoDevice(map_, port));
+        NoDeviceReason why = whyNoDevice(map_, port);
+        return portError(SerialErrorKind::NoSuchPort, portCaption(port), why.message,
+                         std::move(why.words));
     }
     const PortTarget target = map_.target(port);
     if (!target.device) {
         // A pin that is a folder is a mistake to tell of, also when a scan passes it by.
-        return SerialError::make(
+        NoDeviceReason why = whyNoDevice(map_, port);
+        return portError(
             target.pinIsFolder ? SerialErrorKind::IoError : SerialErrorKind::NoSuchPort,
-            portCaption(port), whyNoDevice(map_, port));
+            portCaption(port), why.message, std::move(why.words));
     }
     const std::string device = target.device->string();
     if (openPort(port)) {
-        return SerialError::make(SerialErrorKind::Busy, device,
-                                 portCaption(port) + " (" + device + ") is open already.");
+        return portError(SerialErrorKind::Busy, device, PortMessage::OpenAlready,
+                         {portCaption(port), device});
     }
     struct stat status {};
     if (calls_.stat(device.c_str(), &status) != 0) {
@@ -275,8 +265,8 @@ SerialError TermiosSerialPorts::open(int port) {
     if (!holders.empty()) {
         calls_.ioctl(fd, TIOCNXCL, nullptr);
         calls_.close(fd);
-        return SerialError::make(SerialErrorKind::Busy, device,
-                                 holdersExplanation(device, holders));
+        return portError(SerialErrorKind::Busy, device, PortMessage::InUseBy,
+                         holderWords(device, holders));
     }
     // Drop answers that came after an earlier user had given up; what was sent stays sent.
     calls_.tcflush(fd, TCIFLUSH);
@@ -291,13 +281,12 @@ SerialError TermiosSerialPorts::setLine(int port, const LineSettings& line) {
     }
     const speed_t speed = speedFor(line.baud);
     if (speed == B0) {
-        return SerialError::make(
-            SerialErrorKind::IoError, p->device,
-            p->device + ": " + std::to_string(line.baud) + " baud is not supported.");
+        return portError(SerialErrorKind::IoError, p->device, PortMessage::BaudNotSupported,
+                         {p->device, std::to_string(line.baud)});
     }
     termios settings{};
     if (calls_.tcgetattr(p->fd, &settings) != 0) {
-        return systemError(p->device, errno, "did not give its line settings");
+        return systemError(p->device, errno, PortMessage::LineSettingsUnread);
     }
     cfmakeraw(&settings);
     settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
@@ -317,7 +306,7 @@ SerialError TermiosSerialPorts::setLine(int port, const LineSettings& line) {
     cfsetispeed(&settings, speed);
     cfsetospeed(&settings, speed);
     if (calls_.tcsetattr(p->fd, TCSANOW, &settings) != 0) {
-        return systemError(p->device, errno, "rejected the line settings");
+        return systemError(p->device, errno, PortMessage::LineSettingsRejected);
     }
     const int bits = 1 + line.dataBits + (line.parity == Parity::None ? 0 : 1) + line.stopBits;
     p->byteTime = std::chrono::duration_cast<Clock::duration>(
@@ -332,9 +321,8 @@ SerialError TermiosSerialPorts::setReadTimeouts(int port, int totalMs, int /*bet
         return notOpen(port);
     }
     if (totalMs < 0) {
-        return SerialError::make(
-            SerialErrorKind::IoError, p->device,
-            p->device + ": a read time-out of " + std::to_string(totalMs) + " ms is not possible.");
+        return portError(SerialErrorKind::IoError, p->device, PortMessage::TimeoutImpossible,
+                         {p->device, std::to_string(totalMs)});
     }
     p->totalMs = totalMs;
     return SerialError::none();
@@ -377,17 +365,17 @@ SerialError TermiosSerialPorts::writeBytes(int port, std::span<const std::uint8_
             }
             if (ready < 0) {
                 p->writeFailed = true;
-                return systemError(p->device, errno, "could not be waited for");
+                return systemError(p->device, errno, PortMessage::WaitFailed);
             }
             p->writeFailed = true;
             if ((waiting[0].revents & (POLLHUP | POLLERR)) != 0) {
-                return SerialError::make(SerialErrorKind::IoError, p->device,
-                                         p->device + " hung up; check the cable and the badge.");
+                return portError(SerialErrorKind::IoError, p->device, PortMessage::HungUp,
+                                 {p->device});
             }
             return stalled(p->device);
         }
         p->writeFailed = true;
-        return systemError(p->device, error, "rejected a write; check the cable and try again");
+        return systemError(p->device, error, PortMessage::WriteRejected);
     }
     return SerialError::none();
 }
@@ -412,7 +400,7 @@ ReadResult TermiosSerialPorts::readByte(int port) {
             if (errno == EINTR) {
                 continue;
             }
-            return {systemError(p->device, errno, "cannot be read"), std::nullopt};
+            return {systemError(p->device, errno, PortMessage::ReadFailed), std::nullopt};
         }
         if (ready == 0) {
             if (Clock::now() < deadline) {
@@ -436,7 +424,8 @@ ReadResult TermiosSerialPorts::readByte(int port) {
             }
             return {SerialError::none(), std::nullopt};
         }
-        return {systemError(p->device, got < 0 ? errno : EIO, "cannot be read"), std::nullopt};
+        return {systemError(p->device, got < 0 ? errno : EIO, PortMessage::ReadFailed),
+                std::nullopt};
     }
 }
 
@@ -454,7 +443,7 @@ SerialError TermiosSerialPorts::waitUntilSent(OpenPort& p, bool stopOnCancel) {
             }
             // A driver that cannot tell its queue leaves the line's rate to go by.
             if (error != ENOTTY && error != EINVAL) {
-                return systemError(p.device, error, "could not be drained");
+                return systemError(p.device, error, PortMessage::DrainFailed);
             }
             queued = 0;
         }
@@ -526,7 +515,7 @@ SerialError TermiosSerialPorts::close(int port) {
     // After close() fails the descriptor is gone all the same (EINTR included), so it is never
     // closed twice.
     if (calls_.close(fd) != 0 && result.ok() && errno != EINTR) {
-        result = systemError(device, errno, "could not be closed; the last bytes may be lost");
+        result = systemError(device, errno, PortMessage::CloseFailed);
     }
     return result;
 }

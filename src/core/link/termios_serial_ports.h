@@ -65,9 +65,8 @@ class TermiosSerialPorts : public SerialPorts {
 
     OpenPort* openPort(int port);
     SerialError notOpen(int port) const;
-    SerialError systemError(const std::string& device, int error, const std::string& what) const;
+    SerialError systemError(const std::string& device, int error, PortMessage what) const;
     SerialError openError(const std::string& device, int error) const;
-    static std::string pinNaming(int port, const PortTarget& target);
     SerialError missingDevice(int port, const PortTarget& target, int error) const;
     SerialError notATerminal(int port, const PortTarget& target, const struct stat& status) const;
     SerialError waitUntilSent(OpenPort& p, bool stopOnCancel);

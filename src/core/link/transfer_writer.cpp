@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "link/link_texts.h"
-#include "link/port_scan.h"
-
 namespace varnel {
 
 bool TransferWriter::setUpLine() {
@@ -15,7 +12,7 @@ bool TransferWriter::setUpLine() {
 void TransferWriter::setProgressMaximum(int maximum) {
     maximum_ = maximum;
     position_ = 0;
-    user_.setProgressMaximum(maximum);
+    user_.progressRange(maximum);
 }
 
 bool TransferWriter::write(std::span<const std::uint8_t> bytes, bool counted) {
@@ -31,7 +28,7 @@ bool TransferWriter::write(std::span<const std::uint8_t> bytes, bool counted) {
     if (counted) {
         for (std::size_t i = 0; i < bytes.size() && position_ < maximum_; ++i) {
             ++position_;
-            user_.setProgressPosition(position_);
+            user_.progress(position_);
         }
     }
     return true;
@@ -55,35 +52,31 @@ LinkResult TransferWriter::finish() {
     if (failed()) {
         return fail();
     }
-    user_.setProgressPosition(0);
-    user_.setSendPicture(SendPicture::Green);
+    user_.progress(0);
+    user_.lineEnded(true);
     return {LinkOutcome::Completed, port_, {}, {}};
 }
 
 LinkResult TransferWriter::fail() {
     ports_.close(port_);
-    user_.setProgressPosition(0);
-    user_.setSendPicture(SendPicture::Red);
-    std::string text = link_texts::kCannotWrite;
-    if (!error_.explanation.empty()) {
-        text += "\n" + error_.explanation;
-    }
-    user_.message(text);
+    user_.progress(0);
+    user_.lineEnded(false);
+    user_.writeFailed(error_);
     return {LinkOutcome::WriteFailed, port_, error_, {}};
 }
 
 LinkResult TransferWriter::failSetUp(const char* cannotOpenText) {
     ports_.close(port_);
-    user_.message(cannotOpenMessage(cannotOpenText, error_));
-    user_.setSendPicture(SendPicture::Red);
+    user_.portNotOpened(cannotOpenText, error_);
+    user_.lineEnded(false);
     return {LinkOutcome::PortNotOpened, port_, error_, {}};
 }
 
 LinkResult TransferWriter::stop() {
     // The packet being written has gone out whole; the close lets it leave the line.
     ports_.close(port_);
-    user_.setProgressPosition(0);
-    user_.setSendPicture(SendPicture::Red);
+    user_.progress(0);
+    user_.lineEnded(false);
     return {LinkOutcome::Stopped, port_, {}, {}};
 }
 

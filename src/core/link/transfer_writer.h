@@ -11,8 +11,8 @@
 
 namespace varnel {
 
-// Writes a transfer to an open port: byte by byte, advancing the progress bar with each byte
-// that counts, each packet followed by its pause once it has left the port.  After the first
+// Writes a transfer to an open port: byte by byte, advancing the progress with each byte that
+// counts, each packet followed by its pause once it has left the port.  After the first
 // call the system rejects, or once the user asked to stop, nothing more is written; the transfer
 // then ends with fail() or stop(), which end() picks.
 class TransferWriter {
@@ -41,19 +41,19 @@ class TransferWriter {
     bool stopAsked() const { return cancel_.cancelled(); }
     const SerialError& error() const { return error_; }
 
-    // Closes the port; when that went well, resets the progress bar and turns the Send picture
-    // green, else fails.
+    // Closes the port; when that went well, resets the progress and says the line's part
+    // completed, else fails.
     LinkResult finish();
-    // After a rejected call: closes the port, resets the progress bar, turns the Send picture
-    // red and tells the user.
+    // After a rejected call: closes the port, resets the progress, says the line's part failed
+    // and tells the user why.
     LinkResult fail();
-    // After the line could not be set: closes the port, turns the Send picture red and tells
-    // the user with the text given for a port that does not open.
+    // After the line could not be set: closes the port and tells the user with the text given
+    // for a port that does not open; the line's part failed.
     LinkResult failSetUp(const char* cannotOpenText);
-    // The user asked to stop: closes the port, resets the progress bar, turns the Send picture
-    // red.  The window or the terminal says that the transfer was stopped.
+    // The user asked to stop: closes the port, resets the progress; the line's part failed.  The
+    // window or the terminal says that the transfer was stopped.
     LinkResult stop();
-    // The size question was answered Cancel: closes the port; the picture stays.
+    // The size question was answered Cancel: closes the port; nothing is said of the line.
     LinkResult declined();
     // fail() or stop(), whichever ended the transfer; a stop asked for wins over a fault it
     // caused.

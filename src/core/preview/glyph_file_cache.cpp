@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "common/byte_file.h"
+#include "common/whole_file.h"
 
 namespace varnel {
 

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/byte_file.h"
+#include "common/safe_save.h"
+#include "common/whole_file.h"
 #include "preview/scroll_pace.h"
 
 namespace varnel {

@@ -13,7 +13,6 @@ void BadgeProject::applyNewDefaults() {
     enableMask = kAllSlotsEnabled;
     runSequence = kDefaultRunSequence;
     documentName = kUntitledDocument;
-    modified = false;
     edition.reset();
 }
 

@@ -26,7 +26,8 @@ constexpr std::uint8_t kPictureFlagSlot7 = 0x02;
 constexpr std::uint8_t kPictureFlagSlot8 = 0x04;
 
 // The whole editable content of a badge: six texts, two pictures and their settings.
-// Slots are numbered 1 to 8; texts hold code-page bytes.
+// Slots are numbered 1 to 8; texts hold code-page bytes.  Whether it changed since it was last
+// saved is the editor's document's to say (its history knows), not the project's.
 struct BadgeProject {
     std::array<std::string, kTextSlotCount> texts;  // slots 1..6
     std::array<SlotPicture, 2> pictures;            // slots 7, 8
@@ -36,7 +37,6 @@ struct BadgeProject {
     std::uint8_t enableMask = kAllSlotsEnabled;
     std::string runSequence = kDefaultRunSequence;
     std::string documentName = kUntitledDocument;
-    bool modified = false;
     // The edition (code page) the texts are held in, as the document records it; nothing for a
     // new project and for a document without the record: the texts are then read in the
     // editor's current edition.

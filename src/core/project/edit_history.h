@@ -27,8 +27,8 @@ enum class EditKind {
 };
 
 // The part of a project that edits change and the history takes back: everything but the
-// on/off switches of the slots, the document name and the modified flag.  Pictures are held
-// shared, so the snapshots of a long history keep one copy of a picture no step changed.
+// on/off switches of the slots and the document name.  Pictures are held shared, so the
+// snapshots of a long history keep one copy of a picture no step changed.
 struct ProjectContent {
     std::array<std::string, kTextSlotCount> texts;
     std::array<std::shared_ptr<const SlotPicture>, 2> pictures;
@@ -39,7 +39,7 @@ struct ProjectContent {
 
     // A snapshot of `project`; pictures equal to those of `sharing` are taken from it.
     static ProjectContent of(const BadgeProject& project, const ProjectContent* sharing = nullptr);
-    // Puts the snapshot into `project`; its switches, name and flag stay.
+    // Puts the snapshot into `project`; its switches and name stay.
     void applyTo(BadgeProject& project) const;
 
     const SlotPicture& picture(int slot) const;

@@ -100,12 +100,7 @@ EditionConversion convertEdition(const BadgeProject& project, Language from, Lan
         }
         if (after != before) {
             result.project.text(slot) = after;
-            result.project.modified = true;
         }
-    }
-    if (textsBeyondAscii(project) && project.edition != to) {
-        // The same bytes under another recorded edition are another document.
-        result.project.modified = true;
     }
     return result;
 }
@@ -130,9 +125,6 @@ EditionChange changeEdition(const BadgeProject& project, Language from, Language
         case EditionChoice::KeepBytes:
             change.changed = true;
             change.conversion.project.edition = to;
-            if (textsBeyondAscii(project) && project.edition != to) {
-                change.conversion.project.modified = true;
-            }
             break;
         case EditionChoice::Cancel:
             break;

@@ -41,8 +41,7 @@ struct EditionConversion {
 
 // Every text read in the code page of `from`, written in the code page of `to`.  Characters
 // `to` lacks, and bytes that were no character in `from`, are dropped and listed.  Everything
-// but the texts stays; the project's edition becomes `to`.  It counts as modified when a text
-// changed, or when texts beyond ASCII now go with another edition.
+// but the texts stays; the project's edition becomes `to`.
 EditionConversion convertEdition(const BadgeProject& project, Language from, Language to);
 
 // What the user chose when the texts hold more than ASCII.
@@ -59,8 +58,7 @@ struct EditionChange {
 
 // Carries out the choice: Convert converts, KeepBytes keeps every byte and records `to`, Cancel
 // changes nothing.  A project of plain ASCII texts changes its edition whatever the choice (it
-// is not asked) and is not modified by it: its texts read the same in every edition.  Otherwise
-// the project counts as modified when its texts or the edition they go with changed.
+// is not asked): its texts read the same in every edition.
 EditionChange changeEdition(const BadgeProject& project, Language from, Language to,
                             EditionChoice choice);
 

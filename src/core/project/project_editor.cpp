@@ -116,39 +116,20 @@ char32_t firstCodePoint(std::u16string_view text) {
 
 ProjectEditor::ProjectEditor(Language language) : language_(language) {}
 
-EditionChange ProjectEditor::changeEdition(Language to, EditionChoice choice) {
-    EditionChange change = varnel::changeEdition(project_, language_, to, choice);
-    if (change.changed) {
-        project_ = change.conversion.project;
-        language_ = to;
-    }
-    return change;
-}
-
 void ProjectEditor::stepSpeed(int slot) {
     project_.speed(slot) = stepSlotValue(project_.speed(slot));
-    project_.modified = true;
 }
 
 void ProjectEditor::stepAction(int slot) {
     project_.action(slot) = stepSlotValue(project_.action(slot));
-    project_.modified = true;
 }
 
 void ProjectEditor::setSpeed(int slot, std::uint8_t speed) {
-    const std::uint8_t value = speed <= 4 ? speed : 0;
-    if (project_.speed(slot) != value) {
-        project_.speed(slot) = value;
-        project_.modified = true;
-    }
+    project_.speed(slot) = speed <= 4 ? speed : 0;
 }
 
 void ProjectEditor::setAction(int slot, std::uint8_t action) {
-    const std::uint8_t value = action <= 4 ? action : 0;
-    if (project_.action(slot) != value) {
-        project_.action(slot) = value;
-        project_.modified = true;
-    }
+    project_.action(slot) = action <= 4 ? action : 0;
 }
 
 void ProjectEditor::setSlotEnabled(int slot, bool on) {
@@ -227,10 +208,7 @@ ProjectEditor::TextEdit ProjectEditor::editText(int slot, std::u16string_view ed
         result.outcome = TextEdit::Outcome::Cut;
     }
     const std::string after = *head + kept + tail;
-    if (after != text) {
-        text = after;
-        project_.modified = true;
-    }
+    text = after;
     result.shown = codec.decodeLossless(text);
     // Bytes next to the change may join into another character: count the caret in what the
     // text shows now.
@@ -273,7 +251,6 @@ ProjectEditor::TextEdit ProjectEditor::insertCode(int slot, std::size_t caret,
         return result;
     }
     text = std::move(after);
-    project_.modified = true;
     result.shown = codec.decodeLossless(text);
     result.caret = codec.decodeLossless(std::string_view(text).substr(0, *end)).size();
     return result;
@@ -294,33 +271,21 @@ std::string ProjectEditor::editRunSequence(std::string_view typed) {
         after.erase(insertedEnd - std::min(excess, insertedEnd - change.prefix),
                     std::min(excess, insertedEnd - change.prefix));
     }
-    if (after != run) {
-        run = after;
-        project_.modified = true;
-    }
+    run = after;
     return run;
 }
 
 std::string ProjectEditor::leaveRunSequence() {
-    std::string cleaned = cleanRunSequence(project_.runSequence);
-    if (cleaned != project_.runSequence) {
-        project_.runSequence = cleaned;
-        project_.modified = true;
-    }
+    project_.runSequence = cleanRunSequence(project_.runSequence);
     return project_.runSequence;
 }
 
 void ProjectEditor::setPicture(int slot, SlotPicture picture) {
     project_.setPicture(slot, std::move(picture));
-    project_.modified = true;
 }
 
 void ProjectEditor::deletePicture(int slot) {
-    if (!project_.holdsPicture(slot) && !project_.picture(slot).hasColumns()) {
-        return;
-    }
     project_.clearPicture(slot);
-    project_.modified = true;
 }
 
 int ProjectEditor::counter(int slot) const {

@@ -7,15 +7,14 @@
 
 #include "common/language.h"
 #include "project/badge_project.h"
-#include "project/edition_change.h"
 #include "project/slot_picture.h"
 
 namespace varnel {
 
 // Every change the editor window makes to the one BadgeProject goes through here, with the
-// rules that come with it: the modified flag (set by changes that happen, never by attempts
-// that change nothing), the 250-byte limit of the message texts, the run sequence and its
-// cleaning, speeds, actions, switches and pictures.
+// rules that come with it: the 250-byte limit of the message texts, the run sequence and its
+// cleaning, speeds, actions, switches and pictures.  An attempt that changes nothing leaves the
+// project as it was, so whoever keeps its history sees no step.
 //
 // Message texts are held as code-page bytes; the window shows them as UTF-16 text in which a
 // byte that forms no character of the code page stands as U+DC00 + byte, so that every byte
@@ -25,18 +24,13 @@ class ProjectEditor {
     explicit ProjectEditor(Language language = Language::Japanese);
 
     const BadgeProject& project() const { return project_; }
-    // For the document commands, which replace the whole project (New, Open).
+    // For the document that owns the editor: the whole project replaced (New, Open) or put back
+    // (undo, redo).
     BadgeProject& project() { return project_; }
-
-    bool modified() const { return project_.modified; }
 
     // The code page the texts are read in.  Switching keeps every text's bytes.
     Language language() const { return language_; }
     void setLanguage(Language language) { language_ = language; }
-    // The user changed the edition to `to`.  Ask first when textsBeyondAscii(project()); the
-    // answer decides (edition_change.h).  When the edition changed, the project and language()
-    // follow it; the result lists what a conversion dropped or shortened.
-    EditionChange changeEdition(Language to, EditionChoice choice);
 
     // --- speeds, actions and switches ---------------------------------------------------------
     void stepSpeed(int slot);
@@ -45,7 +39,7 @@ class ProjectEditor {
     // value the slot has changes nothing.
     void setSpeed(int slot, std::uint8_t speed);
     void setAction(int slot, std::uint8_t action);
-    // Switching a slot on or off is not an edit: the modified flag stays.
+    // Switching a slot on or off is not an edit: the history does not record it.
     void setSlotEnabled(int slot, bool on);
     bool slotEnabled(int slot) const;
 

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "window_text.h"
+#include "files/document_edition.h"
+#include "shared/window_text.h"
 
 using varnel::EditKind;
 
@@ -11,12 +12,16 @@ BadgeDocument::BadgeDocument(QObject* parent) : QObject(parent) {
     shownName_ = project().documentName;
 }
 
-void BadgeDocument::setLanguage(varnel::Language language) {
-    if (language == editor_.language()) {
+void BadgeDocument::setEdition(varnel::Language edition) {
+    if (edition == editor_.language()) {
         return;
     }
-    editor_.setLanguage(language);
-    emit languageChanged();
+    editor_.setLanguage(edition);
+    emit editionChanged();
+}
+
+std::optional<varnel::Language> BadgeDocument::editionToRecord() const {
+    return varnel::editionToRecord(project(), edition());
 }
 
 QString BadgeDocument::stepKindName(EditKind kind) {
@@ -59,7 +64,7 @@ QString BadgeDocument::redoStepName() const {
     return stepName(history_.nextRedo());
 }
 
-void BadgeDocument::commit(EditKind kind, int slot, std::size_t caretBefore, std::size_t caretAfter,
+bool BadgeDocument::commit(EditKind kind, int slot, std::size_t caretBefore, std::size_t caretAfter,
                            bool mergeable, std::string name) {
     varnel::ProjectContent now = varnel::ProjectContent::of(project(), &present_);
     if (now == present_) {
@@ -67,7 +72,7 @@ void BadgeDocument::commit(EditKind kind, int slot, std::size_t caretBefore, std
         if (!mergeable) {
             history_.closeStep();
         }
-        return;
+        return false;
     }
     varnel::EditStep step;
     step.kind = kind;
@@ -82,6 +87,7 @@ void BadgeDocument::commit(EditKind kind, int slot, std::size_t caretBefore, std
     announce(was, present_);
     refreshModified();
     emit historyChanged();
+    return true;
 }
 
 void BadgeDocument::announce(const varnel::ProjectContent& was, const varnel::ProjectContent& now) {
@@ -111,17 +117,27 @@ void BadgeDocument::announce(const varnel::ProjectContent& was, const varnel::Pr
 }
 
 void BadgeDocument::refreshModified() {
-    editor_.project().modified = !history_.isClean();
     if (shownModified_ != modified()) {
         shownModified_ = modified();
         emit modifiedChanged(shownModified_);
     }
 }
 
+void BadgeDocument::refreshName() {
+    if (shownName_ != project().documentName) {
+        shownName_ = project().documentName;
+        emit documentNameChanged();
+    }
+}
+
 BadgeDocument::TextEdit BadgeDocument::typeText(int slot, std::u16string_view edited,
                                                 std::size_t caretBefore) {
     TextEdit result = editor_.editText(slot, edited);
-    commit(EditKind::Typing, slot, caretBefore, result.caret, true);
+    if (!commit(EditKind::Typing, slot, caretBefore, result.caret, true) &&
+        result.shown != edited) {
+        // Refused: the field shows the text again as it is.
+        emit textChanged(slot);
+    }
     return result;
 }
 
@@ -177,7 +193,10 @@ void BadgeDocument::replacePicture(int slot, varnel::SlotPicture picture, const 
 
 std::string BadgeDocument::typeRunSequence(std::string_view typed, std::size_t caretBefore) {
     std::string shown = editor_.editRunSequence(typed);
-    commit(EditKind::RunSequence, 0, caretBefore, shown.size(), true);
+    if (!commit(EditKind::RunSequence, 0, caretBefore, shown.size(), true) && shown != typed) {
+        // What went past the field's length is not taken: the field shows it as it is.
+        emit runSequenceChanged();
+    }
     return shown;
 }
 
@@ -228,21 +247,74 @@ std::optional<BadgeDocument::Place> BadgeDocument::redo() {
     return place;
 }
 
-void BadgeDocument::settle(bool replaced) {
-    if (replaced) {
-        history_.clear();
-        present_ = varnel::ProjectContent::of(project());
-        editor_.project().modified = false;
-        emit projectReplaced();
-        emit contentChanged();
-        emit historyChanged();
-    } else if (!project().modified && !history_.isClean()) {
-        history_.markClean();
+void BadgeDocument::replace(varnel::BadgeProject project, std::optional<varnel::Language> edition) {
+    const varnel::Language before = editor_.language();
+    editor_.project() = std::move(project);
+    editor_.setLanguage(edition.value_or(before));
+    history_.clear();
+    // The steps of open groups are gone with the history.
+    for (auto& [number, group] : groups_) {
+        group.ownSteps = false;
     }
+    present_ = varnel::ProjectContent::of(this->project());
+    // Views that show the texts read them in the new edition first.
+    if (editor_.language() != before) {
+        emit editionChanged();
+    }
+    emit projectReplaced();
+    emit contentChanged();
+    emit historyChanged();
     refreshModified();
-    if (shownName_ != project().documentName) {
-        shownName_ = project().documentName;
-        emit documentNameChanged();
+    refreshName();
+}
+
+void BadgeDocument::saved(const std::string& name, std::optional<varnel::Language> edition) {
+    editor_.project().documentName = name;
+    editor_.project().edition = edition;
+    history_.markClean();
+    refreshModified();
+    refreshName();
+}
+
+int BadgeDocument::beginGroup(int slot) {
+    const int number = nextGroup_++;
+    const std::size_t now = history_.index();
+    groups_[number] = {slot, project().holdsPicture(slot), project().picture(slot), now, now, true};
+    return number;
+}
+
+void BadgeDocument::groupStep(int number, const varnel::SlotPicture& picture,
+                              const QString& stepName) {
+    const auto found = groups_.find(number);
+    if (found == groups_.end()) {
+        return;
+    }
+    Group& group = found->second;
+    group.ownSteps = group.ownSteps && history_.index() == group.last;
+    replacePicture(group.slot, picture, stepName);
+    group.last = history_.index();
+}
+
+void BadgeDocument::endGroup(int number) {
+    groups_.erase(number);
+}
+
+void BadgeDocument::revertGroup(int number, const QString& cancelName) {
+    const auto found = groups_.find(number);
+    if (found == groups_.end()) {
+        return;
+    }
+    const Group group = found->second;
+    groups_.erase(found);
+    const std::size_t now = history_.index();
+    if (group.ownSteps && now == group.last && now >= group.start) {
+        for (std::size_t i = group.start; i < now && canUndo(); ++i) {
+            undo();
+        }
+    } else if (group.held) {
+        replacePicture(group.slot, group.picture, cancelName);
+    } else {
+        deletePicture(group.slot);
     }
 }
 
@@ -266,7 +338,7 @@ void BadgeDocument::changeEdition(varnel::Language from, varnel::Language to,
     if (plainAscii && wasClean) {
         history_.markClean();
     }
-    setLanguage(to);
+    setEdition(to);
     const varnel::ProjectContent was = std::exchange(present_, now);
     announce(was, present_);
     refreshModified();
@@ -276,6 +348,6 @@ void BadgeDocument::changeEdition(varnel::Language from, varnel::Language to,
 void BadgeDocument::putEditionBack(std::optional<varnel::Language> edition) {
     if (edition) {
         editor_.project().edition = *edition;
-        setLanguage(*edition);
+        setEdition(*edition);
     }
 }

@@ -7,16 +7,20 @@
 #include <string>
 #include <string_view>
 
+#include <map>
+
 #include "common/language.h"
+#include "files/open_document.h"
 #include "project/edit_history.h"
 #include "project/project_editor.h"
 
-// The one badge project the editor works on, with everything that belongs to it: its undo
-// history, its document name and whether it differs from the state last saved or opened.
-// Every change a person makes goes through one of its commands, which apply the project's
-// rules, record the step and tell the views what changed; the views never write into the
-// project themselves.
-class BadgeDocument : public QObject {
+// The one badge project the editor works on, with everything that belongs to it: the edition
+// its texts are held in, its undo history, its document name and whether it differs from the
+// state last saved or opened (the history alone says so).  Every change goes through one of its
+// commands, which apply the project's rules, record the step and tell the views what changed;
+// the views never write into the project themselves.  The file commands replace the project in
+// one piece and say when it was saved (varnel::OpenDocument).
+class BadgeDocument : public QObject, public varnel::OpenDocument {
     Q_OBJECT
 
   public:
@@ -24,18 +28,23 @@ class BadgeDocument : public QObject {
 
     explicit BadgeDocument(QObject* parent = nullptr);
 
-    const varnel::BadgeProject& project() const { return editor_.project(); }
-    // For the file commands (New, Open, Save), which replace or write the whole project; they
-    // call settle() when they are done.
-    varnel::BadgeProject& projectForFiles() { return editor_.project(); }
+    const varnel::BadgeProject& project() const override { return editor_.project(); }
 
-    // The code page the texts are shown and typed in; switching keeps every text's bytes.
-    varnel::Language language() const { return editor_.language(); }
-    void setLanguage(varnel::Language language);
+    // The edition (code page) the texts are held in, shown and typed in.
+    varnel::Language edition() const { return editor_.language(); }
+    // Before the first project: the edition it starts in, told to nobody yet.
+    void startIn(varnel::Language edition) { editor_.setLanguage(edition); }
 
     // Whether the project differs from the state it was last saved or opened in.
-    bool modified() const { return project().modified; }
+    bool modified() const override { return !history_.isClean(); }
     const std::string& documentName() const { return project().documentName; }
+
+    // --- the file commands -----------------------------------------------------------------
+    std::optional<varnel::Language> editionToRecord() const override;
+    // A new or opened project takes the place of the old one with a fresh history; every view
+    // shows it whole.
+    void replace(varnel::BadgeProject project, std::optional<varnel::Language> edition) override;
+    void saved(const std::string& name, std::optional<varnel::Language> edition) override;
 
     // What a message field shows for a slot's text, and what a slot's counter shows.
     std::u16string slotText(int slot) const { return editor_.slotText(slot); }
@@ -97,10 +106,19 @@ class BadgeDocument : public QObject {
     std::optional<Place> redo();
     const varnel::EditHistory& history() const { return history_; }
 
-    // After a file command (New, Open, Save, Save As) changed the project, its name or its flag:
-    // `replaced` when a new or opened project took the place of the old one, which starts a
-    // fresh history; a project the command left unmodified is the new clean state.
-    void settle(bool replaced);
+    // --- groups of steps ---------------------------------------------------------------------
+    // The steps one window makes on a slot's picture (the picture studio) between beginGroup and
+    // endGroup, which revertGroup takes back as if none had been made: with Undo while they are
+    // the last steps of the history and nothing came between them, else by putting the slot's
+    // picture of the beginning back as one step.  Each call gives the group its own number.
+    int beginGroup(int slot);
+    // A step of the group: the slot's picture replaced, named for Undo.
+    void groupStep(int group, const varnel::SlotPicture& picture, const QString& stepName);
+    // The group's steps stay what they are.
+    void endGroup(int group);
+    // The group's steps are taken back, and the group ends; `cancelName` names the step that
+    // puts the picture back when Undo cannot.
+    void revertGroup(int group, const QString& cancelName);
 
     // The name of a step kind in the window's language ("Typing", "Speed"...).
     static QString stepKindName(varnel::EditKind kind);
@@ -118,21 +136,33 @@ class BadgeDocument : public QObject {
     void projectReplaced();
     void documentNameChanged();
     void modifiedChanged(bool modified);
-    // The texts are shown in another code page now (their bytes stay); also when undo or redo
-    // puts an edition back.
-    void languageChanged();
+    // The texts are held in another edition now (their bytes stay, or were converted); also
+    // when undo, redo or a new or opened document brings another one.
+    void editionChanged();
     // What Undo and Redo can do (and their names) may have changed.
     void historyChanged();
 
   private:
-    // Records what the last command changed, if it changed anything, and tells the views.
-    void commit(varnel::EditKind kind, int slot, std::size_t caretBefore, std::size_t caretAfter,
+    // Records what the last command changed, if it changed anything, and tells the views;
+    // false when nothing changed.
+    bool commit(varnel::EditKind kind, int slot, std::size_t caretBefore, std::size_t caretAfter,
                 bool mergeable, std::string name = {});
     void announce(const varnel::ProjectContent& was, const varnel::ProjectContent& now);
     void refreshModified();
+    void refreshName();
+    void setEdition(varnel::Language edition);
     // Undo and redo of an edition change: the edition the step puts back, if it has one.
     void putEditionBack(std::optional<varnel::Language> edition);
     QString stepName(const varnel::EditStep* step) const;
+
+    struct Group {
+        int slot = 0;
+        bool held = false;            // the slot held a picture at the beginning
+        varnel::SlotPicture picture;  // and this one
+        std::size_t start = 0;        // the history's place at the beginning
+        std::size_t last = 0;         // its place after the group's last step
+        bool ownSteps = true;         // nothing else came between the group's steps
+    };
 
     varnel::ProjectEditor editor_;
     varnel::EditHistory history_;
@@ -140,4 +170,6 @@ class BadgeDocument : public QObject {
     varnel::ProjectContent present_;
     std::string shownName_;
     bool shownModified_ = false;
+    std::map<int, Group> groups_;
+    int nextGroup_ = 1;
 };

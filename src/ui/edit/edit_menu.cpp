@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <utility>
 
-#include "window_text.h"
+#include "shared/window_text.h"
 
 namespace {
 

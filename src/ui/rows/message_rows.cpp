@@ -1,18 +1,28 @@
 #include "rows/message_rows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <optional>
+#include <string>
 
-#include "captioned_controls.h"
 #include "document/badge_document.h"
+#include "project/slot_rules.h"
 #include "rows/row_places.h"
+#include "shared/button_pictures.h"
+#include "shared/captioned_controls.h"
+#include "shared/window_text.h"
+#include "window_language/window_captions.h"
 
 using varnel::ui::makeButton;
 using varnel::ui::makeLabel;
@@ -36,6 +46,16 @@ std::size_t index(int slot) {
 
 std::size_t pictureIndex(int slot) {
     return static_cast<std::size_t>(slot - 7);
+}
+
+QString numbered(std::string_view key, int slot) {
+    return windowText(key).replace(QStringLiteral("%1"), QString::number(slot));
+}
+
+// The next or the previous of the five values, round.
+std::uint8_t turned(std::uint8_t value, int by) {
+    const int v = value <= 4 ? value : 0;
+    return static_cast<std::uint8_t>((v + by + 5) % 5);
 }
 
 // The slot picture as the panel shows it: W x 16 in the picture's own colours.
@@ -63,10 +83,12 @@ QToolButton* makeValueButton(QWidget* central, const char* name, int x, int y) {
 
 }  // namespace
 
-MessageRows::MessageRows(QWidget* central, const BadgeDocument& document)
-    : QObject(central), document_(document) {
-    makeLabel(central, "MSG1", QStringLiteral("MSG1"), kEditLeft, 2, 200);
-    makeLabel(central, "Label8", QStringLiteral("Speed Action"), kSpeedLeft - 4, 2, 90);
+MessageRows::MessageRows(QWidget* central, const BadgeDocument& document, ButtonPictures& pictures,
+                         const WindowCaptions& captions)
+    : QObject(central), document_(document), buttonPictures_(pictures), captions_(captions) {
+    messageHeader_ = makeLabel(central, "MSG1", QStringLiteral("MSG1"), kEditLeft, 2, 200);
+    valuesHeader_ =
+        makeLabel(central, "Label8", QStringLiteral("Speed Action"), kSpeedLeft - 4, 2, 90);
     // Headers of the byte counts and the on/off boxes; their texts come with the window's
     // language.
     bytesHeader_ = makeLabel(central, "BytesHeader", QStringLiteral("Bytes"), kCounterLeft, 2, 32);
@@ -76,6 +98,7 @@ MessageRows::MessageRows(QWidget* central, const BadgeDocument& document)
     for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
         buildRow(central, slot);
     }
+    follow();
 }
 
 void MessageRows::buildRow(QWidget* central, int slot) {
@@ -103,6 +126,7 @@ void MessageRows::buildRow(QWidget* central, int slot) {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setGeometry(kEditLeft, y + 1, 353, 20);
         panel->setEnabled(false);  // does not react to the mouse
+        panels_[pictureIndex(slot)] = panel;
         auto* image = new QLabel(panel);
         image->setObjectName(seven ? QStringLiteral("Image3") : QStringLiteral("Image4"));
         image->setGeometry(2, 2, 0, 16);
@@ -129,14 +153,17 @@ void MessageRows::buildRow(QWidget* central, int slot) {
     auto* speed = makeValueButton(central, kSpeedNames[i], kSpeedLeft, y);
     speedButtons_[i] = speed;
     connect(speed, &QWidget::customContextMenuRequested, this,
-            [this, slot] { emit valueListRequested(slot, true); });
+            [this, slot] { showValueList(slot, true); });
     connect(speed, &QToolButton::clicked, this, [this, slot] { emit speedClicked(slot); });
+    // Their lists of speeds and actions open from the keyboard too.
+    speed->installEventFilter(this);
 
     auto* action = makeValueButton(central, kActionNames[i], kActionLeft, y);
     actionButtons_[i] = action;
     connect(action, &QWidget::customContextMenuRequested, this,
-            [this, slot] { emit valueListRequested(slot, false); });
+            [this, slot] { showValueList(slot, false); });
     connect(action, &QToolButton::clicked, this, [this, slot] { emit actionClicked(slot); });
+    action->installEventFilter(this);
 
     auto* count =
         makeLabel(central, kCounterNames[i], QStringLiteral("0"), kCounterLeft, y + 2, 32);
@@ -149,6 +176,25 @@ void MessageRows::buildRow(QWidget* central, int slot) {
     check->setChecked(true);
     enableBoxes_[i] = check;
     connect(check, &QCheckBox::clicked, this, [this, slot] { emit enableClicked(slot); });
+}
+
+void MessageRows::follow() {
+    connect(&document_, &BadgeDocument::textChanged, this, [this](int slot) { showText(slot); });
+    connect(&document_, &BadgeDocument::slotSettingsChanged, this,
+            [this](int slot) { showSettings(slot); });
+    connect(&document_, &BadgeDocument::pictureChanged, this,
+            [this](int slot) { showPicture(slot); });
+    connect(&document_, &BadgeDocument::enabledChanged, this,
+            [this](int slot) { showEnabled(slot); });
+    connect(&document_, &BadgeDocument::projectReplaced, this, [this] { showWholeProject(); });
+    // The same bytes read as other characters in another edition.
+    connect(&document_, &BadgeDocument::editionChanged, this, [this] {
+        for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
+            showText(slot);
+        }
+    });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { noteFocus(now); });
 }
 
 QLineEdit* MessageRows::edit(int slot) const {
@@ -172,26 +218,54 @@ QLabel* MessageRows::picture(int slot) const {
 QLabel* MessageRows::placeholder(int slot) const {
     return placeholders_.at(pictureIndex(slot));
 }
+QWidget* MessageRows::picturePanel(int slot) const {
+    return panels_.at(pictureIndex(slot));
+}
+QPushButton* MessageRows::loadButton(int slot) const {
+    return loadButtons_.at(pictureIndex(slot));
+}
+QPushButton* MessageRows::deleteButton(int slot) const {
+    return deleteButtons_.at(pictureIndex(slot));
+}
 
 int MessageRows::caretBefore(int slot) const {
     return caretBefore_.at(index(slot));
 }
 
-void MessageRows::setCaretBefore(int slot, int position) {
-    caretBefore_.at(index(slot)) = position;
+void MessageRows::noteFocus(const QWidget* now) {
+    if (now == nullptr) {
+        return;
+    }
+    for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
+        const bool text = slot <= varnel::kTextSlotCount;
+        const bool inRow = now == speedButton(slot) || now == actionButton(slot) ||
+                           now == enableBox(slot) || (text && now == edit(slot)) ||
+                           (!text && (now == loadButton(slot) || now == deleteButton(slot)));
+        if (!inRow) {
+            continue;
+        }
+        focusedRow_ = slot;
+        if (text && now == edit(slot) && focusedMessage_ != slot) {
+            focusedMessage_ = slot;
+            emit focusedMessageChanged(slot);
+        }
+        return;
+    }
+}
+
+void MessageRows::setFocusedRow(int slot) {
+    focusedRow_ = slot;
 }
 
 void MessageRows::showText(int slot) {
     QLineEdit* field = edit(slot);
-    {
+    // A field that took the edit itself shows it already, with its caret where it is.
+    const QString text = QString::fromStdU16String(document_.slotText(slot));
+    if (field->text() != text) {
         QSignalBlocker block(field);
-        field->setText(QString::fromStdU16String(document_.slotText(slot)));
+        field->setText(text);
+        caretBefore_.at(index(slot)) = field->cursorPosition();
     }
-    caretBefore_.at(index(slot)) = field->cursorPosition();
-    showCounter(slot);
-}
-
-void MessageRows::showCounter(int slot) {
     counter(slot)->setText(QString::number(document_.counter(slot)));
 }
 
@@ -218,7 +292,95 @@ void MessageRows::showPicture(int slot) {
     placeholder(slot)->setVisible(!holds);
     image->setAutoFillBackground(true);
     image->setPalette(palette);
-    showCounter(slot);
+    counter(slot)->setText(QString::number(document_.counter(slot)));
+}
+
+QString MessageRows::speedName(std::uint8_t speed) const {
+    for (const varnel::LegendItem& item : varnel::speedLegend()) {
+        if (item.value == speed) {
+            return plainCaption(captions_.caption(item.menuItem));
+        }
+    }
+    return QString::number(speed + 1);
+}
+
+QString MessageRows::actionName(std::uint8_t action) const {
+    for (const varnel::LegendItem& item : varnel::actionLegend()) {
+        if (item.value == action && item.menuItem != "Rotate1") {
+            return plainCaption(captions_.caption(item.menuItem));
+        }
+    }
+    return QString(QChar('A' + action));
+}
+
+void MessageRows::showSettings(int slot) {
+    // A value outside the table has no picture: the button keeps the one it had.
+    const std::uint8_t speed = document_.project().speed(slot);
+    if (auto file = varnel::speedPictureFile(speed)) {
+        speedButton(slot)->setIcon(buttonPictures_.picture(*file));
+    }
+    const std::uint8_t action = document_.project().action(slot);
+    if (auto file = varnel::actionPictureFile(action)) {
+        actionButton(slot)->setIcon(buttonPictures_.picture(*file));
+    }
+    // The tool tips and what a screen reader says name the values.
+    const QString speedText = speedName(speed);
+    const QString actionText = actionName(action);
+    speedButton(slot)->setToolTip(
+        windowText("main.speed.tip").replace(QStringLiteral("%1"), speedText));
+    actionButton(slot)->setToolTip(
+        windowText("main.action.tip").replace(QStringLiteral("%1"), actionText));
+    speedButton(slot)->setAccessibleName(
+        numbered("main.a11y.speed", slot).replace(QStringLiteral("%2"), speedText));
+    actionButton(slot)->setAccessibleName(
+        numbered("main.a11y.action", slot).replace(QStringLiteral("%2"), actionText));
+}
+
+void MessageRows::showWholeProject() {
+    for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
+        if (slot <= varnel::kTextSlotCount) {
+            showText(slot);
+        } else {
+            showPicture(slot);
+        }
+        showEnabled(slot);
+        showSettings(slot);
+    }
+}
+
+void MessageRows::applyTexts() {
+    messageHeader_->setText(captions_.caption("MSG1"));
+    valuesHeader_->setText(captions_.caption("Label8"));
+    bytesHeader_->setText(windowText("main.header.bytes"));
+    bytesHeader_->setToolTip(windowText("main.header.bytes.hint"));
+    onHeader_->setText(windowText("main.header.on"));
+    onHeader_->setToolTip(windowText("main.header.on.hint"));
+    for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
+        if (slot <= varnel::kTextSlotCount) {
+            edit(slot)->setAccessibleName(numbered("main.a11y.message", slot));
+        } else {
+            loadButton(slot)->setText(captions_.caption(slot == 7 ? "Button2" : "Button3"));
+            deleteButton(slot)->setText(windowText("main.del"));
+            placeholder(slot)->setText(windowText("main.picture.empty"));
+            loadButton(slot)->setAccessibleName(numbered("main.a11y.load", slot));
+            deleteButton(slot)->setAccessibleName(numbered("main.a11y.delete", slot));
+            picturePanel(slot)->setAccessibleName(numbered("main.a11y.picture", slot));
+        }
+        enableBox(slot)->setAccessibleName(numbered("main.a11y.on", slot));
+        counter(slot)->setAccessibleDescription(numbered("main.a11y.bytes", slot));
+        showSettings(slot);
+    }
+}
+
+void MessageRows::applyFont(const QFont& font) {
+    for (QLineEdit* field : edits_) {
+        field->setFont(font);
+    }
+    messageHeader_->setFont(font);
+    valuesHeader_->setFont(font);
+    for (QPushButton* load : loadButtons_) {
+        load->setFont(font);
+    }
 }
 
 void MessageRows::setLocked(bool locked) {
@@ -235,4 +397,68 @@ void MessageRows::setLocked(bool locked) {
         actionButton(slot)->setEnabled(!locked);
         enableBox(slot)->setEnabled(!locked);
     }
+}
+
+void MessageRows::showValueList(int slot, bool speed) {
+    QToolButton* owner = speed ? speedButton(slot) : actionButton(slot);
+    focusedRow_ = slot;
+    QMenu list(owner);
+    list.setObjectName(speed ? QStringLiteral("SpeedList") : QStringLiteral("ActionList"));
+    const std::uint8_t now =
+        speed ? document_.project().speed(slot) : document_.project().action(slot);
+    for (const varnel::LegendItem& item : speed ? varnel::speedLegend() : varnel::actionLegend()) {
+        if (item.menuItem == "Rotate1") {
+            continue;
+        }
+        const std::uint8_t value = item.value;
+        const std::optional<std::string> file =
+            speed ? varnel::speedPictureFile(value) : varnel::actionPictureFile(value);
+        QAction* a = list.addAction(file ? buttonPictures_.picture(*file) : QIcon(),
+                                    speed ? speedName(value) : actionName(value));
+        a->setCheckable(true);
+        a->setChecked(value == now);
+        connect(a, &QAction::triggered, this, [this, slot, speed, value] {
+            if (speed) {
+                emit speedChosen(slot, value);
+            } else {
+                emit actionChosen(slot, value);
+            }
+        });
+    }
+    list.exec(owner->mapToGlobal(QPoint(0, owner->height())));
+}
+
+bool MessageRows::eventFilter(QObject* watched, QEvent* e) {
+    for (int slot = 1; slot <= varnel::kSlotCount; ++slot) {
+        const bool speed = watched == speedButton(slot);
+        if (!speed && watched != actionButton(slot)) {
+            continue;
+        }
+        if (!static_cast<QWidget*>(watched)->isEnabled()) {
+            return false;
+        }
+        int by = 0;
+        if (e->type() == QEvent::Wheel) {
+            const int dy = static_cast<QWheelEvent*>(e)->angleDelta().y();
+            by = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+        } else if (e->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            if (key->key() == Qt::Key_Menu || key->key() == Qt::Key_F4 ||
+                (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier))) {
+                showValueList(slot, speed);
+                return true;
+            }
+            by = key->key() == Qt::Key_Up ? 1 : (key->key() == Qt::Key_Down ? -1 : 0);
+        }
+        if (by == 0) {
+            return false;
+        }
+        if (speed) {
+            emit speedChosen(slot, turned(document_.project().speed(slot), by));
+        } else {
+            emit actionChosen(slot, turned(document_.project().action(slot), by));
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, e);
 }

@@ -15,12 +15,12 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "led_strip_view.h"
 #include "picturemaker/image_import.h"
 #include "picturemaker/text_picture.h"
+#include "preview/led_strip_view.h"
+#include "shared/window_text.h"
 #include "studio/studio_canvas.h"
 #include "studio/studio_dialogs.h"
-#include "window_text.h"
 
 namespace {
 

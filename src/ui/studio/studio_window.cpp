@@ -17,8 +17,8 @@
 #include "imageio/picture_file.h"
 #include "picture/picture_tools.h"
 #include "picturemaker/image_import.h"
+#include "shared/window_text.h"
 #include "studio/studio_dialogs.h"
-#include "window_text.h"
 
 namespace pt = varnel::picture;
 
@@ -256,6 +256,14 @@ void StudioWindow::followSlot() {
         hook_.restart();
     }
     refreshStatus();
+}
+
+void StudioWindow::accept() {
+    if (hook_.keep) {
+        hook_.keep();
+    }
+    changed_ = false;
+    QDialog::accept();
 }
 
 void StudioWindow::reject() {

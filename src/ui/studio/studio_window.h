@@ -37,7 +37,8 @@ class StudioWindow : public QDialog {
     // The window shows the slot anew when it holds something else than the studio last gave it.
     void followSlot();
 
-    // Cancel: every step taken back.
+    // Take: the steps stay.  Cancel: every step taken back.
+    void accept() override;
     void reject() override;
 
   private:

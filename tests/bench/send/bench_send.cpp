@@ -24,13 +24,13 @@
 
 #include "files/document_file.h"
 #include "link/badge_send.h"
+#include "shell/varnel_windows.h"
 #include "support/cli_run.h"
+#include "support/editor_window.h"
 #include "support/recording_prompt.h"
 #include "support/send_projects.h"
 #include "support/temp_folder.h"
-#include "support/window_program.h"
 #include "tools/virtual_badge/badge_process.h"
-#include "varnel_windows.h"
 
 namespace fs = std::filesystem;
 using namespace varnel;
@@ -86,7 +86,9 @@ struct Folder {
     fs::path doc = scratch / "full.bge";
 
     Folder() {
-        varnel::testing::makeWindowProgramFolder(program, true);
+        varnel::testing::makeProgramFolder(program, varnel::testing::ProgramData::Linked, true);
+        varnel::testing::writeBytes(QString::fromStdString((program / "setup.ini").string()),
+                                    varnel::testing::setupFile(varnel::Language::English));
         fs::remove(program / "ports/COM3");
         saveDocFile(doc, varnel::testing::fullSendProject());
     }

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "files/parameter_file.h"
-#include "varnel_style.h"
-#include "varnel_windows.h"
+#include "shared/varnel_style.h"
+#include "shell/varnel_windows.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/byte_file.h"
 #include "common/program_folder.h"
+#include "common/whole_file.h"
 #include "encoder/badge_encoder.h"
 #include "files/document_file.h"
 #include "language/language_id.h"

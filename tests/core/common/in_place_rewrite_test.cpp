@@ -18,8 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/byte_file.h"
 #include "common/recovery_copy.h"
+#include "common/safe_save.h"
 #include "support/cache_folder.h"
 #include "support/temp_folder.h"
 

@@ -7,6 +7,7 @@
 #include "common/recovery_copy.h"
 #include "files/document_file.h"
 #include "support/cache_folder.h"
+#include "support/plain_document.h"
 #include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 
@@ -17,7 +18,7 @@ using testing::fileBytes;
 using testing::TempFolder;
 using testing::writeFile;
 
-// Answers the dialogs from a script and counts the refreshes.
+// Answers the dialogs from a script.
 class ScriptedWindow : public DocumentWindow {
   public:
     std::optional<std::string> chooseDocumentToOpen() override {
@@ -28,24 +29,12 @@ class ScriptedWindow : public DocumentWindow {
         proposedNames.push_back(proposed);
         return next();
     }
-    // Filling the controls counts as an edit in the editor window; the commands clear the flag
-    // afterwards.
-    void showProject() override {
-        ++projectShown;
-        if (project != nullptr) {
-            project->modified = true;
-        }
-    }
-    void showDocumentName() override { ++nameShown; }
-    std::optional<Language> messageEdition() const override { return edition; }
+    std::optional<Language> newDocumentEdition() const override { return newEdition; }
 
-    BadgeProject* project = nullptr;
-    std::optional<Language> edition;  // the window's "Windows Version"; nothing: not told
+    std::optional<Language> newEdition;
     std::deque<std::optional<std::string>> answers;
     std::vector<std::string> proposedNames;
     int openDialogs = 0;
-    int projectShown = 0;
-    int nameShown = 0;
 
   private:
     std::optional<std::string> next() {
@@ -61,9 +50,7 @@ class ScriptedWindow : public DocumentWindow {
 
 // The commands over a project, a recent-files list, a scripted window and a recording prompt.
 struct CommandsBench {
-    CommandsBench() : recent(dir.path()), commands(project, recent, window, prompt) {
-        window.project = &project;
-    }
+    CommandsBench() : recent(dir.path()), commands(document, recent, window, prompt) {}
 
     std::string doc(const std::string& name) const { return (dir / name).string(); }
 
@@ -78,11 +65,12 @@ struct CommandsBench {
 
     void edit(const std::string& text) {
         project.text(1) = text;
-        project.modified = true;
+        document.changed = true;
     }
 
     TempFolder dir;
-    BadgeProject project;
+    testing::PlainDocument document;
+    BadgeProject& project = document.content;
     RecentFiles recent;
     ScriptedWindow window;
     RecordingPrompt prompt;
@@ -97,10 +85,10 @@ TEST_F(DocumentCommandsTest, SaveOfANewProjectAsksForAName) {
     EXPECT_TRUE(commands.save());
     EXPECT_EQ(window.proposedNames, std::vector<std::string>{"untitle.bge"});
     EXPECT_EQ(project.documentName, doc("greeting.bge"));
-    EXPECT_FALSE(project.modified);
+    EXPECT_FALSE(document.changed);
     EXPECT_EQ(fileBytes(doc("greeting.bge")), documentBytes(project));
     EXPECT_EQ(recent.entry(0), doc("greeting.bge"));
-    EXPECT_EQ(window.nameShown, 1);
+    EXPECT_EQ(document.saves, 1);
 
     // Now it has a name: no dialog, the same file.
     edit("again");
@@ -109,8 +97,9 @@ TEST_F(DocumentCommandsTest, SaveOfANewProjectAsksForAName) {
     EXPECT_EQ(fileBytes(doc("greeting.bge")), documentBytes(project));
 }
 
-// Saves record the window's edition; a window that tells none keeps the document's own; Open
-// hands the recorded edition (or none) to the window with the project.
+// Saves record the edition the texts are held in; texts of plain ASCII from a document that
+// recorded none are saved without one; Open hands the recorded edition (or none) to the
+// document with the project, New the edition new documents start in.
 TEST_F(DocumentCommandsTest, TheEditionGoesWithTheDocument) {
     auto editionIn = [&](const std::string& path) {
         BadgeProject p;
@@ -118,39 +107,44 @@ TEST_F(DocumentCommandsTest, TheEditionGoesWithTheDocument) {
         EXPECT_EQ(loadDocFile(path, p, quiet), DocumentLoad::Complete);
         return p.edition;
     };
-    window.edition = Language::Japanese;
+    document.heldIn = Language::Japanese;
     edit("\x82\xa0");
     window.answers = {doc("jp.bge")};
     ASSERT_TRUE(commands.save());
     EXPECT_EQ(editionIn(doc("jp.bge")), Language::Japanese);
+    EXPECT_EQ(project.edition, Language::Japanese) << "the document knows what it recorded";
 
-    window.edition = Language::Russian;
+    document.heldIn = Language::Russian;
     window.answers = {doc("ru.bge")};
     ASSERT_TRUE(commands.saveAs());
     EXPECT_EQ(editionIn(doc("ru.bge")), Language::Russian);
 
-    // An older document, without the record, opens without an edition and is saved with none
-    // when the window tells none.
+    // An older document, without the record, opens without an edition, its texts held in the
+    // current one, and its plain ASCII is saved with none.
     const std::string old = storedDocument("old.bge", "plain");
-    window.edition.reset();
     window.answers = {old};
     commands.open();
     EXPECT_EQ(project.edition, std::nullopt);
+    EXPECT_EQ(document.heldIn, Language::Russian);
     edit("changed");
     ASSERT_TRUE(commands.save());
     EXPECT_EQ(editionIn(old), std::nullopt);
+    // Text beyond ASCII gets the record.
+    edit("\xe0");
+    ASSERT_TRUE(commands.save());
+    EXPECT_EQ(editionIn(old), Language::Russian);
 
-    // A recorded edition comes back on Open, and a save from a window that tells none keeps it.
+    // A recorded edition comes back on Open.
     window.answers = {doc("jp.bge")};
     commands.open();
     EXPECT_EQ(project.edition, Language::Japanese);
-    edit("\x82\xa2");
-    ASSERT_TRUE(commands.save());
-    EXPECT_EQ(editionIn(doc("jp.bge")), Language::Japanese);
+    EXPECT_EQ(document.heldIn, Language::Japanese);
 
-    // New starts without one: the window's current edition applies.
+    // New starts without a record, in the edition new documents start in.
+    window.newEdition = Language::Korean;
     commands.newDocument();
     EXPECT_EQ(project.edition, std::nullopt);
+    EXPECT_EQ(document.heldIn, Language::Korean);
 }
 
 TEST_F(DocumentCommandsTest, ExtensionIsAddedOnlyWhenMissing) {
@@ -163,7 +157,7 @@ TEST_F(DocumentCommandsTest, CancelledSaveWritesNothingAndKeepsTheFlag) {
     edit("unsaved");
     window.answers = {std::nullopt};
     EXPECT_FALSE(commands.save());
-    EXPECT_TRUE(project.modified);
+    EXPECT_TRUE(document.changed);
     EXPECT_EQ(project.documentName, "untitle.bge");
     EXPECT_FALSE(std::filesystem::exists("untitle.bge"));
     EXPECT_EQ(recent.entry(0), "");
@@ -177,7 +171,7 @@ TEST_F(DocumentCommandsTest, FailedSaveNamesTheFileAndKeepsTheFlag) {
     // The box keeps its text and adds the system's reason on a line of its own.
     EXPECT_EQ(prompt.messages,
               std::vector<std::string>{target + " File Write Error! \nNo such file or directory"});
-    EXPECT_TRUE(project.modified);
+    EXPECT_TRUE(document.changed);
     EXPECT_EQ(project.documentName, "untitle.bge");
     EXPECT_EQ(recent.entry(0), "");
 
@@ -186,7 +180,7 @@ TEST_F(DocumentCommandsTest, FailedSaveNamesTheFileAndKeepsTheFlag) {
     prompt.messages.clear();
     EXPECT_FALSE(commands.save());
     EXPECT_EQ(prompt.messages.size(), 1u);
-    EXPECT_TRUE(project.modified);
+    EXPECT_TRUE(document.changed);
 }
 
 TEST_F(DocumentCommandsTest, SaveAs) {
@@ -196,13 +190,13 @@ TEST_F(DocumentCommandsTest, SaveAs) {
 
     window.answers = {std::nullopt};
     EXPECT_FALSE(commands.saveAs());
-    EXPECT_TRUE(project.modified);
+    EXPECT_TRUE(document.changed);
     EXPECT_EQ(window.proposedNames.back(), first);
     EXPECT_EQ(recent.entry(0), "");  // a cancelled Save As names nothing
 
     window.answers = {doc("second")};
     EXPECT_TRUE(commands.saveAs());
-    EXPECT_FALSE(project.modified);
+    EXPECT_FALSE(document.changed);
     EXPECT_EQ(project.documentName, doc("second.bge"));
     EXPECT_EQ(fileBytes(doc("second.bge")), documentBytes(project));
     EXPECT_EQ(recent.entry(0), doc("second.bge"));  // the document under its new name
@@ -210,7 +204,7 @@ TEST_F(DocumentCommandsTest, SaveAs) {
     // Cancel while nothing is modified leaves the flag clear.
     window.answers = {std::nullopt};
     EXPECT_FALSE(commands.saveAs());
-    EXPECT_FALSE(project.modified);
+    EXPECT_FALSE(document.changed);
 }
 
 TEST_F(DocumentCommandsTest, OpenLoadsNamesAndRemembers) {
@@ -220,10 +214,9 @@ TEST_F(DocumentCommandsTest, OpenLoadsNamesAndRemembers) {
     EXPECT_EQ(project.text(1), "from disk");
     EXPECT_EQ(project.speed(3), 0);
     EXPECT_EQ(project.documentName, path);
-    EXPECT_FALSE(project.modified);
+    EXPECT_FALSE(document.changed);
     EXPECT_EQ(recent.entry(0), path);
-    EXPECT_EQ(window.projectShown, 1);
-    EXPECT_EQ(window.nameShown, 1);
+    EXPECT_EQ(document.replacements, 1);
     EXPECT_TRUE(prompt.questions.empty());
 }
 
@@ -233,7 +226,7 @@ TEST_F(DocumentCommandsTest, CancelledOpenKeepsTheProjectAndHandsTheNameToTheLis
     window.answers = {std::nullopt};
     commands.open();
     EXPECT_EQ(prompt.questions, std::vector<std::string>{" Save current file ? "});
-    EXPECT_TRUE(project.modified);
+    EXPECT_TRUE(document.changed);
     EXPECT_EQ(project.text(1), "mine");
     EXPECT_EQ(recent.entry(0), "untitle.bge");
 }
@@ -250,7 +243,7 @@ TEST_F(DocumentCommandsTest, OpenOfANonDocumentKeepsNameAndFlag) {
                                        "document has 'a'"});
     EXPECT_EQ(project.text(1), "mine");
     EXPECT_EQ(project.documentName, "untitle.bge");
-    EXPECT_TRUE(project.modified);
+    EXPECT_TRUE(document.changed);
     EXPECT_EQ(recent.entry(0), "");
 }
 
@@ -266,7 +259,7 @@ TEST_F(DocumentCommandsTest, OpenOfACutDocumentTakesWhatIsThere) {
                                        " bytes, before its end mark"});
     EXPECT_EQ(project.text(1), "partial");
     EXPECT_EQ(project.documentName, doc("cut.bge"));
-    EXPECT_FALSE(project.modified);
+    EXPECT_FALSE(document.changed);
 }
 
 // Every command that would replace or end the project asks first; each of the three answers
@@ -328,10 +321,10 @@ TEST(DocumentCommandsQuestion, EveryAnswerAtEveryQuestion) {
             if (answer == SaveChoice::Cancel) {
                 EXPECT_FALSE(wentOn);
                 EXPECT_EQ(b.project.text(1), "mine");
-                EXPECT_TRUE(b.project.modified);
+                EXPECT_TRUE(b.document.changed);
                 EXPECT_EQ(b.project.documentName, mine);
                 EXPECT_EQ(b.window.openDialogs, 0);
-                EXPECT_EQ(b.window.projectShown, 0);
+                EXPECT_EQ(b.document.replacements, 0);
             } else {
                 EXPECT_TRUE(wentOn);
                 EXPECT_EQ(b.project.text(1), command.afterwards);
@@ -353,7 +346,7 @@ TEST_F(DocumentCommandsTest, UnsavedChangesQuestionBeforeNewAndOpen) {
     EXPECT_EQ(saved.text(1), "keep me");
     EXPECT_EQ(project.text(1), "");
     EXPECT_EQ(project.documentName, "untitle.bge");
-    EXPECT_FALSE(project.modified);
+    EXPECT_FALSE(document.changed);
 
     // Save, but the save dialog is cancelled: New stops and the work stays.
     edit("still mine");
@@ -361,11 +354,11 @@ TEST_F(DocumentCommandsTest, UnsavedChangesQuestionBeforeNewAndOpen) {
     window.answers = {std::nullopt};
     commands.newDocument();
     EXPECT_EQ(project.text(1), "still mine");
-    EXPECT_TRUE(project.modified);
+    EXPECT_TRUE(document.changed);
 
     // Nothing modified: no question.
     prompt.questions.clear();
-    project.modified = false;
+    document.changed = false;
     commands.newDocument();
     EXPECT_TRUE(prompt.questions.empty());
 }
@@ -379,7 +372,7 @@ TEST_F(DocumentCommandsTest, OpenGivenDocument) {
     commands.openGiven(a);
     EXPECT_EQ(project.text(1), "A");
     EXPECT_EQ(project.documentName, a);
-    EXPECT_FALSE(project.modified);
+    EXPECT_FALSE(document.changed);
     EXPECT_EQ(recent.entry(0), b);  // the list keeps its order
 
     edit("changed");
@@ -389,7 +382,7 @@ TEST_F(DocumentCommandsTest, OpenGivenDocument) {
     EXPECT_EQ(prompt.messages, std::vector<std::string>{"  File Not Found!  "});
     EXPECT_EQ(project.text(1), "changed");
     EXPECT_EQ(project.documentName, a);
-    EXPECT_TRUE(project.modified);
+    EXPECT_TRUE(document.changed);
 
     // Save writes to the current name before opening the other one.
     prompt.saveChoices = {SaveChoice::Save};
@@ -445,7 +438,7 @@ TEST_F(DocumentCommandsTest, OpenNamedDocument) {
                                                      : std::vector<std::string>{c.message});
         EXPECT_EQ(project.text(1), c.text);
         EXPECT_EQ(project.documentName, c.name);
-        EXPECT_FALSE(project.modified);
+        EXPECT_FALSE(document.changed);
         EXPECT_EQ(recent.entry(0), c.name == "untitle.bge" ? "" : c.name);
     }
     EXPECT_TRUE(prompt.questions.empty());
@@ -472,7 +465,7 @@ TEST_F(DocumentCommandsTest, Exit) {
     window.answers = {doc("last")};
     EXPECT_TRUE(commands.exit());
     EXPECT_TRUE(std::filesystem::exists(doc("last.bge")));
-    EXPECT_FALSE(project.modified);
+    EXPECT_FALSE(document.changed);
     EXPECT_EQ(recent.entry(0), doc("last.bge"));
 }
 
@@ -492,7 +485,7 @@ TEST_F(DocumentCommandsTest, ReadOnlyDocumentIsWrittenOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(prompt.riskQuestions,
               std::vector<std::string>{"The file is read-only. Save anyway?"});
     EXPECT_EQ(fileBytes(path), before);
-    EXPECT_TRUE(project.modified);
+    EXPECT_TRUE(document.changed);
     EXPECT_TRUE(prompt.messages.empty());
 
     // Exit with Save stays when that save said No.
@@ -503,7 +496,7 @@ TEST_F(DocumentCommandsTest, ReadOnlyDocumentIsWrittenOnlyWhenTheUserSaysSo) {
     prompt.riskAnswers = {true};
     EXPECT_TRUE(commands.save());
     EXPECT_EQ(fileBytes(path), documentBytes(project));
-    EXPECT_FALSE(project.modified);
+    EXPECT_FALSE(document.changed);
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                   std::filesystem::perms::others_read);
@@ -524,7 +517,7 @@ TEST_F(DocumentCommandsTest, ReadOnlyQuestionComesFromTheWindow) {
     struct Japanese : ScriptedWindow {
         std::string readOnlyQuestion() const override { return "読み取り専用"; }
     } japanese;
-    DocumentCommands inJapanese(project, recent, japanese, prompt);
+    DocumentCommands inJapanese(document, recent, japanese, prompt);
     const std::string path = storedDocument("locked.bge", "x");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     project.documentName = path;
@@ -566,7 +559,7 @@ TEST_F(DocumentCommandsTest, SavesCutShortAreOfferedAtStart) {
         }
     } byTarget;
     byTarget.keep = later;
-    DocumentCommands atStart(project, recent, window, byTarget);
+    DocumentCommands atStart(document, recent, window, byTarget);
     atStart.recoverInterruptedSaves();
 
     ASSERT_EQ(byTarget.questions.size(), 2u);

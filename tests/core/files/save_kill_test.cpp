@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/recovery_copy.h"
+#include "common/safe_save.h"
 #include "files/document_file.h"
 #include "files/parameter_file.h"
 #include "files/recent_files.h"

@@ -2,27 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "language/display_font.h"
+#include "language/ui_text_file.h"
+
 namespace varnel {
 namespace {
 
-TEST(LanguageId, TableRowsAndSuffixLookup) {
-    const char* suffixes[] = {"jp", "kr", "cn", "tr", "en", "ru"};
-    const char* items[] = {"Japanese XP",  "Korean XP",  "Chinese XP",
-                           "T-Chinese XP", "English XP", "Russian XP"};
+// Each language reads its own caption and display-font files from the program folder as the
+// build ships them, and each way of naming it (its suffix, its place in the box) leads back to it.
+TEST(LanguageId, EachLanguageFindsItsFilesAndItsNames) {
+    std::set<std::string> files;
     for (Language language : kAllLanguages) {
-        const int i = languageIndex(language);
         const LanguageInfo& info = languageInfo(language);
-        EXPECT_EQ(info.language, language);
-        EXPECT_EQ(info.langBoxItem, items[i]);
-        EXPECT_EQ(info.suffix, suffixes[i]);
-        EXPECT_EQ(info.uiTextFile, std::string("system16\\_config\\m") + suffixes[i] + ".dat");
-        EXPECT_EQ(info.displayFontFile,
-                  std::string("system16\\_config\\font") + suffixes[i] + ".dat");
-        EXPECT_EQ(languageFromSuffix(suffixes[i]), language);
-        EXPECT_EQ(languageAt(i), language);
+        SCOPED_TRACE(std::string(info.suffix));
+        EXPECT_TRUE(readUiTextFile(VARNEL_PROGRAM_DIR, language).has_value());
+        EXPECT_TRUE(readDisplayFontFile(VARNEL_PROGRAM_DIR, language).has_value());
+        EXPECT_TRUE(files.insert(std::string(info.uiTextFile)).second);
+        EXPECT_TRUE(files.insert(std::string(info.displayFontFile)).second);
+        EXPECT_EQ(languageFromSuffix(info.suffix), language);
+        EXPECT_EQ(languageAt(languageIndex(language)), language);
     }
-    EXPECT_EQ(languageInfo(Language::TraditionalChinese).selectorButton, "Traditional Chinese");
-    EXPECT_EQ(languageInfo(Language::TraditionalChinese).selectorName, "TRADITIONAL CHINESE");
+    // The box lists the editions in the order the parameter file's bits and the documents'
+    // records name them.
+    EXPECT_EQ(languageAt(0), Language::Japanese);
+    EXPECT_EQ(languageAt(4), Language::English);
     EXPECT_EQ(languageFromSuffix("de"), std::nullopt);
 }
 

@@ -10,7 +10,7 @@
 
 #include "codec/code_page_codec.h"
 #include "codec/windows_char_set.h"
-#include "common/byte_file.h"
+#include "common/whole_file.h"
 #include "language/display_font.h"
 #include "language/language_id.h"
 #include "language/ui_text_file.h"

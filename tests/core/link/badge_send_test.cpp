@@ -71,11 +71,10 @@ TEST_F(SendFixture, EmptySequenceSendsLeadInAndEndRecordOnly) {
     LinkResult r = send("", 0);
     EXPECT_EQ(r.outcome, LinkOutcome::Completed);
     EXPECT_EQ(testing::bytesWritten(log, 3), (std::vector<std::uint8_t>{0x00, 0x02, 0x33, 0x00}));
-    EXPECT_EQ(
-        testing::outline(log),
-        (std::vector<std::string>{"open 3", "line 3 38400 810", "W 3 00", "drain 3", "sleep 100",
-                                  "panel 0 'Send Message:Empty'", "max 0", "W 3 02", "W 3 33",
-                                  "W 3 00", "close 3", "pos 0", "green"}));
+    EXPECT_EQ(testing::outline(log),
+              (std::vector<std::string>{"open 3", "line 3 38400 810", "W 3 00", "drain 3",
+                                        "sleep 100", "sending ''", "max 0", "W 3 02", "W 3 33",
+                                        "W 3 00", "close 3", "pos 0", "completed"}));
 }
 
 TEST_F(SendFixture, EightMessagesSendThirtyTwoHeaderPacketsAndFullMask) {
@@ -152,23 +151,21 @@ TEST_F(SendFixture, SizeQuestionFromThreeHundredNinetyEightCells) {
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].text,
               " Warning: Maybe too many words in message!\r Are you sure to send the message ? ");
-    // Answered with OK: the window is repainted before the first packet goes out.
+    // Answered with OK: the packets follow.
     std::vector<std::string> lines = testing::outline(log);
     auto confirm = std::find(lines.begin(), lines.end(), "confirm");
     ASSERT_NE(confirm, lines.end());
-    EXPECT_EQ(*(confirm + 1), "repaint");
-    EXPECT_EQ(*(confirm + 2), "max " + std::to_string(69 * (4 + 199)));
-    EXPECT_EQ(*(confirm - 1), "panel 0 'Send Message:1'");
+    EXPECT_EQ(*(confirm + 1), "max " + std::to_string(69 * (4 + 199)));
+    EXPECT_EQ(*(confirm - 1), "sending \'1\'");
 }
 
 TEST_F(SendFixture, CancelAtTheSizeQuestionClosesAfterTheLeadIn) {
     user.answer = false;
     LinkResult r = send("12", 500);
     EXPECT_EQ(r.outcome, LinkOutcome::Cancelled);
-    EXPECT_EQ(
-        testing::outline(log),
-        (std::vector<std::string>{"open 3", "line 3 38400 810", "W 3 00", "drain 3", "sleep 100",
-                                  "panel 0 'Send Message:12'", "confirm", "close 3"}));
+    EXPECT_EQ(testing::outline(log),
+              (std::vector<std::string>{"open 3", "line 3 38400 810", "W 3 00", "drain 3",
+                                        "sleep 100", "sending \'12\'", "confirm", "close 3"}));
 }
 
 TEST_F(SendFixture, ChosenPortIsWrittenAtOnceWithoutProbe) {
@@ -250,7 +247,7 @@ TEST_F(SendFixture, ChosenPortThatDoesNotOpenSaysWhy) {
         std::vector<LinkEvent> messages = testing::eventsOf(log, LinkEvent::Message);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, "Can't Open the serial port!\n" + c.secondLine);
-        EXPECT_EQ(testing::outline(log).back(), "red");
+        EXPECT_EQ(testing::outline(log).back(), "failed");
         EXPECT_TRUE(testing::eventsOf(log, LinkEvent::Write).empty());
     }
 }
@@ -295,9 +292,9 @@ TEST_F(SendFixture, EveryRefusedCallEndsTheSendWithItsReason) {
         ASSERT_EQ(messages.size(), 1u) << c.what;
         EXPECT_EQ(messages[0].text, c.message) << c.what;
         EXPECT_EQ(testing::bytesWritten(log, 3).size(), c.bytesWritten) << c.what;
-        std::vector<LinkEvent> pictures = testing::eventsOf(log, LinkEvent::Picture);
-        ASSERT_EQ(pictures.size(), 1u) << c.what;
-        EXPECT_EQ(pictures[0].value, 0) << c.what << ": red";
+        std::vector<LinkEvent> ends = testing::eventsOf(log, LinkEvent::Ended);
+        ASSERT_EQ(ends.size(), 1u) << c.what;
+        EXPECT_EQ(ends[0].value, 0) << c.what << ": failed";
         EXPECT_FALSE(ports.isOpen(3)) << c.what;
     }
 }
@@ -306,13 +303,10 @@ TEST_F(SendFixture, EachPauseStartsWhenItsPacketHasLeftThePort) {
     send("1", 2);
     std::vector<std::string> lines = testing::outline(log);
     const std::vector<std::string> expected = {
-        "W 3 00",   "drain 3",  "sleep 100", "panel 0 'Send Message:1'",
-        "max 345",  "W 3 x69",  "drain 3",   "sleep 28",
-        "W 3 x69",  "drain 3",  "sleep 28",  "W 3 x69",
-        "drain 3",  "sleep 28", "W 3 x69",   "drain 3",
-        "sleep 28", "W 3 x69",  "drain 3",   "sleep 25",
-        "W 3 02",   "W 3 33",   "W 3 01",    "close 3",
-        "pos 0",    "green"};
+        "W 3 00",   "drain 3", "sleep 100", "sending \'1\'", "max 345",  "W 3 x69",  "drain 3",
+        "sleep 28", "W 3 x69", "drain 3",   "sleep 28",      "W 3 x69",  "drain 3",  "sleep 28",
+        "W 3 x69",  "drain 3", "sleep 28",  "W 3 x69",       "drain 3",  "sleep 25", "W 3 02",
+        "W 3 33",   "W 3 01",  "close 3",   "pos 0",         "completed"};
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(
         std::vector<std::string>(lines.end() - static_cast<long>(expected.size()), lines.end()),
@@ -335,13 +329,12 @@ TEST_F(SendFixture, ScanGoesDownFromTwentyAndListsEveryPortThatOpened) {
     auto start = std::find(lines.begin(), lines.end(), "open 15");
     ASSERT_EQ(start - lines.begin(), 5);
     std::vector<std::string> expected = {
-        "open 15", "panel 2 'Available COM:15,'", "panel 1 ''", "line 15 38400 810",
-        "timeouts 15 10,10", "W 15 54", "R 15 58", "close 15", "open 14", "open 13", "open 12",
-        "panel 2 'Available COM:15,12,'", "panel 1 ''", "line 12 38400 810", "timeouts 12 10,10",
-        "W 12 54", "R 12 -", "close 12", "open 11", "open 10", "open 9", "open 8", "open 7",
-        "open 6", "open 5", "panel 2 'Available COM:15,12,5,'", "panel 1 ''", "line 5 38400 810",
-        "timeouts 5 10,10", "W 5 54", "R 5 54", "panel 1 'COM:5'", "panel 2 ''", "W 5 41", "R 5 -",
-        "W 5 42", "R 5 -", "W 5 43", "R 5 -", "W 5 44", "R 5 -", "W 5 45", "R 5 -",
+        "open 15", "ports 15,", "line 15 38400 810", "timeouts 15 10,10", "W 15 54", "R 15 58",
+        "close 15", "open 14", "open 13", "open 12", "ports 15,12,", "line 12 38400 810",
+        "timeouts 12 10,10", "W 12 54", "R 12 -", "close 12", "open 11", "open 10", "open 9",
+        "open 8", "open 7", "open 6", "open 5", "ports 15,12,5,", "line 5 38400 810",
+        "timeouts 5 10,10", "W 5 54", "R 5 54", "answered 5", "W 5 41", "R 5 -", "W 5 42", "R 5 -",
+        "W 5 43", "R 5 -", "W 5 44", "R 5 -", "W 5 45", "R 5 -",
         // the line is set again before the lead-in
         "line 5 38400 810", "W 5 00"};
     ASSERT_GE(lines.end() - start, static_cast<long>(expected.size()));
@@ -358,7 +351,7 @@ TEST_F(SendFixture, ScanWithoutBadgeShowsTheWarningOnly) {
     EXPECT_EQ(r.refused[0].port, 9);
     EXPECT_EQ(testing::portsOpened(log).size(), 20u);
     EXPECT_EQ(testing::outline(log).back(), "warning");
-    EXPECT_TRUE(testing::eventsOf(log, LinkEvent::Picture).empty());
+    EXPECT_TRUE(testing::eventsOf(log, LinkEvent::Ended).empty());
     EXPECT_TRUE(testing::eventsOf(log, LinkEvent::ProgressMax).empty());
     EXPECT_EQ(user.panels[2], "Available COM:3,");
     EXPECT_EQ(testing::bytesWritten(log, 3), std::vector<std::uint8_t>{'T'});
@@ -380,7 +373,7 @@ TEST_F(SendFixture, RejectedWriteEndsTheSendAtOnce) {
         ASSERT_GE(lines.size(), 4u);
         EXPECT_EQ(lines[lines.size() - 4], "close 3") << c.what;
         EXPECT_EQ(lines[lines.size() - 3], "pos 0") << c.what;
-        EXPECT_EQ(lines[lines.size() - 2], "red") << c.what;
+        EXPECT_EQ(lines[lines.size() - 2], "failed") << c.what;
         EXPECT_EQ(lines.back(),
                   "message 'Can't write to the serial port!\n/dev/fake3 rejected a write'")
             << c.what;

@@ -62,8 +62,10 @@ TEST_F(UploadFixture, WritesFortyEightFontBlocksAndTheFullMask) {
                                         "drain 2", "sleep 40"}));
     EXPECT_EQ(std::vector<std::string>(lines.end() - 7, lines.end()),
               (std::vector<std::string>{"sleep 40", "W 2 02", "W 2 33", "W 2 FF", "close 2",
-                                        "pos 0", "green"}));
-    EXPECT_TRUE(testing::eventsOf(log, LinkEvent::Panel).empty());
+                                        "pos 0", "completed"}));
+    EXPECT_TRUE(testing::eventsOf(log, LinkEvent::Ports).empty());
+    EXPECT_TRUE(testing::eventsOf(log, LinkEvent::Answered).empty());
+    EXPECT_TRUE(testing::eventsOf(log, LinkEvent::Sending).empty());
 }
 
 TEST_F(UploadFixture, ScanGoesUpFromOneWithoutLettersOrPanels) {
@@ -79,7 +81,9 @@ TEST_F(UploadFixture, ScanGoesUpFromOneWithoutLettersOrPanels) {
     EXPECT_EQ(bytes[0], 'T');
     EXPECT_EQ(bytes[1], 0x02) << "the first packet follows the probe at once";
     EXPECT_EQ(bytes.size(), 1 + 48u * 69 + 3);
-    EXPECT_TRUE(testing::eventsOf(log, LinkEvent::Panel).empty());
+    EXPECT_TRUE(testing::eventsOf(log, LinkEvent::Ports).empty());
+    EXPECT_TRUE(testing::eventsOf(log, LinkEvent::Answered).empty());
+    EXPECT_TRUE(testing::eventsOf(log, LinkEvent::Sending).empty());
 }
 
 TEST_F(UploadFixture, ScanStopsAtPortEight) {
@@ -98,7 +102,7 @@ TEST_F(UploadFixture, ChosenPortThatDoesNotOpen) {
               (std::vector<std::string>{"open 1",
                                         "message 'Serial port can't open!\n/dev/fake1 refused "
                                         "(NoPermission)'",
-                                        "red"}));
+                                        "failed"}));
 }
 
 TEST_F(UploadFixture, RejectedWriteEndsTheUpload) {

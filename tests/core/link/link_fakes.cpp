@@ -204,8 +204,12 @@ std::string describe(const LinkEvent& e) {
             return "close " + std::to_string(e.port);
         case LinkEvent::Sleep:
             return "sleep " + std::to_string(e.value);
-        case LinkEvent::Panel:
-            return "panel " + std::to_string(e.value) + " '" + e.text + "'";
+        case LinkEvent::Ports:
+            return "ports " + e.text;
+        case LinkEvent::Answered:
+            return "answered " + std::to_string(e.value);
+        case LinkEvent::Sending:
+            return "sending '" + e.text + "'";
         case LinkEvent::ProgressMax:
             return "max " + std::to_string(e.value);
         case LinkEvent::ProgressPos:
@@ -216,10 +220,8 @@ std::string describe(const LinkEvent& e) {
             return "confirm";
         case LinkEvent::Warning:
             return "warning";
-        case LinkEvent::Picture:
-            return e.value ? "green" : "red";
-        case LinkEvent::Repaint:
-            return "repaint";
+        case LinkEvent::Ended:
+            return e.value ? "completed" : "failed";
     }
     return "?";
 }

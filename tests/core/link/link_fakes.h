@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "link/link_texts.h"
 #include "link/link_user.h"
 #include "link/serial_port.h"
 #include "link/sleeper.h"
@@ -25,18 +26,19 @@ struct LinkEvent {
         Drain,
         Close,
         Sleep,
-        Panel,
+        Ports,
+        Answered,
+        Sending,
         ProgressMax,
         ProgressPos,
         Message,
         Confirm,
         Warning,
-        Picture,
-        Repaint
+        Ended
     };
     Kind kind;
     int port = 0;   // port calls
-    int value = 0;  // byte written/read (-1: nothing read), ms, panel, progress, picture
+    int value = 0;  // byte written/read (-1: nothing read), ms, port, progress, completed
     int extra = 0;  // second time-out, baud
     std::string text;
 };
@@ -144,27 +146,45 @@ class RecordingLinkUser : public LinkUser {
         }
         return answer;
     }
-    void setStatusPanel(int panel, const std::string& text) override {
-        panels[static_cast<std::size_t>(panel)] = text;
-        log_.push_back({LinkEvent::Panel, 0, panel, 0, text});
+    void portsOpened(const std::vector<int>& ports) override {
+        std::string list;
+        for (int port : ports) {
+            list += std::to_string(port) + ",";
+        }
+        show(2, link_texts::openedPortsStatus(ports));
+        show(1, "");
+        log_.push_back({LinkEvent::Ports, 0, 0, 0, list});
     }
-    void setProgressMaximum(int maximum) override {
+    void badgeAnswered(int port) override {
+        show(1, link_texts::answeredPortStatus(port));
+        show(2, "");
+        log_.push_back({LinkEvent::Answered, 0, port, 0, {}});
+    }
+    void sendingMessages(const std::string& sequence) override {
+        show(0, link_texts::sendingStatus(sequence));
+        log_.push_back({LinkEvent::Sending, 0, 0, 0, sequence});
+    }
+    void progressRange(int maximum) override {
         log_.push_back({LinkEvent::ProgressMax, 0, maximum, 0, {}});
     }
-    void setProgressPosition(int position) override {
+    void progress(int position) override {
         log_.push_back({LinkEvent::ProgressPos, 0, position, 0, {}});
     }
-    void showNoBadgeWarning() override { log_.push_back({LinkEvent::Warning, 0, 0, 0, {}}); }
-    void setSendPicture(SendPicture picture) override {
-        log_.push_back({LinkEvent::Picture, 0, picture == SendPicture::Green ? 1 : 0, 0, {}});
+    void noBadgeFound() override { log_.push_back({LinkEvent::Warning, 0, 0, 0, {}}); }
+    void lineEnded(bool completed) override {
+        log_.push_back({LinkEvent::Ended, 0, completed ? 1 : 0, 0, {}});
     }
-    void repaint() override { log_.push_back({LinkEvent::Repaint, 0, 0, 0, {}}); }
 
     bool answer = true;
+    // The status panels as the window shows what the transfer told.
     std::string panels[3];
     std::function<void()> onConfirm;  // while the question is open
 
   private:
+    void show(int panel, const std::string& text) {
+        panels[static_cast<std::size_t>(panel)] = text;
+    }
+
     LinkLog& log_;
 };
 

@@ -47,15 +47,14 @@ TEST(StreamLinkUser, LinesProgressAndQuestions) {
         asked.push_back(q);
         return false;
     });
-    user.setStatusPanel(2, "Available COM:3,");
-    user.setStatusPanel(1, "");
+    user.portsOpened({3});
     EXPECT_FALSE(user.confirm(" Warning!\r Sure ? "));
-    user.setProgressMaximum(20);
+    user.progressRange(20);
     for (int i = 1; i <= 20; ++i) {
-        user.setProgressPosition(i);
+        user.progress(i);
     }
-    user.setProgressPosition(0);
-    user.setSendPicture(SendPicture::Green);
+    user.progress(0);
+    user.lineEnded(true);
     // A device named by a pin file: what the file holds does not act on the terminal.
     user.message("COM 3: the pin names /dev/\x1b]0;owned\x07tty");
     EXPECT_EQ(asked.size(), 1u);
@@ -73,11 +72,11 @@ TEST(StreamLinkUser, LinesProgressAndQuestions) {
 TEST(StreamLinkUser, BarRedrawnInPlaceOnATerminal) {
     std::ostringstream out;
     StreamLinkUser user(out, "", true, nullptr);
-    user.setProgressMaximum(200);
+    user.progressRange(200);
     for (int i = 1; i <= 200; ++i) {
-        user.setProgressPosition(i);
+        user.progress(i);
     }
-    user.setProgressPosition(0);
+    user.progress(0);
     const std::string text = out.str();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 101) << "once per percent, 0 to 100";
     EXPECT_NE(text.find("\r[" + std::string(40, '#') + "] 200/200 bytes\n"), std::string::npos);

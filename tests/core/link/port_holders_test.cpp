@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "link/port_messages.h"
 #include "link/termios_serial_ports.h"
 #include "support/holder_process.h"
 #include "support/temp_folder.h"
@@ -59,7 +60,9 @@ TEST(PortHolders, OtherProcessesHoldingTheDeviceAreNamed) {
     EXPECT_EQ(holders[0].pid, 612);
     EXPECT_EQ(holders[0].name, "ModemManager");
     EXPECT_EQ(holders[1].pid, 4711);
-    EXPECT_EQ(holdersExplanation("/dev/ttyUSB0", holders),
+    EXPECT_EQ(portError(ErrorKind::Busy, "/dev/ttyUSB0", PortMessage::InUseBy,
+                        holderWords("/dev/ttyUSB0", holders))
+                  .explanation,
               "/dev/ttyUSB0 is in use by ModemManager (pid 612) and minicom (pid 4711): close "
               "that program and try again.\nModemManager probes new serial adapters: stop it "
               "(sudo systemctl stop ModemManager), or keep it off the adapter with a udev rule "

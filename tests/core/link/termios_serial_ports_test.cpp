@@ -392,7 +392,7 @@ TEST(TermiosSerialPorts, SendOverALineThatCannotBeSetUpEndsWithTheReason) {
     EXPECT_EQ(testing::outline(log),
               (std::vector<std::string>{"message 'Can't Open the serial port!\n" + pty.slave +
                                             " rejected the line settings (Input/output error).'",
-                                        "red"}));
+                                        "failed"}));
     EXPECT_TRUE(ports.open(2).ok()) << "the port was let go";
     ports.close(2);
 }

@@ -40,9 +40,9 @@ struct StopBench {
     void expectStopped(const LinkResult& r, int port, const std::string& what) {
         EXPECT_EQ(r.outcome, LinkOutcome::Stopped) << what;
         EXPECT_FALSE(ports.isOpen(port)) << what;
-        const std::vector<LinkEvent> pictures = testing::eventsOf(log, LinkEvent::Picture);
-        ASSERT_EQ(pictures.size(), 1u) << what;
-        EXPECT_EQ(pictures[0].value, 0) << what << ": the red picture";
+        const std::vector<LinkEvent> ends = testing::eventsOf(log, LinkEvent::Ended);
+        ASSERT_EQ(ends.size(), 1u) << what;
+        EXPECT_EQ(ends[0].value, 0) << what << ": the line's part failed";
         EXPECT_TRUE(testing::eventsOf(log, LinkEvent::Message).empty()) << what;
         EXPECT_TRUE(testing::eventsOf(log, LinkEvent::Warning).empty()) << what;
         const std::vector<LinkEvent> steps = testing::eventsOf(log, LinkEvent::ProgressPos);

@@ -13,7 +13,6 @@ TEST(BadgeProject, NewDefaults) {
     p.enableMask = 0x10;
     p.runSequence = "9a3";
     p.documentName = "/tmp/x.bge";
-    p.modified = true;
     p.setPicture(7, SlotPicture(5, 16));
 
     p.applyNewDefaults();
@@ -29,7 +28,6 @@ TEST(BadgeProject, NewDefaults) {
     EXPECT_EQ(p.enableMask, 0xFF);
     EXPECT_EQ(p.runSequence, "12345678");
     EXPECT_EQ(p.documentName, "untitle.bge");
-    EXPECT_FALSE(p.modified);
 }
 
 TEST(BadgeProject, PictureAndFlagStayInStep) {

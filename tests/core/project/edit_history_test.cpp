@@ -154,7 +154,7 @@ TEST(EditHistory, OldestStepsGoWhenALimitIsPassed) {
     EXPECT_EQ(byBytes.nextUndo()->kind, EditKind::Picture);
 }
 
-TEST(EditHistory, ContentLeavesSwitchesNameAndFlagAlone) {
+TEST(EditHistory, ContentLeavesSwitchesAndNameAlone) {
     BadgeProject project;
     project.text(3) = "abc";
     project.setPicture(8, SlotPicture(4, 16, SlotPicture::kLit));
@@ -164,7 +164,6 @@ TEST(EditHistory, ContentLeavesSwitchesNameAndFlagAlone) {
     BadgeProject other;
     other.enableMask = 0x0F;
     other.documentName = "/tmp/x.bge";
-    other.modified = true;
     content.applyTo(other);
     EXPECT_EQ(other.text(3), "abc");
     EXPECT_TRUE(other.holdsPicture(8));
@@ -172,7 +171,6 @@ TEST(EditHistory, ContentLeavesSwitchesNameAndFlagAlone) {
     EXPECT_EQ(other.runSequence, "321");
     EXPECT_EQ(other.enableMask, 0x0F);
     EXPECT_EQ(other.documentName, "/tmp/x.bge");
-    EXPECT_TRUE(other.modified);
     EXPECT_TRUE(ProjectContent::of(other) == content);
 }
 

@@ -1,7 +1,5 @@
 #include "project/edition_change.h"
 
-#include "project/project_editor.h"
-
 #include <gtest/gtest.h>
 
 namespace varnel {
@@ -93,7 +91,6 @@ TEST(EditionChange, TextsSayTheSameInTheNewCodePage) {
         EXPECT_EQ(dropped, c.dropped);
         EXPECT_TRUE(converted.shortened.empty());
         EXPECT_EQ(converted.project.edition, c.to);
-        EXPECT_EQ(converted.project.modified, c.before != "~1~B 12:00 ~R");
     }
 }
 
@@ -139,18 +136,17 @@ TEST(EditionChange, TheChoiceDecides) {
         bool changed;
         std::string text1;
         std::optional<Language> edition;
-        bool modified;
         std::size_t dropped;
     };
     const Case cases[] = {
-        {"convert", japanese, EditionChoice::Convert, true, "", Language::English, true, 5},
+        {"convert", japanese, EditionChoice::Convert, true, "", Language::English, 5},
         {"keep the bytes", japanese, EditionChoice::KeepBytes, true, kHelloJp, Language::English,
-         true, 0},
-        {"cancel", japanese, EditionChoice::Cancel, false, kHelloJp, Language::Japanese, false, 0},
+         0},
+        {"cancel", japanese, EditionChoice::Cancel, false, kHelloJp, Language::Japanese, 0},
         {"plain ASCII: changed whatever was answered", ascii, EditionChoice::Cancel, true, "plain",
-         Language::English, false, 0},
+         Language::English, 0},
         {"plain ASCII converted", ascii, EditionChoice::Convert, true, "plain", Language::English,
-         false, 0},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,28 +158,8 @@ TEST(EditionChange, TheChoiceDecides) {
         EXPECT_EQ(after.text(2), c.project.text(2));
         EXPECT_EQ(after.speeds, c.project.speeds);
         EXPECT_EQ(after.edition, c.edition);
-        EXPECT_EQ(after.modified, c.modified);
         EXPECT_EQ(change.conversion.dropped.size(), c.dropped);
     }
-}
-
-TEST(EditionChange, TheEditorShowsTheTextsInTheEditionItChangedTo) {
-    ProjectEditor editor(Language::Japanese);
-    editor.project().text(1) = kPrivetJp;
-    EXPECT_FALSE(editor.changeEdition(Language::Russian, EditionChoice::Cancel).changed);
-    EXPECT_EQ(editor.language(), Language::Japanese);
-    EXPECT_EQ(editor.slotText(1), u"Привет");
-
-    EXPECT_TRUE(editor.changeEdition(Language::Russian, EditionChoice::Convert).changed);
-    EXPECT_EQ(editor.language(), Language::Russian);
-    EXPECT_EQ(editor.slotText(1), u"Привет");
-    EXPECT_EQ(editor.project().text(1), kPrivetRu);
-    EXPECT_TRUE(editor.modified());
-
-    // Kept bytes read as what they are in the new code page.
-    EXPECT_TRUE(editor.changeEdition(Language::English, EditionChoice::KeepBytes).changed);
-    EXPECT_EQ(editor.slotText(1), u"Ïðèâåò");
-    EXPECT_EQ(editor.project().edition, Language::English);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "project/edit_history.h"
+
 #include <string>
 
 namespace varnel {
@@ -9,29 +11,34 @@ namespace {
 
 using Outcome = ProjectEditor::TextEdit::Outcome;
 
-// A project as a document leaves it: nothing modified.
 ProjectEditor editorWith(Language language, int slot, const std::string& text) {
     ProjectEditor editor(language);
     editor.project().text(slot) = text;
-    editor.project().modified = false;
     return editor;
 }
 
-TEST(ProjectEditor, ModifiedOnlyByChangesThatHappen) {
+// Whether the editor's project differs from `before` in what a document's history keeps: a
+// document records a step, and counts as modified, only then.
+bool changedSince(const ProjectContent& before, const ProjectEditor& editor) {
+    return !(ProjectContent::of(editor.project()) == before);
+}
+
+TEST(ProjectEditor, OnlyChangesThatHappenChangeTheContent) {
     ProjectEditor editor;
+    const ProjectContent fresh = ProjectContent::of(editor.project());
     editor.setSlotEnabled(3, false);
     EXPECT_EQ(editor.project().enableMask, 0xFB);
-    EXPECT_FALSE(editor.modified()) << "switching a slot is no edit";
+    EXPECT_FALSE(changedSince(fresh, editor)) << "switching a slot is no edit";
 
     editor.deletePicture(7);
-    EXPECT_FALSE(editor.modified()) << "deleting no picture changes nothing";
+    EXPECT_FALSE(changedSince(fresh, editor)) << "deleting no picture changes nothing";
     EXPECT_EQ(editor.leaveRunSequence(), "12345678");
-    EXPECT_FALSE(editor.modified()) << "leaving a clean run sequence changes nothing";
+    EXPECT_FALSE(changedSince(fresh, editor)) << "leaving a clean run sequence changes nothing";
     EXPECT_EQ(editor.editText(1, u"").outcome, Outcome::Taken);
-    EXPECT_FALSE(editor.modified());
+    EXPECT_FALSE(changedSince(fresh, editor));
     EXPECT_EQ(editor.insertCode(2, 0, std::string_view("\0~", 2)).outcome, Outcome::Taken);
     EXPECT_EQ(editor.project().text(2), "");
-    EXPECT_FALSE(editor.modified()) << "an empty code inserts nothing";
+    EXPECT_FALSE(changedSince(fresh, editor)) << "an empty code inserts nothing";
 
     struct Change {
         const char* what;
@@ -46,14 +53,14 @@ TEST(ProjectEditor, ModifiedOnlyByChangesThatHappen) {
         {"picture", [](ProjectEditor& e) { e.setPicture(8, SlotPicture(3, 16)); }},
     };
     for (const Change& change : changes) {
-        ProjectEditor fresh;
-        change.apply(fresh);
-        EXPECT_TRUE(fresh.modified()) << change.what;
+        ProjectEditor other;
+        change.apply(other);
+        EXPECT_TRUE(changedSince(fresh, other)) << change.what;
     }
     editor.setPicture(7, SlotPicture(20, 16));
-    editor.project().modified = false;
+    const ProjectContent withPicture = ProjectContent::of(editor.project());
     editor.deletePicture(7);
-    EXPECT_TRUE(editor.modified());
+    EXPECT_TRUE(changedSince(withPicture, editor));
     EXPECT_FALSE(editor.project().holdsPicture(7));
 }
 
@@ -73,12 +80,13 @@ TEST(ProjectEditor, SpeedsAndActionsStepThroughTheirCycle) {
 // value outside the five is taken as the first.
 TEST(ProjectEditor, SpeedsAndActionsArePickedByValue) {
     ProjectEditor editor;
+    const ProjectContent fresh = ProjectContent::of(editor.project());
     editor.setSpeed(2, 4);  // the value a new project has
     editor.setAction(2, editor.project().action(2));
-    EXPECT_FALSE(editor.modified());
+    EXPECT_FALSE(changedSince(fresh, editor));
     editor.setSpeed(2, 1);
     editor.setAction(3, 4);
-    EXPECT_TRUE(editor.modified());
+    EXPECT_TRUE(changedSince(fresh, editor));
     EXPECT_EQ(editor.project().speed(2), 1);
     EXPECT_EQ(editor.project().action(3), 4);
     EXPECT_EQ(editor.project().speed(1), 4);  // other slots keep theirs
@@ -150,12 +158,13 @@ TEST(ProjectEditor, TextsGrowTo250BytesAndWhatWouldPassIsCutAtACharacter) {
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.what);
         ProjectEditor editor = editorWith(c.language, 2, c.before);
+        const ProjectContent before = ProjectContent::of(editor.project());
         const ProjectEditor::TextEdit result = editor.editText(2, c.edited);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(editor.project().text(2), c.after);
         EXPECT_EQ(result.shown, editor.slotText(2));
         EXPECT_EQ(result.caret, c.caret);
-        EXPECT_EQ(editor.modified(), c.after != c.before);
+        EXPECT_EQ(changedSince(before, editor), c.after != c.before);
     }
 }
 
@@ -199,12 +208,13 @@ TEST(ProjectEditor, TextsKeepBytesThatFormNoCharacter) {
 
 TEST(ProjectEditor, CodesGoInAtTheCaretAndStopAt249Bytes) {
     ProjectEditor editor = editorWith(Language::Japanese, 3, "\x93\xFA\x96\x7B");  // 日本
+    const ProjectContent before = ProjectContent::of(editor.project());
     ProjectEditor::TextEdit result = editor.insertCode(3, 1, "~H");
     EXPECT_EQ(result.outcome, Outcome::Taken);
     EXPECT_EQ(result.caret, 3u);  // the caret counts characters, not bytes
     EXPECT_EQ(result.shown, editor.slotText(3));
     EXPECT_EQ(editor.project().text(3), "\x93\xFA~H\x96\x7B");
-    EXPECT_TRUE(editor.modified());
+    EXPECT_TRUE(changedSince(before, editor));
 
     editor = editorWith(Language::English, 3, "AB");
     EXPECT_EQ(editor.insertCode(3, 0, "~+").caret, 2u);
@@ -214,11 +224,12 @@ TEST(ProjectEditor, CodesGoInAtTheCaretAndStopAt249Bytes) {
     EXPECT_EQ(editor.insertCode(3, 248, "~H").caret, 250u);
     EXPECT_EQ(editor.project().text(3).size(), 250u);
     editor = editorWith(Language::English, 3, std::string(249, 'x'));
+    const ProjectContent full = ProjectContent::of(editor.project());
     result = editor.insertCode(3, 0, "~H");
     EXPECT_EQ(result.outcome, Outcome::Refused);
     EXPECT_EQ(result.limit, ProjectEditor::TextEdit::Limit::TextBytes);
     EXPECT_EQ(editor.project().text(3), std::string(249, 'x'));
-    EXPECT_FALSE(editor.modified());
+    EXPECT_FALSE(changedSince(full, editor));
 }
 
 // The character picker's bytes go in by the same rule as typing: what the badge would not
@@ -315,21 +326,19 @@ TEST(ProjectEditor, HalfWidthCharactersStopWhereTheHeaderIsFull) {
 TEST(ProjectEditor, RunSequenceFromADocumentShowsWholeAndIsCleanedOnlyWhenLeft) {
     ProjectEditor editor;
     editor.project().runSequence = "9999999993";
-    editor.project().modified = false;
+    const ProjectContent opened = ProjectContent::of(editor.project());
     EXPECT_EQ(editor.runSequence(), "9999999993");
     // Taking one character away is allowed, adding one back is not.
     EXPECT_EQ(editor.editRunSequence("999999993"), "999999993");
     EXPECT_EQ(editor.editRunSequence("9999999993"), "999999993");
-    EXPECT_TRUE(editor.modified());
+    EXPECT_TRUE(changedSince(opened, editor));
     EXPECT_EQ(editor.leaveRunSequence(), "13");
     EXPECT_EQ(editor.project().runSequence, "13");
 
     // Untouched, it stays as the document had it.
     ProjectEditor untouched;
     untouched.project().runSequence = "9999999993";
-    untouched.project().modified = false;
     EXPECT_EQ(untouched.project().runSequence, "9999999993");
-    EXPECT_FALSE(untouched.modified());
 }
 
 TEST(ProjectEditor, RunSequenceTypingStopsAtEightCharacters) {

@@ -22,9 +22,7 @@
 
 #include "files/document_file.h"
 #include "files/recent_files.h"
-#include "support/find_control.h"
-#include "support/window_program.h"
-#include "varnel_windows.h"
+#include "support/editor_window.h"
 
 namespace {
 
@@ -47,49 +45,17 @@ QString plain(QString caption) {
 Q_DECLARE_METATYPE(Answer)
 Q_DECLARE_METATYPE(Command)
 
-class SaveQuestionTest : public QObject {
+class SaveQuestionTest : public varnel::testing::EditorWindowTest {
     Q_OBJECT
 
   private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<VarnelWindows> windows_;
-    QStringList openAnswers_;
-    QStringList saveAnswers_;
-    int openDialogs_ = 0;
-
-    TForm1& form() { return windows_->form1; }
-    template <typename T>
-    T* find(const char* name) {
-        return varnel::testing::findControl<T>(&form(), name);
-    }
     QString doc(const char* name) const {
-        return folder_->filePath(QStringLiteral("docs/") + QLatin1String(name));
+        return window_->path(QStringLiteral("docs/") + QLatin1String(name));
     }
-    static QByteArray fileBytes(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray fileBytes(const QString& path) { return varnel::testing::readBytes(path); }
 
-    // The window with real boxes (no prompt given), its dialogs scripted.
-    void openWindow() {
-        windows_ = std::make_unique<VarnelWindows>(folder_->path().toStdString());
-        form().setDocumentDialogs(
-            [this]() -> std::optional<std::string> {
-                ++openDialogs_;
-                if (openAnswers_.isEmpty()) {
-                    return std::nullopt;
-                }
-                return openAnswers_.takeFirst().toStdString();
-            },
-            [this](const std::string&) -> std::optional<std::string> {
-                if (saveAnswers_.isEmpty()) {
-                    return std::nullopt;
-                }
-                return saveAnswers_.takeFirst().toStdString();
-            });
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    }
+    // The window with real boxes, its dialogs scripted.
+    void openWindow() { window().start(nullptr); }
 
     // Acts on the next message box that comes up, as the user would.
     void whenBox(std::function<void(QMessageBox*)> act) {
@@ -165,17 +131,11 @@ class SaveQuestionTest : public QObject {
 
   private slots:
     void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("docs")));
-        varnel::testing::makeWindowProgramFolder(folder_->path().toStdString(), true);
-        openAnswers_.clear();
-        saveAnswers_.clear();
-        openDialogs_ = 0;
+        freshWindow(varnel::testing::ProgramData::Linked, true);
+        window().writeSetup(varnel::Language::English);
+        QVERIFY(QDir(window().path(QString())).mkdir(QStringLiteral("docs")));
     }
-    void cleanup() {
-        windows_.reset();
-        folder_.reset();
-    }
+    void cleanup() { window_.reset(); }
 
     void everyAnswerAtEveryQuestion_data() {
         QTest::addColumn<Command>("command");
@@ -203,15 +163,14 @@ class SaveQuestionTest : public QObject {
         varnel::BadgeProject other;
         other.text(1) = "Other";
         QVERIFY(varnel::saveDocFile(doc("other.bge").toStdString(), other).ok());
-        varnel::RecentFiles recent(folder_->path().toStdString());
+        varnel::RecentFiles recent(window().folder());
         recent.save(doc("other.bge").toStdString());
         openWindow();
-        openAnswers_ = {doc("other.bge")};
-        saveAnswers_ = {doc("saved")};
+        window().openAnswers = {doc("other.bge")};
+        window().saveAnswers = {doc("saved")};
 
-        auto* edit = find<QLineEdit>("Edit3");
-        edit->setFocus();
-        QTest::keyClicks(edit, QStringLiteral("Mine"));
+        auto* edit = window().messageField(1);
+        varnel::testing::typeInto(edit, QStringLiteral("Mine"));
         SeenBox seen;
         answerNextBox(answer, seen);
         const bool wentOn = run(command);
@@ -238,10 +197,10 @@ class SaveQuestionTest : public QObject {
         QVERIFY(!wentOn);
         QVERIFY(form().isVisible());
         QCOMPARE(edit->text(), QStringLiteral("Mine"));
-        QVERIFY(form().project().modified);
+        QVERIFY(form().document().modified());
         QVERIFY(form().windowTitle().endsWith(QStringLiteral("[*untitle.bge]")));
-        QCOMPARE(openDialogs_, 0);
-        QCOMPARE(QDir(folder_->filePath(QStringLiteral("docs"))).entryList(QDir::Files),
+        QCOMPARE(window().openDialogs, 0);
+        QCOMPARE(QDir(window().path(QStringLiteral("docs"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("other.bge")});
     }
 
@@ -256,9 +215,8 @@ class SaveQuestionTest : public QObject {
                               QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         openWindow();
         form().MyOpenDocFile(path);
-        auto* edit = find<QLineEdit>("Edit3");
-        edit->setFocus();
-        QTest::keyClicks(edit, QStringLiteral("!"));
+        auto* edit = window().messageField(1);
+        varnel::testing::typeInto(edit, QStringLiteral("!"));
 
         // Enter takes the default, No: nothing is written, the changes stay unsaved.
         QString asked;
@@ -272,13 +230,13 @@ class SaveQuestionTest : public QObject {
         QCOMPARE(asked, QStringLiteral("The file is read-only. Save anyway?"));
         QCOMPARE(defaultButton, QStringLiteral("No"));
         QCOMPARE(fileBytes(doc("locked.bge")), before);
-        QVERIFY(form().project().modified);
+        QVERIFY(form().document().modified());
 
         // Yes writes it, and it stays read-only.
         whenBox([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
         find<QAction>("Save1")->trigger();
         QVERIFY(fileBytes(doc("locked.bge")).contains("\x07Stored!"));
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QVERIFY(!(QFile::permissions(doc("locked.bge")) & QFile::WriteOwner));
 
         // In the window's language.

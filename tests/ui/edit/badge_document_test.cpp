@@ -14,8 +14,7 @@ using varnel::EditKind;
 
 // Saving, as the file commands leave the document: written, so no longer modified.
 void save(BadgeDocument& document) {
-    document.projectForFiles().modified = false;
-    document.settle(false);
+    document.saved(document.documentName(), document.project().edition);
 }
 
 varnel::SlotPicture stripes(int width) {
@@ -151,14 +150,15 @@ class BadgeDocumentTest : public QObject {
 
     void refusedEditsSwitchesAndLanguageAreNoSteps() {
         BadgeDocument document(nullptr);
-        document.setLanguage(varnel::Language::English);
+        document.startIn(varnel::Language::English);
         QSignalSpy history(&document, SIGNAL(historyChanged()));
-        // A character code page 1252 cannot hold.
+        QSignalSpy shown(&document, SIGNAL(textChanged(int)));
+        // A character code page 1252 cannot hold: the field is told to show the text again.
         const auto refused = document.typeText(1, u"日", 0);
         QCOMPARE(refused.outcome, BadgeDocument::TextEdit::Outcome::NotTyped);
+        QCOMPARE(shown.size(), 1);
         document.setSlotEnabled(4, false);
         QVERIFY(!document.slotEnabled(4));
-        document.setLanguage(varnel::Language::Russian);
         QCOMPARE(document.history().size(), 0u);
         QVERIFY(!document.modified());
         QCOMPARE(history.size(), 0);
@@ -177,17 +177,89 @@ class BadgeDocumentTest : public QObject {
         document.stepAction(3);
         QSignalSpy replaced(&document, SIGNAL(projectReplaced()));
         QSignalSpy named(&document, SIGNAL(documentNameChanged()));
-        document.projectForFiles().applyNewDefaults();
-        document.projectForFiles().documentName = "/tmp/opened.bge";
-        document.projectForFiles().text(2) = "opened";
-        document.settle(true);
+        QSignalSpy edition(&document, SIGNAL(editionChanged()));
+        varnel::BadgeProject opened;
+        opened.documentName = "/tmp/opened.bge";
+        opened.text(2) = "opened";
+        document.replace(opened, varnel::Language::Russian);
         QCOMPARE(replaced.size(), 1);
         QCOMPARE(named.size(), 1);
+        QCOMPARE(edition.size(), 1);
+        QCOMPARE(document.edition(), varnel::Language::Russian);
         QVERIFY(!document.canUndo());
         QVERIFY(!document.modified());
         document.typeText(2, u"opened!", 6);
         document.undo();
         QCOMPARE(document.project().text(2), std::string("opened"));
+        QVERIFY(!document.modified());
+        // Nothing given: the texts stay in the edition they are in.
+        document.replace(varnel::BadgeProject(), std::nullopt);
+        QCOMPARE(document.edition(), varnel::Language::Russian);
+        QCOMPARE(edition.size(), 1);
+    }
+
+    // A group of steps (the picture studio's) is taken back as if none had been made: with Undo
+    // while its steps are the last of the history, by putting the picture of its beginning back
+    // as one step when another step came between them, and by emptying a slot that held none.
+    void aGroupOfStepsIsTakenBackAsIfNeverMade() {
+        struct Case {
+            const char* what;
+            bool heldBefore;
+            bool otherStepBetween;
+        };
+        const Case cases[] = {
+            {"its own steps: undone", true, false},
+            {"a step between: the picture put back", true, true},
+            {"an empty slot: emptied again", false, true},
+        };
+        for (const Case& c : cases) {
+            BadgeDocument document;
+            if (c.heldBefore) {
+                document.loadPicture(7, stripes(10));
+            }
+            document.typeText(1, u"x", 0);
+            const varnel::BadgeProject before = document.project();
+            const std::size_t steps = document.history().size();
+            const int group = document.beginGroup(7);
+            document.groupStep(group, stripes(20), QStringLiteral("Pencil"));
+            if (c.otherStepBetween) {
+                document.stepSpeed(2);
+            }
+            document.groupStep(group, stripes(30), QStringLiteral("Line"));
+            document.revertGroup(group, QStringLiteral("Cancel"));
+            QVERIFY2(document.project().holdsPicture(7) == c.heldBefore, c.what);
+            QVERIFY2(document.project().picture(7) == before.picture(7), c.what);
+            QCOMPARE(document.project().text(1), std::string("x"));
+            if (!c.otherStepBetween) {
+                QVERIFY2(document.history().index() == steps, c.what);
+            } else {
+                QCOMPARE(document.project().speed(2), std::uint8_t{0});  // the other step stays
+                QVERIFY2(document.canUndo(), c.what);
+            }
+        }
+        // Kept steps stay, and a group that ended is taken back no more.
+        BadgeDocument document;
+        const int group = document.beginGroup(8);
+        document.groupStep(group, stripes(12), QStringLiteral("Pencil"));
+        document.endGroup(group);
+        document.revertGroup(group, QStringLiteral("Cancel"));
+        QCOMPARE(document.project().picture(8).width(), 12);
+        QVERIFY(document.modified());
+    }
+
+    // A save makes the state it wrote the clean one and names the document.
+    void aSaveIsTheNewCleanState() {
+        BadgeDocument document;
+        QSignalSpy named(&document, SIGNAL(documentNameChanged()));
+        document.typeText(1, u"abc", 0);
+        QVERIFY(document.modified());
+        document.saved("/tmp/a.bge", varnel::Language::Japanese);
+        QVERIFY(!document.modified());
+        QCOMPARE(named.size(), 1);
+        QCOMPARE(document.project().edition, std::optional(varnel::Language::Japanese));
+        document.undo();
+        QVERIFY(document.modified());
+        document.redo();
         QVERIFY(!document.modified());
     }
 };

@@ -21,16 +21,11 @@
 #include "common/bmp_writer.h"
 #include "files/document_file.h"
 #include "language/language_id.h"
-#include "support/find_control.h"
-#include "support/recording_prompt.h"
-#include "varnel_windows.h"
+#include "support/editor_window.h"
 
 Q_DECLARE_METATYPE(varnel::Language)
 
 namespace {
-
-// The parameter file's byte for each language, in the order of varnel::kAllLanguages.
-constexpr char kLanguageBytes[] = {0x08, 0x04, 0x02, 0x01, 0x10, 0x20};
 
 // A character of each language's own script that its code page holds.
 QString ownCharacter(varnel::Language language) {
@@ -52,70 +47,27 @@ QString ownCharacter(varnel::Language language) {
 
 }  // namespace
 
-class UndoWindowTest : public QObject {
+class UndoWindowTest : public varnel::testing::EditorWindowTest {
     Q_OBJECT
 
   private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<VarnelWindows> windows_;
-    varnel::RecordingPrompt prompt_;
-    QStringList saveAnswers_;
-    QStringList pictureAnswers_;
-
-    TForm1& form() { return windows_->form1; }
-    template <typename T>
-    T* find(const char* name) {
-        return varnel::testing::findControl<T>(&form(), name);
-    }
     QLineEdit* edit(const char* name) { return find<QLineEdit>(name); }
-    QString path(const QString& name) const { return folder_->filePath(name); }
+    QString path(const QString& name) const { return window_->path(name); }
 
+    // A program folder of its own, the button pictures of the build as a user's folder has
+    // them; the window in a language.
     void start(varnel::Language language) {
-        folder_ = std::make_unique<QTemporaryDir>();
+        freshWindow(varnel::testing::ProgramData::Copied);
         std::error_code ec;
-        std::filesystem::copy(std::filesystem::path(VARNEL_PROGRAM_DIR) / "system16",
-                              std::filesystem::path(folder_->path().toStdString()) / "system16",
-                              std::filesystem::copy_options::recursive, ec);
-        // The button pictures of the build, as a user's program folder has them.
         for (const auto& entry : std::filesystem::directory_iterator(VARNEL_PROGRAM_DIR)) {
             if (entry.path().extension() == ".dat") {
-                std::filesystem::copy(entry.path(), folder_->path().toStdString(), ec);
+                std::filesystem::copy(entry.path(), window().folder(), ec);
             }
         }
-        QFile setup(path(QStringLiteral("setup.ini")));
-        QVERIFY(setup.open(QIODevice::WriteOnly));
-        setup.write(QByteArray("  badge40      ") +
-                    kLanguageBytes[varnel::languageIndex(language)] + QByteArray(4, '\0') + "END");
-        setup.close();
-        prompt_ = varnel::RecordingPrompt();
-        windows_ = std::make_unique<VarnelWindows>(folder_->path().toStdString(), &prompt_);
-        auto answer = [](QStringList& answers) -> std::optional<std::string> {
-            if (answers.isEmpty()) {
-                return std::nullopt;
-            }
-            return answers.takeFirst().toStdString();
-        };
-        form().setDocumentDialogs(
-            [] { return std::nullopt; },
-            [this, answer](const std::string&) { return answer(saveAnswers_); });
-        form().setPictureDialog([this, answer] { return answer(pictureAnswers_); });
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
-        QApplication::setActiveWindow(&form());
-        QCOMPARE(form().currentLanguage(), language);
+        window().startIn(language);
+        QCOMPARE(form().document().edition(), language);
     }
 
-    void typeInto(QLineEdit* field, const QString& text) {
-        field->setFocus();
-        QTest::keyClicks(field, text);
-    }
-    // Text of a script the keyboard has no keys for comes from the input method.
-    void compose(QLineEdit* field, const QString& text) {
-        field->setFocus();
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(field, &commit);
-    }
     // Keys go to whatever has the focus, as they do for a person.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
         QWidget* target = QApplication::focusWidget();
@@ -124,15 +76,8 @@ class UndoWindowTest : public QObject {
     void undoKey() { press(Qt::Key_Z, Qt::ControlModifier); }
     void redoKey() { press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
 
-    QByteArray documentBytes() {
-        const auto bytes = varnel::documentBytes(form().project());
-        return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                          static_cast<qsizetype>(bytes.size()));
-    }
-    QByteArray fileBytes(const QString& name) {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray documentBytes() { return window().documentBytes(); }
+    QByteArray fileBytes(const QString& name) { return varnel::testing::readBytes(path(name)); }
     QString writePicture(const QString& name, int width) {
         std::vector<std::uint32_t> rgb(static_cast<std::size_t>(width * 16), 0xFFFFFF);
         for (int x = 0; x < width; ++x) {
@@ -149,7 +94,7 @@ class UndoWindowTest : public QObject {
 
     // The Save button and the title tell whether the document differs from the one saved.
     void checkTruthful(bool modified, const char* where) {
-        QVERIFY2(form().project().modified == modified, where);
+        QVERIFY2(form().document().modified() == modified, where);
         QVERIFY2(find<QToolButton>("BtnSave")->isEnabled() == modified, where);
         QVERIFY2(form().windowTitle().contains(QStringLiteral("[*")) == modified,
                  qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(where),
@@ -157,24 +102,21 @@ class UndoWindowTest : public QObject {
     }
 
   private slots:
-    void cleanup() {
-        windows_.reset();
-        folder_.reset();
-    }
+    void cleanup() { window_.reset(); }
 
     // Typing, a symbol and a speed step taken back with Ctrl+Z give back, byte for byte, the
     // document saved before them; Ctrl+Shift+Z brings them again.
     void undoneEditsSaveTheDocumentAsItWas() {
         start(varnel::Language::English);
-        typeInto(edit("Edit3"), QStringLiteral("Hello"));
-        saveAnswers_ = {path(QStringLiteral("before.bge"))};
+        varnel::testing::typeInto(edit("Edit3"), QStringLiteral("Hello"));
+        window().saveAnswers = {path(QStringLiteral("before.bge"))};
         find<QAction>("SaveAs1")->trigger();
         const QByteArray before = fileBytes(QStringLiteral("before.bge"));
         QVERIFY(!before.isEmpty());
         checkTruthful(false, "saved");
 
         QLineEdit* field = edit("Edit4");
-        typeInto(field, QStringLiteral("World"));
+        varnel::testing::typeInto(field, QStringLiteral("World"));
         find<QToolButton>("BtnHeart")->click();
         find<QToolButton>("SpeedButton2")->click();
         const QByteArray edited = documentBytes();
@@ -196,7 +138,7 @@ class UndoWindowTest : public QObject {
         QCOMPARE(edit("Edit3")->text(), QStringLiteral("Hello"));
         QCOMPARE(documentBytes(), before);
 
-        saveAnswers_ = {path(QStringLiteral("after.bge"))};
+        window().saveAnswers = {path(QStringLiteral("after.bge"))};
         find<QAction>("SaveAs1")->trigger();
         QCOMPARE(fileBytes(QStringLiteral("after.bge")), before);
 
@@ -210,10 +152,10 @@ class UndoWindowTest : public QObject {
 
         // New starts a fresh history: with nothing to undo, Ctrl+Z leaves the field alone (its
         // own undo does not run either).
-        prompt_.saveChoices = {varnel::SaveChoice::DontSave};
+        prompt().saveChoices = {varnel::SaveChoice::DontSave};
         find<QAction>("New1")->trigger();
         QVERIFY(!form().document().canUndo());
-        typeInto(edit("Edit3"), QStringLiteral("ab"));
+        varnel::testing::typeInto(edit("Edit3"), QStringLiteral("ab"));
         undoKey();
         undoKey();
         QCOMPARE(edit("Edit3")->text(), QString());
@@ -226,11 +168,11 @@ class UndoWindowTest : public QObject {
     // neither can the saved state be reached by redo.
     void typingAfterUndoDropsTheRedoSteps() {
         start(varnel::Language::English);
-        typeInto(edit("Edit3"), QStringLiteral("ab"));
-        typeInto(edit("Edit5"), QStringLiteral("cd"));
+        varnel::testing::typeInto(edit("Edit3"), QStringLiteral("ab"));
+        varnel::testing::typeInto(edit("Edit5"), QStringLiteral("cd"));
         undoKey();
         QCOMPARE(edit("Edit5")->text(), QString());
-        typeInto(edit("Edit5"), QStringLiteral("x"));
+        varnel::testing::typeInto(edit("Edit5"), QStringLiteral("x"));
         QVERIFY(!find<QAction>("Redo1")->isEnabled());
         redoKey();
         QCOMPARE(edit("Edit5")->text(), QStringLiteral("x"));
@@ -248,7 +190,7 @@ class UndoWindowTest : public QObject {
     void cutAndPasteAreStepsToo() {
         start(varnel::Language::English);
         QLineEdit* field = edit("Edit6");
-        typeInto(field, QStringLiteral("abc"));
+        varnel::testing::typeInto(field, QStringLiteral("abc"));
         field->setSelection(0, 2);
         find<QAction>("Cut1")->trigger();
         QCOMPARE(field->text(), QStringLiteral("c"));
@@ -277,7 +219,7 @@ class UndoWindowTest : public QObject {
     void fieldMenuOffersTheDocumentsUndo() {
         start(varnel::Language::English);
         QLineEdit* field = edit("Edit3");
-        typeInto(field, QStringLiteral("ab"));
+        varnel::testing::typeInto(field, QStringLiteral("ab"));
         emit field->customContextMenuRequested(QPoint(5, 5));
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu != nullptr);
@@ -313,9 +255,9 @@ class UndoWindowTest : public QObject {
             QVERIFY(states.back() != states[states.size() - 2]);
         };
         using K = varnel::EditKind;
-        typeInto(edit("Edit3"), QStringLiteral("ab"));
+        varnel::testing::typeInto(edit("Edit3"), QStringLiteral("ab"));
         did(K::Typing);
-        compose(edit("Edit4"), ownCharacter(language));
+        varnel::testing::compose(edit("Edit4"), ownCharacter(language));
         did(K::Typing);
         find<QToolButton>("BtnHeart")->click();
         did(K::Symbol);
@@ -323,7 +265,7 @@ class UndoWindowTest : public QObject {
         did(K::Speed);
         find<QToolButton>("SpeedButton14")->click();  // the action of slot 7
         did(K::Action);
-        pictureAnswers_ = {picture};
+        window().pictureAnswers = {picture};
         find<QPushButton>("Button2")->click();
         did(K::Picture);
         QLineEdit* run = edit("EditRunSeq");
@@ -332,7 +274,7 @@ class UndoWindowTest : public QObject {
         QTest::keyClicks(run, QStringLiteral("31"));
         edit("Edit8")->setFocus();  // leaving the field ends the step
         did(K::RunSequence);
-        typeInto(edit("Edit8"), QStringLiteral("z"));
+        varnel::testing::typeInto(edit("Edit8"), QStringLiteral("z"));
         did(K::Typing);
         find<QPushButton>("suiButton3")->click();  // Del of slot 7
         did(K::DeletePicture);
@@ -356,7 +298,7 @@ class UndoWindowTest : public QObject {
         }
         QCOMPARE(edit("Edit4")->text(), ownCharacter(language) + QStringLiteral("~H"));
         QCOMPARE(edit("EditRunSeq")->text(), QStringLiteral("31"));
-        for (const std::string& box : prompt_.messages) {
+        for (const std::string& box : prompt().messages) {
             QFAIL(box.c_str());
         }
     }
@@ -368,7 +310,7 @@ class UndoWindowTest : public QObject {
             auto* menu = find<QMenu>("EditMenu");
             QVERIFY(!menu->title().isEmpty());
             QVERIFY(!menu->title().contains(QStringLiteral("edit.")));
-            typeInto(edit("Edit3"), QStringLiteral("a"));
+            varnel::testing::typeInto(edit("Edit3"), QStringLiteral("a"));
             for (QAction* item : menu->actions()) {
                 QVERIFY2(item->isSeparator() || !item->text().contains(QStringLiteral("edit.")),
                          qPrintable(item->text()));

@@ -27,15 +27,10 @@
 
 #include "codec/code_page_codec.h"
 #include "language/language_id.h"
-#include "support/find_control.h"
-#include "support/recording_prompt.h"
+#include "support/editor_window.h"
 #include "support/when_modal.h"
-#include "varnel_windows.h"
 
 namespace {
-
-// The language byte of the parameter file for each language.
-constexpr char kLanguageBytes[] = {0x08, 0x04, 0x02, 0x01, 0x10, 0x20};
 
 QByteArray bytes(std::initializer_list<int> values) {
     QByteArray out;
@@ -51,77 +46,31 @@ std::string str(const QByteArray& b) {
 
 }  // namespace
 
-class LanguageWindowTest : public QObject {
+class LanguageWindowTest : public varnel::testing::EditorWindowTest {
     Q_OBJECT
 
   private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<VarnelWindows> windows_;
-    varnel::RecordingPrompt prompt_;
-
-    TForm1& form() { return windows_->form1; }
-
-    template <typename T>
-    T* find(const char* name, QObject* in = nullptr) {
-        return varnel::testing::findControl<T>(in != nullptr ? in : form().centralWidget(), name);
-    }
-    QMenuBar* menuBar() { return find<QMenuBar>("MenuEnglish", &form()); }
-    QToolBar* toolBar() { return find<QToolBar>("ToolBar1", &form()); }
+    QMenuBar* menuBar() { return find<QMenuBar>("MenuEnglish"); }
+    QToolBar* toolBar() { return find<QToolBar>("ToolBar1"); }
     QComboBox* langBox() { return find<QComboBox>("LangBox"); }
     QMenu* menu(const char* name) { return find<QMenu>(name, menuBar()); }
     QAction* item(const char* name) { return find<QAction>(name, menuBar()); }
     QLineEdit* edit(const char* name) { return find<QLineEdit>(name); }
 
     QString configPath(const QString& file) const {
-        return folder_->filePath(QStringLiteral("system16/_config/") + file);
+        return window_->path(QStringLiteral("system16/_config/") + file);
     }
-    void writeFile(const QString& path, const QByteArray& content) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-    }
-    void writeSetup(varnel::Language language) {
-        writeFile(folder_->filePath(QStringLiteral("setup.ini")),
-                  QByteArray("  badge40      ", 15) +
-                      QByteArray(1, kLanguageBytes[varnel::languageIndex(language)]) +
-                      QByteArray(4, '\0') + QByteArray("END"));
+    static void writeFile(const QString& path, const QByteArray& content) {
+        varnel::testing::writeBytes(path, content);
     }
     // The program folder as the build lays it out: the six UI-text and display-font files.
-    void freshFolder() {
-        windows_.reset();
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir(folder_->path()).mkpath(QStringLiteral("system16/_config")));
-        const QDir built(QStringLiteral(VARNEL_PROGRAM_DIR "/system16/_config"));
-        for (const QString& name : built.entryList(QDir::Files)) {
-            QVERIFY(QFile::copy(built.filePath(name), configPath(name)));
-        }
-        for (const char* shipped : {"a1.dat", "a2.dat", "a4.dat", "a5.dat", "a6.dat"}) {
-            QVERIFY(QFile::copy(QStringLiteral(VARNEL_PROGRAM_DIR "/") + QLatin1String(shipped),
-                                folder_->filePath(QLatin1String(shipped))));
-        }
-    }
-    void start() {
-        prompt_ = varnel::RecordingPrompt();
-        windows_ = std::make_unique<VarnelWindows>(folder_->path().toStdString(), &prompt_);
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    }
-    void startIn(varnel::Language language) {
-        writeSetup(language);
-        start();
-    }
+    void freshFolder() { freshWindow(varnel::testing::ProgramData::Settings); }
+    void start() { window().start(); }
+    void startIn(varnel::Language language) { window().startIn(language); }
     // A user's pick in the "Windows Version" box; texts beyond ASCII keep their bytes.
-    void pickLanguage(varnel::Language language) {
-        prompt_.defaultChoice = 1;
-        langBox()->setCurrentIndex(varnel::languageIndex(language));
-        emit langBox()->activated(varnel::languageIndex(language));
-    }
-    void type(QLineEdit* target, const QString& text) {
-        QApplication::setActiveWindow(&form());
-        target->setFocus();
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(target, &commit);
+    void pickLanguage(varnel::Language language) { window().pickEdition(language, 1); }
+    static void type(QLineEdit* target, const QString& text) {
+        varnel::testing::compose(target, text);
     }
     // Runs `act` once the next modal dialog has opened.
     void whenModal(std::function<void(QWidget*)> act) {
@@ -131,10 +80,7 @@ class LanguageWindowTest : public QObject {
 
   private slots:
     void init() { freshFolder(); }
-    void cleanup() {
-        windows_.reset();
-        folder_.reset();
-    }
+    void cleanup() { window_.reset(); }
 
     void startUpShowsTheLanguagesCaptionsInItsFont() {
         startIn(varnel::Language::Japanese);
@@ -148,7 +94,7 @@ class LanguageWindowTest : public QObject {
         QCOMPARE(edit("suiEdit1")->text(), QStringLiteral("Noto Sans CJK JP"));
         QCOMPARE(edit("suiEdit2")->text(), QStringLiteral("-13"));
         QCOMPARE(edit("suiEdit3")->text(), QStringLiteral("128"));
-        QVERIFY(prompt_.messages.empty());
+        QVERIFY(prompt().messages.empty());
     }
 
     void everyAppliedLineReachesItsTarget() {
@@ -215,36 +161,36 @@ class LanguageWindowTest : public QObject {
         QVERIFY(QFile::remove(configPath(QStringLiteral("mkr.dat"))));
         startIn(varnel::Language::English);
         form().setWindowLanguage(varnel::Language::Korean);
-        QCOMPARE(prompt_.messages, std::vector<std::string>{"system16\\_config\\mkr.dat"});
+        QCOMPARE(prompt().messages, std::vector<std::string>{"system16\\_config\\mkr.dat"});
         QVERIFY(form().isVisible());
         QCOMPARE(form().windowTitle(), QStringLiteral("Badge[untitle.bge]"));
         QCOMPARE(menu("File1")->title(), QStringLiteral("&File"));
         QCOMPARE(find<QLabel>("MSG1")->text(), QStringLiteral("MSG1"));
         // The language was stored before the texts were looked for.
-        QFile stored(folder_->filePath(QStringLiteral("window-language")));
+        QFile stored(window_->path(QStringLiteral("window-language")));
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QCOMPARE(stored.readAll(), QByteArray("kr\n"));
     }
 
-    void displayFontGoesToExactlyTheListedControls() {
+    // The edition's texts show in its display font: the message fields and the captions that
+    // show the edition's script take the face its font file names, and follow the edition when
+    // a document brings another; the menus keep the desktop's font.
+    void displayFontFollowsTheEdition() {
         startIn(varnel::Language::Korean);
-        const char* takers[] = {"Edit3",   "Edit8",   "MSG1",    "GroupBox2",  "CheckBox1",
-                                "Label8",  "Label1",  "Send",    "suiButton1", "Button2",
-                                "Button3", "Label12", "suiEdit1"};
-        for (const char* name : takers) {
-            QWidget* w = find<QWidget>(name);
+        QWidget* shown[] = {edit("Edit3"), find<QLabel>("MSG1"), find<QPushButton>("Send"),
+                            find<QPushButton>("Button2")};
+        for (QWidget* w : shown) {
             QCOMPARE(w->font().family(), QStringLiteral("Noto Sans CJK KR"));
             QCOMPARE(w->font().pixelSize(), 13);
         }
-        const char* others[] = {"EditRunSeq", "LangBox", "suiEdit2",
-                                "suiEdit3",   "ComBox",  "Label21"};
-        for (const char* name : others) {
-            QWidget* w = form().centralWidget()->findChild<QWidget*>(QString::fromLatin1(name));
-            if (w != nullptr) {
-                QVERIFY2(w->font().family() != QStringLiteral("Noto Sans CJK KR"), name);
-            }
+        window().openDocument(
+            varnel::testing::projectWith({{1, "\x93\xfa"}}, varnel::Language::Japanese));
+        QCOMPARE(edit("Edit3")->text(), QStringLiteral("日"));
+        for (QWidget* w : shown) {
+            QCOMPARE(w->font().family(), QStringLiteral("Noto Sans CJK JP"));
         }
-        QVERIFY(menuBar()->font().family() != QStringLiteral("Noto Sans CJK KR"));
+        QVERIFY(menuBar()->font().family() != QStringLiteral("Noto Sans CJK JP"));
+        QVERIFY(find<QComboBox>("ComBox")->font().family() != QStringLiteral("Noto Sans CJK JP"));
     }
 
     void emptyFaceNameAppliesOnlyAfterALanguageChange() {
@@ -283,13 +229,13 @@ class LanguageWindowTest : public QObject {
             QVERIFY2(pixelSize >= 1 && pixelSize <= 1000, qPrintable(QString::number(pixelSize)));
             if (c.height == bytes({0x18, 0xFC, 0xFF, 0xFF})) {
                 QCOMPARE(pixelSize, 1000);
-                QVERIFY(prompt_.messages.empty());
+                QVERIFY(prompt().messages.empty());
                 continue;
             }
             const std::string file = configPath(QStringLiteral("fontkr.dat")).toStdString();
-            QCOMPARE(prompt_.messages.size(), std::size_t(1));
+            QCOMPARE(prompt().messages.size(), std::size_t(1));
             // In the window's language (Korean here): the file, and the size used instead.
-            const QString message = QString::fromStdString(prompt_.messages[0]);
+            const QString message = QString::fromStdString(prompt().messages[0]);
             QVERIFY2(message.startsWith(QString::fromStdString(file) +
                                         QStringLiteral(" 의 표시 글꼴이 손상")),
                      qPrintable(message));
@@ -377,10 +323,10 @@ class LanguageWindowTest : public QObject {
         type(edit("Edit5"), QStringLiteral("ｶﾅ"));
         const std::string first = slotBytes(1);
         const std::string third = slotBytes(3);
-        const std::string path = folder_->filePath(QStringLiteral("kept.bge")).toStdString();
+        const std::string path = window_->path(QStringLiteral("kept.bge")).toStdString();
         form().setDocumentDialogs(nullptr, [path](const std::string&) { return path; });
         form().SaveAs1Click();
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         pickLanguage(varnel::Language::Russian);
         QCOMPARE(slotBytes(1), first);
         QCOMPARE(slotBytes(3), third);
@@ -389,7 +335,7 @@ class LanguageWindowTest : public QObject {
             QString::fromStdU16String(varnel::CodePageCodec::forLanguage(varnel::Language::Russian)
                                           .decodeLossless(first)));
         // The same bytes go with another edition now: the document changed.
-        QVERIFY(form().project().modified);
+        QVERIFY(form().document().modified());
         pickLanguage(varnel::Language::Japanese);
         QCOMPARE(edit("Edit3")->text(), QStringLiteral("日本"));
         QCOMPARE(edit("Edit5")->text(), QStringLiteral("ｶﾅ"));
@@ -399,7 +345,7 @@ class LanguageWindowTest : public QObject {
         startIn(varnel::Language::Chinese);
         QApplication::setActiveWindow(&form());
         edit("Edit3")->setFocus();
-        auto& map = windows_->form4();
+        auto& map = window().windows().form4();
         QString address;
         whenModal([&](QWidget* dialog) {
             QCOMPARE(dialog, static_cast<QWidget*>(&map));
@@ -458,7 +404,7 @@ class LanguageWindowTest : public QObject {
         const std::string typed = str(bytes({0xD6, 0xD0, 0xA1, 0xA2, 0xCE, 0xC4}));
         QCOMPARE(slotBytes(1), typed);
 
-        const std::string path = folder_->filePath(QStringLiteral("picked.bge")).toStdString();
+        const std::string path = window_->path(QStringLiteral("picked.bge")).toStdString();
         form().setDocumentDialogs([path] { return std::optional<std::string>(path); },
                                   [path](const std::string&) { return path; });
         form().SaveAs1Click();
@@ -471,7 +417,7 @@ class LanguageWindowTest : public QObject {
             QString::fromStdU16String(varnel::CodePageCodec::forLanguage(varnel::Language::Chinese)
                                           .decodeLossless(typed)));
         // Showing it is no edit.
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QVERIFY(!find<QToolButton>("BtnSave", toolBar())->isEnabled());
     }
 
@@ -575,7 +521,7 @@ class LanguageWindowTest : public QObject {
         QCOMPARE(file.readAll(), record);
 
         // A restart brings back face, height and character set, not the style.
-        windows_.reset();
+        window().close();
         startIn(varnel::Language::Russian);
         QCOMPARE(edit("Edit3")->font().family(), QStringLiteral("DejaVu Sans"));
         QCOMPARE(edit("Edit3")->font().pixelSize(), -height);

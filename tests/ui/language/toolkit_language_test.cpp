@@ -11,12 +11,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "qt_user_prompt.h"
+#include "dialogs/tform2.h"
+#include "dialogs/tform3.h"
+#include "dialogs/tform5.h"
+#include "shared/qt_user_prompt.h"
+#include "shared/window_text.h"
 #include "support/when_modal.h"
-#include "tform2.h"
-#include "tform3.h"
-#include "tform5.h"
-#include "window_text.h"
 
 class ToolkitLanguageTest : public QObject {
     Q_OBJECT
@@ -59,7 +59,7 @@ class ToolkitLanguageTest : public QObject {
         QCOMPARE(saveQuestionButtons(static_cast<varnel::Language>(language)), buttons);
     }
 
-    // The About and no-badge boxes: the specified texts under English, the window's language
+    // The About and no-badge boxes: their own texts under English, the window's language
     // otherwise, and every text with the room it needs.
     void smallBoxesSpeakTheWindowLanguage_data() {
         QTest::addColumn<int>("language");

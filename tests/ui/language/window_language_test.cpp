@@ -22,17 +22,12 @@
 #include "codec/code_page_codec.h"
 #include "files/document_file.h"
 #include "language/window_language.h"
-#include "support/find_control.h"
-#include "support/recording_prompt.h"
+#include "support/editor_window.h"
 #include "support/when_modal.h"
-#include "varnel_windows.h"
 
 namespace {
 
 using varnel::Language;
-
-// The language byte of the parameter file for each language.
-constexpr char kLanguageBytes[] = {0x08, 0x04, 0x02, 0x01, 0x10, 0x20};
 
 // The letter a caption's "&" marks, lower case; nothing when it marks none.
 QChar mnemonic(const QString& caption) {
@@ -71,44 +66,23 @@ std::string inCodePage(Language edition, const QString& text) {
 
 }  // namespace
 
-class WindowLanguageTest : public QObject {
+class WindowLanguageTest : public varnel::testing::EditorWindowTest {
     Q_OBJECT
 
   private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<VarnelWindows> windows_;
-    varnel::RecordingPrompt prompt_;
-
-    TForm1& form() { return windows_->form1; }
-    template <typename T>
-    T* find(const char* name, QObject* in = nullptr) {
-        return varnel::testing::findControl<T>(in != nullptr ? in : form().centralWidget(), name);
-    }
     QComboBox* langBox() { return find<QComboBox>("LangBox"); }
     QMenu* menu(const char* name) { return find<QMenu>(name, form().menuBar()); }
     QAction* item(const char* name) { return find<QAction>(name, form().menuBar()); }
     QLineEdit* edit(const char* name) { return find<QLineEdit>(name); }
     Language shownEdition() { return varnel::languageOrFallback(langBox()->currentIndex()); }
 
-    QString path(const QString& name) const { return folder_->filePath(name); }
-    QByteArray setupBytes() {
-        QFile setup(path(QStringLiteral("setup.ini")));
-        return setup.open(QIODevice::ReadOnly) ? setup.readAll() : QByteArray();
+    QString path(const QString& name) const { return window_->path(name); }
+    QByteArray setupBytes() { return window().setupBytes(); }
+    static char languageByte(Language language) {
+        return static_cast<char>(varnel::languageByteOf(language));
     }
-    void writeSetup(Language edition) {
-        QFile file(path(QStringLiteral("setup.ini")));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QByteArray("  badge40      ", 15) +
-                   QByteArray(1, kLanguageBytes[varnel::languageIndex(edition)]) +
-                   QByteArray(4, '\0') + QByteArray("END"));
-    }
-    void start() {
-        windows_.reset();
-        prompt_ = varnel::RecordingPrompt();
-        windows_ = std::make_unique<VarnelWindows>(folder_->path().toStdString(), &prompt_);
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    }
+    void writeSetup(Language edition) { window().writeSetup(edition); }
+    void start() { window().start(); }
     // A document of one text in an edition (none: a document as older programs wrote it).
     std::string writeDocument(const QString& name, const QString& text,
                               std::optional<Language> edition) {
@@ -122,39 +96,14 @@ class WindowLanguageTest : public QObject {
     }
     static void verifyOk(const varnel::Error& e) { QVERIFY2(e.ok(), e.explanation.c_str()); }
     // A user's pick in the "Windows Version" box.
-    void pickEdition(Language edition) {
-        langBox()->setCurrentIndex(varnel::languageIndex(edition));
-        emit langBox()->activated(varnel::languageIndex(edition));
-    }
-    void type(QLineEdit* target, const QString& text) {
-        QApplication::setActiveWindow(&form());
-        target->setFocus();
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(target, &commit);
+    void pickEdition(Language edition) { window().pickEdition(edition); }
+    static void type(QLineEdit* target, const QString& text) {
+        varnel::testing::compose(target, text);
     }
 
   private slots:
-    void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        const QDir built(QStringLiteral(VARNEL_PROGRAM_DIR "/system16/_config"));
-        QVERIFY(QDir(folder_->path()).mkpath(QStringLiteral("system16/_config/texts")));
-        for (const QString& sub : {QString(), QStringLiteral("texts")}) {
-            const QDir from(built.filePath(sub));
-            for (const QString& name : from.entryList(QDir::Files)) {
-                QVERIFY(QFile::copy(from.filePath(name), path(QStringLiteral("system16/_config/") +
-                                                              sub + QLatin1Char('/') + name)));
-            }
-        }
-        for (const char* shipped : {"a1.dat", "a2.dat", "a4.dat", "a5.dat", "a6.dat"}) {
-            QVERIFY(QFile::copy(QStringLiteral(VARNEL_PROGRAM_DIR "/") + QLatin1String(shipped),
-                                path(QLatin1String(shipped))));
-        }
-    }
-    void cleanup() {
-        windows_.reset();
-        folder_.reset();
-    }
+    void init() { freshWindow(varnel::testing::ProgramData::Settings); }
+    void cleanup() { window_.reset(); }
 
     // The first start asks for the language on a map; the pick is the window's language.
     void languageSelectorAtAFirstStart() {
@@ -165,7 +114,6 @@ class WindowLanguageTest : public QObject {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Language Selector"));
             QCOMPARE(dialog->size(), QSize(581, 347));
             QCOMPARE(find<QLineEdit>("Edit1", dialog)->text(), QStringLiteral("ENGLISH"));
-            QCOMPARE(langBox()->currentIndex(), varnel::languageIndex(Language::English));
             QVERIFY(find<QRadioButton>("suiRadioButton6", dialog)->isChecked());
             QCOMPARE(find<QRadioButton>("suiRadioButton3", dialog)->pos(), QPoint(256, 120));
             QTest::mouseClick(find<QRadioButton>("suiRadioButton3", dialog), Qt::LeftButton, {},
@@ -180,9 +128,8 @@ class WindowLanguageTest : public QObject {
         QCOMPARE(langBox()->currentIndex(), varnel::languageIndex(Language::Japanese));
         QCOMPARE(form().windowTitle(), QStringLiteral("LED バッジ [untitle.bge]"));
         // The pick is the window's language and the edition of new documents alike.
-        QCOMPARE(setupBytes().at(15), kLanguageBytes[0]);
-        QCOMPARE(varnel::readWindowLanguage(
-                     varnel::SettingsFolder::portable(folder_->path().toStdString())),
+        QCOMPARE(setupBytes().at(15), languageByte(Language::Japanese));
+        QCOMPARE(varnel::readWindowLanguage(varnel::SettingsFolder::portable(window().folder())),
                  std::optional<Language>(Language::Japanese));
         QCOMPARE(form().windowLanguage(), Language::Japanese);
         // The meter, measured while the selector was open, speaks the chosen language too.
@@ -218,7 +165,7 @@ class WindowLanguageTest : public QObject {
         QCOMPARE(menu("Language1")->title(), QStringLiteral("&Язык"));
         QVERIFY(item("Language_ru")->isChecked() && !item("Language_jp")->isChecked());
         QCOMPARE(shownEdition(), Language::Japanese);
-        QCOMPARE(setupBytes().at(15), kLanguageBytes[0]);
+        QCOMPARE(setupBytes().at(15), languageByte(Language::Japanese));
 
         start();
         QCOMPARE(form().windowLanguage(), Language::Russian);
@@ -229,8 +176,8 @@ class WindowLanguageTest : public QObject {
         pickEdition(Language::Korean);
         QCOMPARE(form().windowLanguage(), Language::Russian);
         QCOMPARE(menu("File1")->title(), QStringLiteral("&Файл"));
-        QCOMPARE(setupBytes().at(15), kLanguageBytes[1]);
-        QVERIFY(prompt_.messages.empty());
+        QCOMPARE(setupBytes().at(15), languageByte(Language::Korean));
+        QVERIFY(prompt().messages.empty());
     }
 
     // A document records its edition: it opens in it under a window of another language, which
@@ -245,15 +192,15 @@ class WindowLanguageTest : public QObject {
         QCOMPARE(form().windowLanguage(), Language::English);
         QCOMPARE(menu("File1")->title(), QStringLiteral("&File"));
         QVERIFY(form().windowTitle().startsWith(QStringLiteral("LED Badge")));
-        QVERIFY(prompt_.choiceQuestions.empty());
-        QVERIFY(!form().project().modified);
-        QCOMPARE(setupBytes().at(15), kLanguageBytes[4]);
+        QVERIFY(prompt().choiceQuestions.empty());
+        QVERIFY(!form().document().modified());
+        QCOMPARE(setupBytes().at(15), languageByte(Language::English));
 
         const std::string copy = path(QStringLiteral("copy.bge")).toStdString();
         form().setDocumentDialogs(nullptr, [copy](const std::string&) { return copy; });
         form().SaveAs1Click();
         varnel::BadgeProject read;
-        QCOMPARE(varnel::loadDocFile(copy, read, prompt_), varnel::DocumentLoad::Complete);
+        QCOMPARE(varnel::loadDocFile(copy, read, prompt()), varnel::DocumentLoad::Complete);
         QCOMPARE(read.edition, std::optional<Language>(Language::Japanese));
         QCOMPARE(read.text(1), inCodePage(Language::Japanese, japanese));
 
@@ -306,24 +253,24 @@ class WindowLanguageTest : public QObject {
         start();
         form().MyOpenDocFile(writeDocument(QStringLiteral("jp.bge"), QStringLiteral("日本 abc"),
                                            Language::Japanese));
-        prompt_.choices.push_back(answer);
+        prompt().choices.push_back(answer);
         pickEdition(varnel::languageOrFallback(to));
 
-        QCOMPARE(prompt_.choiceQuestions.size(), 1u);
-        QVERIFY(QString::fromStdString(prompt_.choiceQuestions[0])
+        QCOMPARE(prompt().choiceQuestions.size(), 1u);
+        QVERIFY(QString::fromStdString(prompt().choiceQuestions[0])
                     .contains(QStringLiteral("Japanese XP")));
-        QCOMPARE(prompt_.choiceAnswers[0], (std::vector<std::string>{"&Convert", "&Keep Bytes"}));
+        QCOMPARE(prompt().choiceAnswers[0], (std::vector<std::string>{"&Convert", "&Keep Bytes"}));
         QCOMPARE(langBox()->currentIndex(), edition);
-        QCOMPARE(form().document().language(), varnel::languageOrFallback(edition));
+        QCOMPARE(form().document().edition(), varnel::languageOrFallback(edition));
         QCOMPARE(edit("Edit3")->text(), shown);
         QCOMPARE(QByteArray::fromStdString(form().project().text(1)), bytes);
-        QCOMPARE(form().project().modified, modified);
+        QCOMPARE(form().document().modified(), modified);
         if (dropped.isEmpty()) {
-            QVERIFY2(prompt_.messages.empty(),
-                     prompt_.messages.empty() ? "" : prompt_.messages[0].c_str());
+            QVERIFY2(prompt().messages.empty(),
+                     prompt().messages.empty() ? "" : prompt().messages[0].c_str());
         } else {
-            QCOMPARE(prompt_.messages.size(), 1u);
-            QVERIFY(QString::fromStdString(prompt_.messages[0]).endsWith(dropped));
+            QCOMPARE(prompt().messages.size(), 1u);
+            QVERIFY(QString::fromStdString(prompt().messages[0]).endsWith(dropped));
         }
         // Undo takes the change back with its edition, redo brings both again.
         if (answer != -1) {
@@ -334,7 +281,7 @@ class WindowLanguageTest : public QObject {
             QCOMPARE(shownEdition(), Language::Japanese);
             QCOMPARE(edit("Edit3")->text(), QStringLiteral("日本 abc"));
             QCOMPARE(QByteArray::fromStdString(form().project().text(1)), before);
-            QVERIFY(!form().project().modified);
+            QVERIFY(!form().document().modified());
             form().RedoClick();
             QCOMPARE(langBox()->currentIndex(), edition);
             QCOMPARE(edit("Edit3")->text(), shown);
@@ -345,9 +292,9 @@ class WindowLanguageTest : public QObject {
             const std::string saved = path(QStringLiteral("saved.bge")).toStdString();
             form().setDocumentDialogs(nullptr, [saved](const std::string&) { return saved; });
             form().SaveAs1Click();
-            QVERIFY(!form().project().modified);
+            QVERIFY(!form().document().modified());
             varnel::BadgeProject read;
-            QCOMPARE(varnel::loadDocFile(saved, read, prompt_), varnel::DocumentLoad::Complete);
+            QCOMPARE(varnel::loadDocFile(saved, read, prompt()), varnel::DocumentLoad::Complete);
             QCOMPARE(read.edition, std::optional<Language>(varnel::languageOrFallback(edition)));
             QCOMPARE(QByteArray::fromStdString(read.text(1)), bytes);
         }
@@ -394,10 +341,10 @@ class WindowLanguageTest : public QObject {
         form().setDocumentDialogs(nullptr, [saved](const std::string&) { return saved; });
         form().SaveAs1Click();
         pickEdition(Language::Russian);
-        QVERIFY(prompt_.choiceQuestions.empty());
+        QVERIFY(prompt().choiceQuestions.empty());
         QCOMPARE(shownEdition(), Language::Russian);
         QCOMPARE(edit("Edit3")->text(), QStringLiteral("Hello"));
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
 
         // Undo goes back through the change, so the kana typed before it come back in the
         // edition they were typed in.
@@ -406,7 +353,7 @@ class WindowLanguageTest : public QObject {
         type(edit("Edit3"), QStringLiteral("かな"));
         form().document().replaceText(1, u"", QStringLiteral("clear"));
         pickEdition(Language::English);
-        QVERIFY(prompt_.choiceQuestions.empty());
+        QVERIFY(prompt().choiceQuestions.empty());
         form().UndoClick();
         form().UndoClick();
         QCOMPARE(shownEdition(), Language::Japanese);

@@ -16,23 +16,12 @@
 #include <memory>
 
 #include "files/document_file.h"
-#include "support/find_control.h"
-#include "support/recording_prompt.h"
-#include "varnel_windows.h"
+#include "support/editor_window.h"
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public varnel::testing::EditorWindowTest {
     Q_OBJECT
 
   private:
-    QTemporaryDir folder_;
-    std::unique_ptr<VarnelWindows> windows_;
-    varnel::RecordingPrompt prompt_;
-
-    TForm1& form() { return windows_->form1; }
-    template <typename T>
-    T* find(const char* name) {
-        return varnel::testing::findControl<T>(&form(), name);
-    }
     QAction* action(const char* name) { return find<QAction>(name); }
     QLineEdit* edit(const char* name) { return find<QLineEdit>(name); }
 
@@ -44,35 +33,19 @@ class MainWindowTest : public QObject {
 
     // Brings a project into the window the way a user does: as a document, opened.
     void openAsDocument(const varnel::BadgeProject& project) {
-        const std::string path = folder_.filePath(QStringLiteral("open.bge")).toStdString();
-        QVERIFY(varnel::saveDocFile(path, project).ok());
-        if (form().project().modified) {
-            prompt_.saveChoices = {varnel::SaveChoice::DontSave};
-        }
-        form().MyOpenDocFile(path);
-        QVERIFY(!form().project().modified);
-    }
-    static varnel::BadgeProject withText(int slot, const std::string& text) {
-        varnel::BadgeProject project;
-        project.text(slot) = text;
-        return project;
+        window().openDocument(project);
+        QVERIFY(!form().document().modified());
     }
 
   private slots:
     void initTestCase() {
-        // A parameter file (English, AUTO), so no start is a first start.
-        QFile setup(folder_.filePath(QStringLiteral("setup.ini")));
-        QVERIFY(setup.open(QIODevice::WriteOnly));
-        setup.write(QByteArray("  badge40      \x10\0\0\0\0END", 23));
+        // Only a parameter file (English, AUTO), so no start is a first start.
+        freshWindow(varnel::testing::ProgramData::Nothing);
+        window().writeSetup(varnel::Language::English);
     }
 
-    void init() {
-        prompt_ = varnel::RecordingPrompt();
-        windows_ = std::make_unique<VarnelWindows>(folder_.path().toStdString(), &prompt_);
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    }
-    void cleanup() { windows_.reset(); }
+    void init() { window().start(); }
+    void cleanup() { window().close(); }
 
     // A tool button and the menu item of the same command are one action: what happens to one
     // (its hint, whether it can run) happens to the other.
@@ -114,7 +87,7 @@ class MainWindowTest : public QObject {
     void storedPicturesAreWrittenOnceAndNeverOverwritten() {
         for (const char* name :
              {"s1.dat", "s2.dat", "s3.dat", "s4.dat", "s5.dat", "s6r.dat", "s6g.dat"}) {
-            QFile file(folder_.filePath(QString::fromLatin1(name)));
+            QFile file(window().path(QString::fromLatin1(name)));
             QVERIFY2(file.open(QIODevice::ReadOnly), name);
             const QByteArray bytes = file.readAll();
             QCOMPARE(bytes.size(), 822);
@@ -122,13 +95,13 @@ class MainWindowTest : public QObject {
             QCOMPARE(bytes.at(28), char(24));  // bits per pixel
         }
         {
-            QFile edited(folder_.filePath(QStringLiteral("s3.dat")));
+            QFile edited(window().path(QStringLiteral("s3.dat")));
             QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
             edited.write("edited");
         }
-        windows_.reset();
+        window().close();
         init();
-        QFile again(folder_.filePath(QStringLiteral("s3.dat")));
+        QFile again(window().path(QStringLiteral("s3.dat")));
         QVERIFY(again.open(QIODevice::ReadOnly));
         QCOMPARE(again.readAll(), QByteArray("edited"));
     }
@@ -137,7 +110,7 @@ class MainWindowTest : public QObject {
         // This folder has none of the action pictures that come with the program.
         auto pictureBoxes = [this] {
             QStringList boxes;
-            for (const std::string& text : prompt_.messages) {
+            for (const std::string& text : prompt().messages) {
                 if (QString::fromStdString(text).contains(QStringLiteral("button picture"))) {
                     boxes << QString::fromStdString(text);
                 }
@@ -146,7 +119,7 @@ class MainWindowTest : public QObject {
         };
         QCOMPARE(pictureBoxes().size(), 1);
         for (const char* name : {"a1.dat", "a2.dat", "a4.dat", "a5.dat", "a6.dat"}) {
-            QVERIFY2(pictureBoxes()[0].contains(folder_.filePath(QLatin1String(name))), name);
+            QVERIFY2(pictureBoxes()[0].contains(window().path(QLatin1String(name))), name);
         }
         // Stepping the actions shows them again, without telling again.
         for (int i = 0; i < 5; ++i) {
@@ -233,7 +206,7 @@ class MainWindowTest : public QObject {
     }
 
     void codesStopAt249Bytes() {
-        openAsDocument(withText(1, std::string(248, 'x')));
+        openAsDocument(varnel::testing::projectWith({{1, std::string(248, 'x')}}));
         QLineEdit* e = edit("Edit3");
         focus(e);
         e->setCursorPosition(248);
@@ -241,11 +214,11 @@ class MainWindowTest : public QObject {
         QCOMPARE(form().project().text(1).size(), std::size_t(250));
         QCOMPARE(e->text().size(), 250);
 
-        openAsDocument(withText(1, std::string(249, 'x')));
+        openAsDocument(varnel::testing::projectWith({{1, std::string(249, 'x')}}));
         focus(e);
         find<QToolButton>("BtnHeart")->click();
         QCOMPARE(form().project().text(1), std::string(249, 'x'));
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
     }
 
     void nothingGoesInWhileTheRunSequenceHasTheFocus() {
@@ -277,7 +250,7 @@ class MainWindowTest : public QObject {
     }
 
     void dividersAreLinesThatDoNothing() {
-        openAsDocument(withText(1, "abc"));
+        openAsDocument(varnel::testing::projectWith({{1, "abc"}}));
         const QString title = form().windowTitle();
         for (const char* name : {"N1", "N2", "N3"}) {
             QAction* item = action(name);
@@ -285,13 +258,13 @@ class MainWindowTest : public QObject {
             item->trigger();
         }
         QCOMPARE(form().project().text(1), std::string("abc"));
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QCOMPARE(form().windowTitle(), title);
         QVERIFY(form().isVisible());
     }
 
     void aLongerTextFromADocumentShowsWholeAndMayOnlyShrink() {
-        openAsDocument(withText(1, std::string(254, 'x') + "y"));
+        openAsDocument(varnel::testing::projectWith({{1, std::string(254, 'x') + "y"}}));
         QLineEdit* e = edit("Edit3");
         QCOMPARE(e->text().size(), 255);
         QVERIFY(e->text().endsWith(QLatin1Char('y')));
@@ -307,7 +280,7 @@ class MainWindowTest : public QObject {
     }
 
     void aPasteIsCutToFitAndTheStatusBarSaysWhy() {
-        openAsDocument(withText(2, std::string(245, 'x')));
+        openAsDocument(varnel::testing::projectWith({{2, std::string(245, 'x')}}));
         QLineEdit* e = edit("Edit4");
         focus(e);
         e->end(false);
@@ -342,13 +315,13 @@ class MainWindowTest : public QObject {
 
     void closingWithUnsavedChangesAsksFirst() {
         QVERIFY(form().close());
-        QVERIFY(prompt_.questions.empty());
+        QVERIFY(prompt().questions.empty());
 
         form().show();
         find<QToolButton>("SpeedButton2")->click();
-        prompt_.saveChoices = {varnel::SaveChoice::DontSave};
+        prompt().saveChoices = {varnel::SaveChoice::DontSave};
         QVERIFY(form().close());
-        QCOMPARE(prompt_.questions, std::vector<std::string>{" Save file ? "});
+        QCOMPARE(prompt().questions, std::vector<std::string>{" Save file ? "});
     }
 
     void statusBarFirstPanelShowsTheHintUnderThePointer() {

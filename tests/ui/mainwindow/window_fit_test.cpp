@@ -23,86 +23,24 @@
 #include <memory>
 
 #include "language/language_id.h"
-#include "support/find_control.h"
-#include "support/recording_prompt.h"
-#include "varnel_windows.h"
+#include "support/editor_window.h"
 
-namespace {
-
-// The language byte of the parameter file for each language.
-constexpr char kLanguageBytes[] = {0x08, 0x04, 0x02, 0x01, 0x10, 0x20};
-
-// Copies a folder of the built program tree, with its subfolders.
-bool copyTree(const QDir& from, const QString& to) {
-    if (!QDir().mkpath(to)) {
-        return false;
-    }
-    for (const QFileInfo& entry :
-         from.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() ? !copyTree(QDir(entry.filePath()), target)
-                          : !QFile::copy(entry.filePath(), target)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Picks the item of the open pop-up menu whose text is `text`, once the menu is up.
-void pickFromPopup(const QString& text) {
-    QTimer::singleShot(0, [text] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu != nullptr);
-        for (QAction* a : menu->actions()) {
-            if (a->text() == text) {
-                a->trigger();
-                menu->close();
-                return;
-            }
-        }
-        menu->close();
-        QFAIL(qPrintable(QStringLiteral("no item ") + text));
-    });
-}
-
-}  // namespace
-
-class WindowFitTest : public QObject {
+class WindowFitTest : public varnel::testing::EditorWindowTest {
     Q_OBJECT
 
   private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<VarnelWindows> windows_;
-    varnel::RecordingPrompt prompt_;
-
-    TForm1& form() { return windows_->form1; }
-    template <typename T>
-    T* find(const char* name) {
-        return varnel::testing::findControl<T>(&form(), name);
+    // The program folder as the build lays it out, texts and all, and a parameter file; then
+    // the window.
+    void startIn(varnel::Language language) {
+        freshWindow(varnel::testing::ProgramData::Settings);
+        window().startIn(language);
     }
-
-    // The program folder as the build lays it out, texts and all, and a parameter file.
-    void freshFolder(varnel::Language language) {
-        windows_.reset();
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(copyTree(QDir(QStringLiteral(VARNEL_PROGRAM_DIR "/system16/_config")),
-                         folder_->filePath(QStringLiteral("system16/_config"))));
-        for (const char* shipped : {"a1.dat", "a2.dat", "a4.dat", "a5.dat", "a6.dat"}) {
-            QVERIFY(QFile::copy(QStringLiteral(VARNEL_PROGRAM_DIR "/") + QLatin1String(shipped),
-                                folder_->filePath(QLatin1String(shipped))));
-        }
-        QFile setup(folder_->filePath(QStringLiteral("setup.ini")));
-        QVERIFY(setup.open(QIODevice::WriteOnly));
-        setup.write(QByteArray("  badge40      ", 15) +
-                    QByteArray(1, kLanguageBytes[varnel::languageIndex(language)]) +
-                    QByteArray(4, '\0') + QByteArray("END"));
-    }
-    void start() {
-        windows_.reset();
-        prompt_ = varnel::RecordingPrompt();
-        windows_ = std::make_unique<VarnelWindows>(folder_->path().toStdString(), &prompt_);
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    void start() { window().start(); }
+    // Picks an item of the list that opens next by its text.
+    void pickFromPopup(const QString& text) {
+        varnel::testing::whenPopup(this, [text](QMenu* menu) {
+            QVERIFY2(varnel::testing::pickFromPopup(menu, text), qPrintable(text));
+        });
     }
     void expand() {
         if (!form().expanded()) {
@@ -127,12 +65,11 @@ class WindowFitTest : public QObject {
     }
 
   private slots:
-    void cleanup() { windows_.reset(); }
+    void cleanup() { window_.reset(); }
 
     // The window's own layout is the smallest size; larger, the message fields take the width.
     void windowGrowsAndTheFieldsTakeTheWidth() {
-        freshFolder(varnel::Language::English);
-        start();
+        startIn(varnel::Language::English);
         QCOMPARE(form().minimumSize(), QSize(TForm1::kWidth, TForm1::kCompactHeight));
         QCOMPARE(form().size(), QSize(TForm1::kWidth, TForm1::kCompactHeight));
         auto* field = find<QLineEdit>("Edit3");
@@ -162,8 +99,7 @@ class WindowFitTest : public QObject {
 
     // The size and the expanded band come back at the next start.
     void sizeAndBandAreRemembered() {
-        freshFolder(varnel::Language::English);
-        start();
+        startIn(varnel::Language::English);
         form().resize(700, 470);
         QTRY_COMPARE(form().size(), QSize(700, 470));
         expand();
@@ -190,8 +126,7 @@ class WindowFitTest : public QObject {
     void everyTextIsWholeInEachLanguage() {
         QFETCH(int, language);
         const auto lang = static_cast<varnel::Language>(language);
-        freshFolder(lang);
-        start();
+        startIn(lang);
         expand();
         QTest::qWait(0);
         int checked = 0;
@@ -276,8 +211,7 @@ class WindowFitTest : public QObject {
         QFETCH(int, language);
         QFETCH(QString, message1);
         QFETCH(QString, speed1);
-        freshFolder(static_cast<varnel::Language>(language));
-        start();
+        startIn(static_cast<varnel::Language>(language));
         expand();
         for (QWidget* w : visibleControls()) {
             const bool control =
@@ -306,8 +240,7 @@ class WindowFitTest : public QObject {
     // A row's buttons open the list of values by name and still step; the Speed and Action menus
     // set the value of the row that had the focus; each is a step Undo takes back.
     void speedsAndActionsArePickedByName() {
-        freshFolder(varnel::Language::English);
-        start();
+        startIn(varnel::Language::English);
         auto* speed = find<QToolButton>("SpeedButton2");
         QCOMPARE(form().project().speed(2), 4);  // a new document's speed: the fastest
         pickFromPopup(QStringLiteral("Slow"));
@@ -349,8 +282,7 @@ class WindowFitTest : public QObject {
 
     // Rows 7 and 8 say they take pictures while they hold none.
     void emptyPictureSlotsSayWhatTheyAreFor() {
-        freshFolder(varnel::Language::English);
-        start();
+        startIn(varnel::Language::English);
         auto* placeholder = find<QLabel>("Placeholder7");
         QVERIFY(placeholder->isVisible());
         QVERIFY(placeholder->text().contains(QStringLiteral("Picture")));

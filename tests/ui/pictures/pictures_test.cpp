@@ -16,24 +16,12 @@
 
 #include "common/bmp_writer.h"
 #include "project/run_sequence.h"
-#include "support/find_control.h"
-#include "support/recording_prompt.h"
-#include "varnel_windows.h"
+#include "support/editor_window.h"
 
-class PicturesTest : public QObject {
+class PicturesTest : public varnel::testing::EditorWindowTest {
     Q_OBJECT
 
   private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<VarnelWindows> windows_;
-    varnel::RecordingPrompt prompt_;
-    QStringList openAnswers_;  // empty string = cancel
-
-    TForm1& form() { return windows_->form1; }
-    template <typename T>
-    T* find(const char* name) {
-        return varnel::testing::findControl<T>(&form(), name);
-    }
     QString label(const char* name) { return find<QLabel>(name)->text(); }
 
     // A bitmap file: lit where lit(x, y), white elsewhere, black as the lit colour.
@@ -45,7 +33,7 @@ class PicturesTest : public QObject {
                 rgb[static_cast<std::size_t>(y * width + x)] = lit(x, y) ? 0x000000 : 0xFFFFFF;
             }
         }
-        const QString path = folder_->filePath(name);
+        const QString path = window().path(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {
             qFatal("cannot write %s", qPrintable(path));
@@ -57,9 +45,9 @@ class PicturesTest : public QObject {
     static bool diagonal(int x, int y) { return x % 16 == y; }
 
     void load(const char* button, const QString& file) {
-        openAnswers_.append(file);
+        window().pictureAnswers.append(file);
         find<QPushButton>(button)->click();
-        QVERIFY(openAnswers_.isEmpty());
+        QVERIFY(window().pictureAnswers.isEmpty());
     }
 
     // What the panel shows: the picture control rendered as the user sees it.
@@ -67,41 +55,17 @@ class PicturesTest : public QObject {
 
   private slots:
     void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        std::error_code ec;
-        std::filesystem::copy(std::filesystem::path(VARNEL_PROGRAM_DIR) / "system16",
-                              std::filesystem::path(folder_->path().toStdString()) / "system16",
-                              std::filesystem::copy_options::recursive, ec);
-        QFile setup(folder_->filePath(QStringLiteral("setup.ini")));
-        QVERIFY(setup.open(QIODevice::WriteOnly));
-        setup.write(QByteArray("  badge40      ") + char(0x10) + char(0) + QByteArray(3, '\0') +
-                    "END");
-        setup.close();
-        prompt_ = varnel::RecordingPrompt();
-        openAnswers_.clear();
-        windows_ = std::make_unique<VarnelWindows>(folder_->path().toStdString(), &prompt_);
-        form().setPictureDialog([this]() -> std::optional<std::string> {
-            if (openAnswers_.isEmpty()) {
-                qWarning("an open dialog nobody expected");
-                return std::nullopt;
-            }
-            const QString a = openAnswers_.takeFirst();
-            return a.isEmpty() ? std::nullopt : std::optional<std::string>(a.toStdString());
-        });
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
-        prompt_.messages.clear();
+        freshWindow(varnel::testing::ProgramData::Copied);
+        window().startIn(varnel::Language::English);
+        prompt().messages.clear();
     }
-    void cleanup() {
-        windows_.reset();
-        folder_.reset();
-    }
+    void cleanup() { window_.reset(); }
 
     void loadShowsThePictureAndItsWidth() {
         QCOMPARE(label("Label19"), QStringLiteral("0"));
         load("Button2", writeBmp(QStringLiteral("forty.bmp"), 40, 16, diagonal));
         const varnel::BadgeProject& p = form().project();
-        QVERIFY(p.modified);
+        QVERIFY(form().document().modified());
         QCOMPARE(int(p.pictureFlags), int(varnel::kPictureFlagSlot7));
         QCOMPARE(p.picture(7).width(), 40);
         QCOMPARE(p.picture(7).height(), 16);
@@ -128,7 +92,7 @@ class PicturesTest : public QObject {
 
         // The slot goes to the badge.
         QCOMPARE(varnel::sendSequence(p), std::string("7"));
-        QVERIFY(prompt_.messages.empty());
+        QVERIFY(prompt().messages.empty());
     }
 
     void loadIntoSlot8AndDeleteIt() {
@@ -142,7 +106,7 @@ class PicturesTest : public QObject {
         }
 
         find<QPushButton>("suiButton2")->click();
-        QVERIFY(p.modified);
+        QVERIFY(form().document().modified());
         QCOMPARE(int(p.pictureFlags), 0);
         QCOMPARE(p.picture(8).width(), 0);
         QCOMPARE(label("Label20"), QStringLiteral("0"));
@@ -158,39 +122,39 @@ class PicturesTest : public QObject {
     }
 
     void cancelChangesNothing() {
-        openAnswers_.append(QString());
+        window().pictureAnswers.append(QString());
         find<QPushButton>("Button2")->click();
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QCOMPARE(int(form().project().pictureFlags), 0);
-        QVERIFY(prompt_.messages.empty());
+        QVERIFY(prompt().messages.empty());
     }
 
     void unloadableFileKeepsTheSlot() {
-        QFile junk(folder_->filePath(QStringLiteral("junk.png")));
+        QFile junk(window().path(QStringLiteral("junk.png")));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("no picture in here");
         junk.close();
         // A load that fails is no change: the project is as it was, unmodified.
         load("Button3", junk.fileName());
-        QCOMPARE(prompt_.messages.size(), std::size_t(1));
-        QVERIFY(QString::fromStdString(prompt_.messages[0]).contains(QStringLiteral("junk.png")));
-        QVERIFY(!form().project().modified);
+        QCOMPARE(prompt().messages.size(), std::size_t(1));
+        QVERIFY(QString::fromStdString(prompt().messages[0]).contains(QStringLiteral("junk.png")));
+        QVERIFY(!form().document().modified());
         QCOMPARE(int(form().project().pictureFlags), 0);
-        prompt_.messages.clear();
+        prompt().messages.clear();
 
         load("Button2", writeBmp(QStringLiteral("first.bmp"), 24, 16, diagonal));
         const varnel::SlotPicture before = form().project().picture(7);
         load("Button2", junk.fileName());
-        QCOMPARE(prompt_.messages.size(), std::size_t(1));
-        QVERIFY(QString::fromStdString(prompt_.messages[0]).contains(QStringLiteral("junk.png")));
+        QCOMPARE(prompt().messages.size(), std::size_t(1));
+        QVERIFY(QString::fromStdString(prompt().messages[0]).contains(QStringLiteral("junk.png")));
         QVERIFY(form().project().picture(7) == before);
         QCOMPARE(int(form().project().pictureFlags), int(varnel::kPictureFlagSlot7));
         QCOMPARE(label("Label19"), QStringLiteral("24"));
 
         // Too wide for the badge: a message, and the slot stays as it was.
         load("Button2", writeBmp(QStringLiteral("wide.bmp"), 2001, 16, diagonal));
-        QCOMPARE(prompt_.messages.size(), std::size_t(2));
-        QVERIFY(QString::fromStdString(prompt_.messages[1]).contains(QStringLiteral("2000")));
+        QCOMPARE(prompt().messages.size(), std::size_t(2));
+        QVERIFY(QString::fromStdString(prompt().messages[1]).contains(QStringLiteral("2000")));
         QVERIFY(form().project().picture(7) == before);
         QCOMPARE(label("Label19"), QStringLiteral("24"));
     }
@@ -200,30 +164,30 @@ class PicturesTest : public QObject {
     void aFifoOrAFolderIsRefusedAtOnce() {
         load("Button2", writeBmp(QStringLiteral("first.bmp"), 24, 16, diagonal));
         const varnel::SlotPicture before = form().project().picture(7);
-        const QString fifo = folder_->filePath(QStringLiteral("pipe.png"));
+        const QString fifo = window().path(QStringLiteral("pipe.png"));
         QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        const QString folder = folder_->filePath(QStringLiteral("folder.png"));
+        const QString folder = window().path(QStringLiteral("folder.png"));
         QVERIFY(QDir().mkdir(folder));
         const struct {
             QString path;
             std::string reason;
         } cases[] = {{fifo, "it is a FIFO (named pipe), not a file"},
                      {folder, "it is a folder"},
-                     {folder_->filePath(QStringLiteral("gone.png")), "No such file or directory"}};
+                     {window().path(QStringLiteral("gone.png")), "No such file or directory"}};
         for (const auto& c : cases) {
-            prompt_.messages.clear();
+            prompt().messages.clear();
             load("Button2", c.path);
-            QCOMPARE(prompt_.messages, std::vector<std::string>{
-                                           "The file \"" + c.path.toStdString() +
-                                           "\" cannot be loaded as a picture: " + c.reason + "."});
+            QCOMPARE(prompt().messages, std::vector<std::string>{
+                                            "The file \"" + c.path.toStdString() +
+                                            "\" cannot be loaded as a picture: " + c.reason + "."});
             QVERIFY(form().project().picture(7) == before);
             QCOMPARE(label("Label19"), QStringLiteral("24"));
         }
     }
 
     void imageEditorStartsTheFirstOneFound() {
-        const QString marker = folder_->filePath(QStringLiteral("editor-ran"));
-        const QString script = folder_->filePath(QStringLiteral("fake-editor"));
+        const QString marker = window().path(QStringLiteral("editor-ran"));
+        const QString script = window().path(QStringLiteral("fake-editor"));
         QFile f(script);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(("#!/bin/sh\ntouch '" + marker + "'\n").toUtf8());
@@ -240,8 +204,8 @@ class PicturesTest : public QObject {
         // None found: nothing happens and nothing is reported.
         form().setImageEditorPrograms({QStringLiteral("varnel-no-such-editor")});
         find<QPushButton>("suiButton1")->click();
-        QVERIFY(prompt_.messages.empty());
-        QVERIFY(!form().project().modified);
+        QVERIFY(prompt().messages.empty());
+        QVERIFY(!form().document().modified());
     }
 };
 

@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "capacity_meter.h"
 #include "language/language_id.h"
-#include "preview_row.h"
-#include "preview_window.h"
-#include "window_text.h"
+#include "preview/capacity_meter.h"
+#include "preview/preview_row.h"
+#include "preview/preview_window.h"
+#include "shared/window_text.h"
 
 namespace {
 

@@ -15,26 +15,14 @@
 #include <memory>
 
 #include "files/document_file.h"
-#include "preview_row.h"
-#include "preview_window.h"
-#include "support/find_control.h"
-#include "support/recording_prompt.h"
-#include "varnel_windows.h"
+#include "preview/preview_row.h"
+#include "preview/preview_window.h"
+#include "support/editor_window.h"
 
-class PreviewWindowTest : public QObject {
+class PreviewWindowTest : public varnel::testing::EditorWindowTest {
     Q_OBJECT
 
   private:
-    QTemporaryDir folder_;
-    std::unique_ptr<VarnelWindows> windows_;
-    varnel::RecordingPrompt prompt_;
-    const QByteArray setupBytes_{"  badge40      \x10\0\0\0\0END", 23};
-
-    TForm1& form() { return windows_->form1; }
-    template <typename T>
-    T* find(const char* name) {
-        return varnel::testing::findControl<T>(&form(), name);
-    }
     QLabel* meter(const char* name) { return find<QLabel>(name); }
     PreviewWindow* preview() { return find<PreviewWindow>("FormPreview"); }
     PreviewRow* row(int n) {
@@ -48,19 +36,9 @@ class PreviewWindowTest : public QObject {
         return n;
     }
 
-    void openAsDocument(const varnel::BadgeProject& project) {
-        const std::string path = folder_.filePath(QStringLiteral("open.bge")).toStdString();
-        QVERIFY(varnel::saveDocFile(path, project).ok());
-        if (form().project().modified) {
-            prompt_.saveChoices = {varnel::SaveChoice::DontSave};
-        }
-        form().MyOpenDocFile(path);
-    }
+    void openAsDocument(const varnel::BadgeProject& project) { window().openDocument(project); }
     void typeInto(const char* editName, const QString& text) {
-        QLineEdit* edit = find<QLineEdit>(editName);
-        QApplication::setActiveWindow(&form());
-        edit->setFocus();
-        QTest::keyClicks(edit, text);
+        varnel::testing::typeInto(find<QLineEdit>(editName), text);
     }
     void openPreview() {
         find<QToolButton>("ToolButton11")->click();
@@ -71,21 +49,12 @@ class PreviewWindowTest : public QObject {
     void initTestCase() {
         // English (a parameter file, so no start is a first start), and the program's real
         // glyph and text files.
-        QFile setup(folder_.filePath(QStringLiteral("setup.ini")));
-        QVERIFY(setup.open(QIODevice::WriteOnly));
-        setup.write(setupBytes_);
-        std::filesystem::create_directory_symlink(
-            std::filesystem::path(VARNEL_PROGRAM_DIR) / "system16",
-            folder_.filePath(QStringLiteral("system16")).toStdString());
+        freshWindow(varnel::testing::ProgramData::Linked);
+        window().writeSetup(varnel::Language::English);
     }
 
-    void init() {
-        prompt_ = varnel::RecordingPrompt();
-        windows_ = std::make_unique<VarnelWindows>(folder_.path().toStdString(), &prompt_);
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    }
-    void cleanup() { windows_.reset(); }
+    void init() { window().start(); }
+    void cleanup() { window().close(); }
 
     void theCommandsComeAfterTheLastToolButtonInThePictureMenuAndOnF5() {
         const QList<QAction*> tools = find<QToolBar>("ToolBar1")->actions();
@@ -186,7 +155,7 @@ class PreviewWindowTest : public QObject {
         QCOMPARE(meter("MeterWarning")->text(), QStringLiteral("Message 4 does not fit"));
         QCOMPARE(meter("MeterWarning")->toolTip(),
                  QStringLiteral("The messages do not fit into the badge memory."));
-        for (const std::string& box : prompt_.messages) {  // nobody pressed Send
+        for (const std::string& box : prompt().messages) {  // nobody pressed Send
             QVERIFY2(box.find("fit") == std::string::npos, box.c_str());
         }
 
@@ -241,12 +210,10 @@ class PreviewWindowTest : public QObject {
         box->setCurrentIndex(box->findData(96));
         emit box->activated(box->currentIndex());
         QCOMPARE(preview()->badgeWidth(), 96);
-        QFile kept(folder_.filePath(QStringLiteral("preview.ini")));
+        QFile kept(window().path(QStringLiteral("preview.ini")));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("BadgeWidth=96\n"));
-        QFile setup(folder_.filePath(QStringLiteral("setup.ini")));
-        QVERIFY(setup.open(QIODevice::ReadOnly));
-        QCOMPARE(setup.readAll(), setupBytes_);
+        QCOMPARE(window().setupBytes(), varnel::testing::setupFile(varnel::Language::English));
 
         cleanup();
         init();
@@ -254,7 +221,7 @@ class PreviewWindowTest : public QObject {
         QCOMPARE(preview()->badgeWidth(), 96);
         QCOMPARE(preview()->findChild<QComboBox*>(QStringLiteral("BadgeWidthBox"))->currentText(),
                  QStringLiteral("96 columns"));
-        QFile::remove(folder_.filePath(QStringLiteral("preview.ini")));
+        QFile::remove(window().path(QStringLiteral("preview.ini")));
     }
 };
 

@@ -17,24 +17,21 @@
 #include <memory>
 
 #include "files/document_file.h"
-#include "support/find_control.h"
+#include "support/editor_window.h"
 #include "support/glyph_folder.h"
 #include "support/recording_prompt.h"
 #include "support/send_projects.h"
 #include "support/temp_folder.h"
 #include "support/when_modal.h"
-#include "support/window_program.h"
 #include "tools/virtual_badge/badge_process.h"
-#include "varnel_windows.h"
 
 namespace fs = std::filesystem;
 using varnel::testing::BadgeProcess;
 
-class GlyphQuestionTest : public QObject {
+class GlyphQuestionTest : public varnel::testing::EditorWindowTest {
     Q_OBJECT
 
   private:
-    QTemporaryDir folder_;
     fs::path program_;
     fs::path report_;
     fs::path dump_;
@@ -53,15 +50,13 @@ class GlyphQuestionTest : public QObject {
             std::vector<std::string>{"--report", report_.string(), "--dump", dump_.string()});
     }
 
-    // The window with the document open, its Japanese texts shown, COM 3 chosen.
-    std::unique_ptr<VarnelWindows> window(varnel::UserPrompt* prompt) {
-        auto windows = std::make_unique<VarnelWindows>(program_, prompt);
-        TForm1& form = windows->form1;
-        form.show();
-        varnel::testing::findControl<QComboBox>(&form, "LangBox")->setCurrentIndex(0);
-        varnel::testing::findControl<QComboBox>(&form, "ComBox")->setCurrentIndex(3);
-        form.MyOpenDocFile(doc_.string());
-        return windows;
+    // The window with the document open, its Japanese texts shown (the document records its
+    // edition), COM 3 chosen.
+    TForm1& openWindow(varnel::UserPrompt* prompt) {
+        window().start(prompt);
+        window().pickPort(3);
+        form().MyOpenDocFile(doc_.string());
+        return form();
     }
 
     void pressSend(TForm1& form) {
@@ -82,12 +77,13 @@ class GlyphQuestionTest : public QObject {
 
   private slots:
     void initTestCase() {
-        program_ = folder_.path().toStdString();
+        freshWindow(varnel::testing::ProgramData::Linked, true);
+        window().writeSetup(varnel::Language::English);
+        program_ = window().folder();
         report_ = program_ / "report.json";
         dump_ = program_ / "memory.bin";
         doc_ = program_ / "doc.bge";
         // The program folder's glyph files linked one by one, so that two can be spoilt.
-        varnel::testing::makeWindowProgramFolder(program_, true);
         fs::remove(program_ / "system16");
         const fs::path shipped = fs::path(VARNEL_PROGRAM_DIR) / "system16";
         fs::create_directories(program_ / "system16");
@@ -102,6 +98,7 @@ class GlyphQuestionTest : public QObject {
         // A half-width katakana (drawn), a picture and two kanji (from the spoilt files).
         project.text(1) = "A\xB1~H" + varnel::testing::kanji(2);
         project.text(2) = "ok";
+        project.edition = varnel::Language::Japanese;
         QVERIFY(varnel::saveDocFile(doc_, project).ok());
     }
 
@@ -111,8 +108,7 @@ class GlyphQuestionTest : public QObject {
         QVERIFY(badge->started());
         varnel::RecordingPrompt prompt;
         prompt.riskAnswers = {false};
-        auto windows = window(&prompt);
-        pressSend(windows->form1);
+        pressSend(openWindow(&prompt));
         QCOMPARE(prompt.riskQuestions, std::vector<std::string>{question()});
         QVERIFY(prompt.questions.empty());
         QVERIFY(prompt.messages.empty());
@@ -127,8 +123,7 @@ class GlyphQuestionTest : public QObject {
         QVERIFY(badge->started());
         varnel::RecordingPrompt prompt;
         prompt.riskAnswers = {true};
-        auto windows = window(&prompt);
-        pressSend(windows->form1);
+        pressSend(openWindow(&prompt));
         QCOMPARE(prompt.riskQuestions, std::vector<std::string>{question()});
         QVERIFY(prompt.questions.empty());
         QVERIFY(prompt.messages.empty());
@@ -156,7 +151,7 @@ class GlyphQuestionTest : public QObject {
     void enterAnswersNo() {
         auto badge = startBadge();
         QVERIFY(badge->started());
-        auto windows = window(nullptr);
+        TForm1& shown = openWindow(nullptr);
         QString text;
         varnel::testing::whenModal(this, [&text](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -164,7 +159,7 @@ class GlyphQuestionTest : public QObject {
                 QTest::keyClick(box, Qt::Key_Return);
             }
         });
-        pressSend(windows->form1);
+        pressSend(shown);
         QCOMPARE(text.toStdString(), question());
         badge->stop();
         QVERIFY(sessions().isEmpty());

@@ -19,14 +19,11 @@
 
 #include "encoder/badge_encoder.h"
 #include "link/badge_send.h"
-#include "support/find_control.h"
+#include "support/editor_window.h"
 #include "support/probe_retry.h"
-#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 #include "support/when_modal.h"
-#include "support/window_program.h"
 #include "tools/virtual_badge/badge_process.h"
-#include "varnel_windows.h"
 
 namespace fs = std::filesystem;
 using varnel::testing::BadgeProcess;
@@ -47,26 +44,15 @@ class PaintCounter : public QObject {
 
 }  // namespace
 
-class SendWindowTest : public QObject {
+class SendWindowTest : public varnel::testing::EditorWindowTest {
     Q_OBJECT
 
   private:
-    QTemporaryDir folder_;
     fs::path program_;
     fs::path report_;
     fs::path dump_;
-    std::unique_ptr<VarnelWindows> windows_;
-    varnel::RecordingPrompt prompt_;
 
-    TForm1& form() { return windows_->form1; }
-    template <typename T>
-    T* find(const char* name) {
-        return varnel::testing::findControl<T>(&form(), name);
-    }
-    QLineEdit* messageEdit(int slot) {
-        const char* names[] = {"Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"};
-        return find<QLineEdit>(names[slot - 1]);
-    }
+    QLineEdit* messageEdit(int slot) { return window().messageField(slot); }
     QComboBox* comBox() { return find<QComboBox>("ComBox"); }
     QProgressBar* progressBar() { return find<QProgressBar>("ProgressBar1"); }
     QPushButton* sendButton() { return find<QPushButton>("Send"); }
@@ -87,7 +73,7 @@ class SendWindowTest : public QObject {
     std::vector<std::uint8_t> expectedImage() {
         varnel::RecordingPrompt quiet;
         varnel::BadgeEncoder encoder(program_, quiet);
-        encoder.encode(form().project(), form().currentLanguage());
+        encoder.encode(form().project(), form().document().edition());
         return {encoder.image().data(), encoder.image().data() + varnel::badge_memory::kSize};
     }
 
@@ -108,22 +94,20 @@ class SendWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
-        program_ = folder_.path().toStdString();
+        freshWindow(varnel::testing::ProgramData::Linked, true);
+        window().writeSetup(varnel::Language::English);
+        program_ = window().folder();
         report_ = program_ / "report.json";
         dump_ = program_ / "memory.bin";
-        varnel::testing::makeWindowProgramFolder(program_, true);
     }
 
     void init() {
-        prompt_ = varnel::RecordingPrompt();
-        windows_ = std::make_unique<VarnelWindows>(program_, &prompt_);
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
-        QVERIFY2(prompt_.messages.empty(),
-                 prompt_.messages.empty() ? "" : prompt_.messages[0].c_str());
+        window().start();
+        QVERIFY2(prompt().messages.empty(),
+                 prompt().messages.empty() ? "" : prompt().messages[0].c_str());
     }
 
-    void cleanup() { windows_.reset(); }
+    void cleanup() { window().close(); }
 
     void sendWritesTheImageOnTheChosenPort() {
         auto badge = startBadge({"--once"});
@@ -132,7 +116,7 @@ class SendWindowTest : public QObject {
         QTest::keyClicks(messageEdit(1), QStringLiteral("Hi ~H~S"));
         QTest::keyClicks(messageEdit(4), QStringLiteral("~O"));
         QCOMPARE(form().project().text(1), std::string("Hi ~H~S"));
-        comBox()->setCurrentIndex(3);
+        varnel::testing::pickItem(comBox(), 3);
         PaintCounter counter;
         progressBar()->installEventFilter(&counter);
 
@@ -141,7 +125,7 @@ class SendWindowTest : public QObject {
 
         progressBar()->removeEventFilter(&counter);
         QCOMPARE(badge->waitForExit(5000), 0);
-        QVERIFY(prompt_.messages.empty());
+        QVERIFY(prompt().messages.empty());
         // It ends saying what went where.
         QCOMPARE(form().statusPanel(0), QStringLiteral("2 messages sent to COM 3, ") + device);
         QCOMPARE(progressBar()->maximum(), 69 * (8 + 3));
@@ -163,7 +147,7 @@ class SendWindowTest : public QObject {
                            expected.begin() + 0x0E00));
 
         // A new Send does not leave the last one's line standing, whatever it ends with.
-        comBox()->setCurrentIndex(4);
+        varnel::testing::pickItem(comBox(), 4);
         QTest::mouseClick(sendButton(), Qt::LeftButton);
         waitForTheTransfer();
         QVERIFY(!form().statusPanel(0).contains(QStringLiteral("sent")));
@@ -171,7 +155,7 @@ class SendWindowTest : public QObject {
 
     void autoFindsTheBadgeAndShowsItsPort() {
         QTest::keyClicks(messageEdit(2), QStringLiteral("AUTO"));
-        comBox()->setCurrentIndex(0);
+        varnel::testing::pickItem(comBox(), 0);
         // A probe that went unanswered on a busy machine (probe_retry.h) shows the "Warning !"
         // dialog; the Send is then tried again with a fresh badge.
         std::unique_ptr<BadgeProcess> badge;
@@ -203,7 +187,7 @@ class SendWindowTest : public QObject {
         auto badge = startBadge({"--silent"});
         QVERIFY(badge->started());
         QTest::keyClicks(messageEdit(1), QStringLiteral("x"));
-        comBox()->setCurrentIndex(0);
+        varnel::testing::pickItem(comBox(), 0);
         QString shown;
         // However late the dialog comes (a busy machine), it is answered.
         varnel::testing::whenModal(this, [&shown](QWidget* modal) {
@@ -216,22 +200,32 @@ class SendWindowTest : public QObject {
         QCOMPARE(shown, QStringLiteral("Warning !"));
         QCOMPARE(form().statusPanel(2), QStringLiteral("Available COM:3,"));
         QCOMPARE(varnel::testing::iconImage(sendButton()), before);
-        QVERIFY(prompt_.messages.empty());
+        QVERIFY(prompt().messages.empty());
     }
 
     void chosenPortThatDoesNotOpenTurnsSendRed() {
         QTest::keyClicks(messageEdit(1), QStringLiteral("x"));
-        comBox()->setCurrentIndex(4);
+        varnel::testing::pickItem(comBox(), 4);
         QTest::mouseClick(sendButton(), Qt::LeftButton);
         waitForTheTransfer();
         const std::string why =
             "\nCOM 4 is switched off: its pin " + (program_ / "ports/COM4").string() + " is empty.";
-        QCOMPARE(prompt_.messages, std::vector<std::string>{"Can't Open the serial port!" + why});
+        QCOMPARE(prompt().messages, std::vector<std::string>{"Can't Open the serial port!" + why});
         QCOMPARE(varnel::testing::iconImage(sendButton()), picture("s6r.dat"));
 
         form().findChild<QPushButton*>(QStringLiteral("suiButton5"))->click();
         waitForTheTransfer();
-        QCOMPARE(prompt_.messages.back(), "Serial port can't open!" + why);
+        QCOMPARE(prompt().messages.back(), "Serial port can't open!" + why);
+
+        // A Russian window says why in Russian, after the transfer's own line.
+        form().setWindowLanguage(varnel::Language::Russian);
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
+        waitForTheTransfer();
+        QCOMPARE(prompt().messages.back(),
+                 "Can't Open the serial port!\nCOM 4 отключён: его "
+                 "привязка " +
+                     (program_ / "ports/COM4").string() + " пуста.");
+        form().setWindowLanguage(varnel::Language::English);
     }
 
     void cancelAtTheSizeQuestionSendsOnlyTheLeadIn() {
@@ -244,12 +238,12 @@ class SendWindowTest : public QObject {
         QTest::keyClicks(messageEdit(1), QString::fromStdString(pictures));
         QTest::keyClicks(messageEdit(2), QString::fromStdString(pictures));
         QCOMPARE(form().project().text(2), pictures);
-        comBox()->setCurrentIndex(3);
-        prompt_.answers = {false};
+        varnel::testing::pickItem(comBox(), 3);
+        prompt().answers = {false};
         const QImage before = varnel::testing::iconImage(sendButton());
         QTest::mouseClick(sendButton(), Qt::LeftButton);
         waitForTheTransfer();
-        QCOMPARE(prompt_.questions,
+        QCOMPARE(prompt().questions,
                  std::vector<std::string>{" Warning: Maybe too many words in message!\n"
                                           " Are you sure to send the message ? "});
         QCOMPARE(varnel::testing::iconImage(sendButton()), before);
@@ -262,18 +256,18 @@ class SendWindowTest : public QObject {
     void initialScreenUploadsTheResidentFont() {
         auto badge = startBadge({"--once"});
         QVERIFY(badge->started());
-        comBox()->setCurrentIndex(0);
+        varnel::testing::pickItem(comBox(), 0);
         // It asks first; No writes nothing.
-        prompt_.answers = {false};
+        prompt().answers = {false};
         form().findChild<QPushButton*>(QStringLiteral("suiButton5"))->click();
         QVERIFY(!form().transferRunning());
-        QCOMPARE(prompt_.questions,
+        QCOMPARE(prompt().questions,
                  std::vector<std::string>{"Write the initial screen to the badge now?"});
         form().findChild<QPushButton*>(QStringLiteral("suiButton5"))->click();
         waitForTheTransfer();
-        QCOMPARE(prompt_.questions.size(), 2u);
+        QCOMPARE(prompt().questions.size(), 2u);
         QCOMPARE(badge->waitForExit(5000), 0);
-        QVERIFY(prompt_.messages.empty());
+        QVERIFY(prompt().messages.empty());
         QCOMPARE(varnel::testing::iconImage(sendButton()), picture("s6g.dat"));
         QCOMPARE(progressBar()->maximum(), 69 * 48);
         const std::vector<unsigned char> font =

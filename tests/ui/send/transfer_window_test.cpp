@@ -19,12 +19,10 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "link/link_packet.h"
-#include "support/find_control.h"
-#include "support/recording_prompt.h"
-#include "support/window_program.h"
-#include "varnel_windows.h"
+#include "support/editor_window.h"
 
 namespace fs = std::filesystem;
 
@@ -80,21 +78,13 @@ class InProcessBadge : public varnel::SerialPorts {
 
 }  // namespace
 
-class TransferWindowTest : public QObject {
+class TransferWindowTest : public varnel::testing::EditorWindowTest {
     Q_OBJECT
 
   private:
-    QTemporaryDir folder_;
     fs::path program_;
-    std::unique_ptr<VarnelWindows> windows_;
-    varnel::RecordingPrompt prompt_;
     std::shared_ptr<InProcessBadge::Line> line_;
 
-    TForm1& form() { return windows_->form1; }
-    template <typename T>
-    T* find(const char* name) {
-        return varnel::testing::findControl<T>(&form(), name);
-    }
     QPushButton* sendButton() { return find<QPushButton>("Send"); }
     QImage picture(const char* name) {
         return QImage(QString::fromStdString((program_ / name).string()), "BMP")
@@ -103,11 +93,10 @@ class TransferWindowTest : public QObject {
 
     // Six messages of plain letters: no bitmap cells, 24 header packets, about 0.8 s of pauses.
     void typeSixMessages() {
-        const char* names[] = {"Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"};
-        for (const char* name : names) {
-            QTest::keyClicks(find<QLineEdit>(name), QStringLiteral("Hello"));
+        for (int slot = 1; slot <= 6; ++slot) {
+            QTest::keyClicks(window().messageField(slot), QStringLiteral("Hello"));
         }
-        find<QComboBox>("ComBox")->setCurrentIndex(3);
+        window().pickPort(3);
     }
 
     std::vector<std::uint8_t> written() {
@@ -117,22 +106,22 @@ class TransferWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
-        program_ = folder_.path().toStdString();
-        varnel::testing::makeWindowProgramFolder(program_, false);
+        freshWindow(varnel::testing::ProgramData::Linked);
+        window().writeSetup(varnel::Language::English);
+        program_ = window().folder();
     }
 
     void init() {
-        prompt_ = varnel::RecordingPrompt();
         line_ = std::make_shared<InProcessBadge::Line>();
-        windows_ = std::make_unique<VarnelWindows>(program_, &prompt_);
-        form().setSerialPortsFactory([line = line_](const varnel::Cancellation&) {
-            return std::make_unique<InProcessBadge>(line);
-        });
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        window().beforeShow = [line = line_](TForm1& form) {
+            form.setSerialPortsFactory([line](const varnel::Cancellation&) {
+                return std::make_unique<InProcessBadge>(line);
+            });
+        };
+        window().start();
     }
 
-    void cleanup() { windows_.reset(); }
+    void cleanup() { window().close(); }
 
     void windowAnswersWhileATransferRuns() {
         typeSixMessages();
@@ -189,7 +178,7 @@ class TransferWindowTest : public QObject {
         QVERIFY(find<QLineEdit>("Edit3")->isEnabled());
         QVERIFY(sendButton()->isEnabled());
         QVERIFY(!find<QPushButton>("StopButton")->isVisible());
-        QVERIFY(prompt_.messages.empty());
+        QVERIFY(prompt().messages.empty());
     }
 
     void stopEndsTheTransferAfterThePacketBeingWritten_data() {
@@ -201,7 +190,7 @@ class TransferWindowTest : public QObject {
     void stopEndsTheTransferAfterThePacketBeingWritten() {
         QFETCH(QString, how);
         typeSixMessages();
-        prompt_.saveChoices = {varnel::SaveChoice::DontSave};  // close without saving
+        prompt().saveChoices = {varnel::SaveChoice::DontSave};  // close without saving
         QTest::mouseClick(sendButton(), Qt::LeftButton);
         QTest::qWait(300);
         QVERIFY(form().transferRunning());
@@ -235,7 +224,7 @@ class TransferWindowTest : public QObject {
         QCOMPARE(form().statusPanel(0), QStringLiteral("Transfer cancelled."));
         QCOMPARE(varnel::testing::iconImage(sendButton()), picture("s6r.dat"));
         QCOMPARE(find<QProgressBar>("ProgressBar1")->value(), 0);
-        QVERIFY(prompt_.messages.empty());
+        QVERIFY(prompt().messages.empty());
         QVERIFY(find<QLineEdit>("Edit3")->isEnabled());
     }
 };

@@ -18,14 +18,11 @@
 
 #include "picture/picture_tools.h"
 #include "studio/studio_window.h"
-#include "support/find_control.h"
+#include "support/editor_window.h"
 #include "support/png_writer.h"
-#include "support/recording_prompt.h"
 #include "support/temp_folder.h"
 #include "support/when_modal.h"
-#include "support/window_program.h"
 #include "tools/virtual_badge/badge_process.h"
-#include "varnel_windows.h"
 
 namespace fs = std::filesystem;
 using varnel::testing::BadgeProcess;
@@ -57,20 +54,12 @@ void chooseTool(StudioWindow* studio, const char* name) {
 
 }  // namespace
 
-class StudioTest : public QObject {
+class StudioTest : public varnel::testing::EditorWindowTest {
     Q_OBJECT
 
   private:
-    QTemporaryDir folder_;
     fs::path program_;
-    std::unique_ptr<VarnelWindows> windows_;
-    varnel::RecordingPrompt prompt_;
 
-    TForm1& form() { return windows_->form1; }
-    template <typename T>
-    T* find(const char* name) {
-        return varnel::testing::findControl<T>(&form(), name);
-    }
     StudioWindow* opened(int slot) {
         StudioWindow* studio = form().pictureStudio(slot);
         if (studio != nullptr) {
@@ -90,18 +79,13 @@ class StudioTest : public QObject {
 
   private slots:
     void initTestCase() {
-        program_ = folder_.path().toStdString();
-        varnel::testing::makeWindowProgramFolder(program_, true);
+        freshWindow(varnel::testing::ProgramData::Linked, true);
+        window().writeSetup(varnel::Language::English);
+        program_ = window().folder();
     }
 
-    void init() {
-        prompt_ = varnel::RecordingPrompt();
-        windows_ = std::make_unique<VarnelWindows>(program_, &prompt_);
-        form().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    }
-
-    void cleanup() { windows_.reset(); }
+    void init() { window().start(); }
+    void cleanup() { window().close(); }
 
     void drawnStripsReachTheBadge() {
         // Opened by a double click on slot 8's picture.
@@ -132,12 +116,12 @@ class StudioTest : public QObject {
         const fs::path dump = program_ / "memory.bin";
         BadgeProcess badge(program_ / "ports/COM3", {"--once", "--dump", dump.string()});
         QVERIFY(badge.started());
-        find<QComboBox>("ComBox")->setCurrentIndex(3);
+        varnel::testing::pickItem(find<QComboBox>("ComBox"), 3);
         QTest::mouseClick(find<QPushButton>("Send"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!form().transferRunning(), 30000);
         QCOMPARE(badge.waitForExit(5000), 0);
-        QVERIFY2(prompt_.messages.empty(),
-                 prompt_.messages.empty() ? "" : prompt_.messages[0].c_str());
+        QVERIFY2(prompt().messages.empty(),
+                 prompt().messages.empty() ? "" : prompt().messages[0].c_str());
 
         // Message 0 is slot 8's picture: two strips, cells 0 and 1.
         const std::vector<unsigned char> memory = varnel::testing::fileBytes(dump);
@@ -161,12 +145,12 @@ class StudioTest : public QObject {
         form().findChild<QAction*>(QStringLiteral("PictureStudio7"))->trigger();
         StudioWindow* studio = opened(7);
         QVERIFY(studio != nullptr);
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         drag(studio->canvas(), {0, 0}, {12, 12});
         // The stroke shows in the window at once.
         QVERIFY(form().project().holdsPicture(7));
         QCOMPARE(varnel::picture::litCount(form().project().picture(7)), 13);
-        QVERIFY(form().project().modified);
+        QVERIFY(form().document().modified());
 
         QTest::keyClick(studio->canvas(), Qt::Key_Right);
         QVERIFY(form().project().picture(7).isLit(1, 0));
@@ -176,7 +160,7 @@ class StudioTest : public QObject {
                           Qt::LeftButton);
         QVERIFY(!form().project().holdsPicture(7));
         QVERIFY(!form().project().picture(7).hasColumns());
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         QCOMPARE(find<QLabel>("Label19")->text(), QStringLiteral("0"));
     }
 
@@ -198,10 +182,10 @@ class StudioTest : public QObject {
         QVERIFY2(undo->text().contains(QStringLiteral("Pencil")), qPrintable(undo->text()));
         undo->trigger();  // the pencil stroke, whole: the slot is empty again
         QVERIFY(!form().project().holdsPicture(7));
-        QVERIFY(!form().project().modified);
+        QVERIFY(!form().document().modified());
         find<QAction>("Redo1")->trigger();
         QCOMPARE(varnel::picture::litCount(form().project().picture(7)), 10);
-        QVERIFY(form().project().modified);
+        QVERIFY(form().document().modified());
     }
 
     void cancelAfterOtherEditsPutsTheSlotBackAndKeepsThem() {
@@ -314,15 +298,15 @@ class StudioTest : public QObject {
         QCOMPARE(form().project().picture(8).width(), 24);
         QVERIFY(!form().project().picture(8).isLit(0, 0));
         QVERIFY(form().project().picture(8).isLit(0, 9));
-        QVERIFY(form().project().modified);
+        QVERIFY(form().document().modified());
     }
 
     void imageEditorWithoutAnOutsidePainterOpensTheStudio() {
         form().setImageEditorPrograms({QStringLiteral("varnel-no-such-editor")});
         find<QPushButton>("suiButton1")->click();
         QVERIFY(form().pictureStudio(7) != nullptr);
-        QVERIFY(prompt_.messages.empty());
-        QVERIFY(!form().project().modified);
+        QVERIFY(prompt().messages.empty());
+        QVERIFY(!form().document().modified());
     }
 
     void aLoadSaysWhatItsColourRuleAndItsRowsDid() {

@@ -1,0 +1,21 @@
+#include "documents/program_settings.h"
+
+#include <iostream>
+
+void ProgramSettings::read(varnel::UserPrompt& prompt) {
+    const varnel::StoredParameters found = file_.read(prompt);
+    if (found.portIndex) {
+        portIndex_ = *found.portIndex;
+    }
+    if (found.language) {
+        newDocumentEdition_ = *found.language;
+    }
+}
+
+void ProgramSettings::save() {
+    const varnel::Error written = file_.save(newDocumentEdition_, portIndex_);
+    if (!written.ok()) {
+        // Written without a box; a failure goes to the error stream.
+        std::cerr << "varnel: " << written.explanation << "\n";
+    }
+}

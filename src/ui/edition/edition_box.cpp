@@ -1,0 +1,53 @@
+#include "edition/edition_box.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QSignalBlocker>
+
+#include "document/badge_document.h"
+#include "language/language_id.h"
+#include "shared/window_text.h"
+
+EditionBox::EditionBox(QWidget* band, const BadgeDocument& document)
+    : QObject(band), document_(document) {
+    group_ = new QGroupBox(QStringLiteral("Windows Version "), band);
+    group_->setObjectName(QStringLiteral("Language"));
+    group_->setGeometry(6, 0, 150, 52);
+    box_ = new QComboBox(group_);
+    box_->setObjectName(QStringLiteral("LangBox"));
+    box_->setGeometry(10, 20, 130, 22);
+    for (varnel::Language language : varnel::kAllLanguages) {
+        const std::string_view item = varnel::languageInfo(language).langBoxItem;
+        box_->addItem(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
+    }
+    connect(box_, qOverload<int>(&QComboBox::activated), this, [this] { pickShown(); });
+    connect(&document_, &BadgeDocument::editionChanged, this, [this] { showEdition(); });
+    connect(&document_, &BadgeDocument::projectReplaced, this, [this] { showEdition(); });
+    showEdition();
+}
+
+void EditionBox::showEdition() {
+    const int index = varnel::languageIndex(document_.edition());
+    if (box_->currentIndex() != index) {
+        const QSignalBlocker quiet(box_);
+        box_->setCurrentIndex(index);
+    }
+}
+
+void EditionBox::pickShown() {
+    emit picked(varnel::languageOrFallback(box_->currentIndex()));
+    // Whatever became of the pick, the box shows the edition the texts are in now.
+    showEdition();
+}
+
+void EditionBox::applyTexts() {
+    // The group's English title keeps its closing blank.
+    group_->setTitle(windowTextLanguage() == varnel::Language::English
+                         ? QStringLiteral("Windows Version ")
+                         : windowText("main.windows-version"));
+    box_->setAccessibleName(group_->title().trimmed());
+}
+
+void EditionBox::setLocked(bool locked) {
+    box_->setEnabled(!locked);
+}

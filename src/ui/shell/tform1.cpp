@@ -1,0 +1,413 @@
+#include "shell/tform1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolButton>
+
+#include "actions/action_registry.h"
+#include "dialogs/tform3.h"
+#include "dialogs/tform5.h"
+#include "documents/documents_controller.h"
+#include "documents/program_settings.h"
+#include "documents/recent_files_menu.h"
+#include "edit/edit_menu.h"
+#include "edition/display_font.h"
+#include "edition/display_font_fields.h"
+#include "edition/edition_box.h"
+#include "edition/edition_controller.h"
+#include "pictures/pictures_controller.h"
+#include "preview/capacity_meter.h"
+#include "preview/preview_controller.h"
+#include "rows/message_rows.h"
+#include "rows/rows_controller.h"
+#include "rows/run_sequence_field.h"
+#include "send/port_box.h"
+#include "send/send_band.h"
+#include "shared/button_pictures.h"
+#include "shared/qt_user_prompt.h"
+#include "shared/status_panels.h"
+#include "shell/main_menus.h"
+#include "shell/main_sheet.h"
+#include "studio/studio_controller.h"
+#include "studio/studio_tools.h"
+#include "window_language/language_menu.h"
+#include "window_language/window_language.h"
+
+TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
+    : programFolder_(std::move(programFolder)),
+      settings_(varnel::SettingsFolder::forProgram(programFolder_)),
+      document_(std::make_unique<BadgeDocument>()),
+      programSettings_(std::make_unique<ProgramSettings>(settings_)) {
+    if (prompt == nullptr) {
+        ownPrompt_ = std::make_unique<QtUserPrompt>(this);
+        prompt_ = ownPrompt_.get();
+    } else {
+        prompt_ = prompt;
+    }
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Badge[38400]"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    BadgeDocument& document = *document_;
+    language_ = new WindowLanguage(programFolder_, settings_, *prompt_, this);
+    pictures_ = new ButtonPictures(settings_, *prompt_, this);
+    actions_ = new ActionRegistry(this);
+    menus_ = new MainMenus(this, *actions_, document);
+    sheet_ = new MainSheet(this, settings_, language_->captions());
+    status_ = new StatusPanels(this);
+
+    documents_ = new DocumentsController(document, settings_, *programSettings_,
+                                         language_->captions(), *prompt_, this);
+    edition_ = new EditionController(document, *programSettings_, *prompt_, this);
+    displayFont_ = new DisplayFont(programFolder_, document, *prompt_, this);
+    send_ =
+        new SendController(programFolder_, document, *programSettings_, *language_, *prompt_, this);
+    send_->setNoBadgeWarning([this] {
+        if (dialogs_.warning) {
+            dialogs_.warning()->exec();
+        }
+    });
+    studio_ = new StudioController(document, this);
+    pictureSlots_ = new PicturesController(document, *status_, *prompt_, this);
+    buildViews();
+    wireActions();
+    followLanguageAndFont();
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    // A transfer still running ends first: it reports to this window.
+    send_->finish();
+    // The views go before the document they show: the focus moves as they go.
+    delete takeCentralWidget();
+}
+
+void TForm1::buildViews() {
+    BadgeDocument& document = *document_;
+    const WindowCaptions& captions = language_->captions();
+    QWidget* sheet = sheet_->sheet();
+    // Made in the order the keyboard and a screen reader go through them: the rows, the port,
+    // the run sequence, the image editor, the labels, the send band, the toggle and the
+    // expanded band; the meter last.
+    rows_ = new MessageRows(sheet, document, *pictures_, captions);
+    portBox_ = new PortBox(sheet, programFolder_, *send_, captions);
+    runSequence_ = new RunSequenceField(sheet, document, captions);
+    studioTools_ = new StudioTools(sheet, menus_->menu("Edit1"), *actions_, *rows_, *studio_);
+    menus_->insertToolBeforeImageEditor(studioTools_->toolButton());
+    sheet_->addLabels();
+    sendBand_ = new SendBand(sheet, *send_, *pictures_, captions);
+    sheet_->addToggleAndBand();
+    editionBox_ = new EditionBox(sheet_->expandedBand(), document);
+    fontFields_ = new DisplayFontFields(sheet_->expandedBand(), *displayFont_);
+    sendBand_->addInitialScreenButton(sheet_->expandedBand());
+    preview_ = new PreviewController(document, *rows_, actions_->action("Preview1"), sheet,
+                                     programFolder_);
+    languageMenu_ = new LanguageMenu(menus_->menuBar(), *language_);
+    menus_->insertMenuBeforeHelp(languageMenu_->menu());
+    recentMenu_ = new RecentFilesMenu(*actions_, *documents_);
+    rowsController_ = new RowsController(*rows_, *runSequence_, document, *menus_->editMenu(),
+                                         captions, *status_, this);
+    rowsController_->followValueMenus(menus_->menu("Edit2"), menus_->menu("Action1"));
+
+    MainSheet::Controls controls;
+    controls.rows = rows_;
+    controls.runLabel = runSequence_->label();
+    controls.runField = runSequence_->field();
+    controls.imageEditor = studioTools_->imageEditorButton();
+    controls.meter = preview_->meter();
+    controls.portGroup = portBox_->group();
+    controls.sendGroup = sendBand_->group();
+    controls.send = sendBand_->sendButton();
+    controls.progress = sendBand_->progressBar();
+    controls.stop = sendBand_->stopButton();
+    controls.editionGroup = editionBox_->group();
+    controls.editionBox = editionBox_->box();
+    controls.fontLabels = fontFields_->labels();
+    controls.fontFields = fontFields_->fields();
+    controls.displayFont = fontFields_->chooseButton();
+    controls.initialScreen = sendBand_->initialScreenButton();
+    sheet_->place(controls);
+
+    connect(send_, &SendController::statusText, status_, &StatusPanels::show);
+    connect(editionBox_, &EditionBox::picked, edition_,
+            [this](varnel::Language edition) { edition_->choose(edition); });
+    // The title names the document and says whether it has changes not saved.
+    connect(document_.get(), &BadgeDocument::documentNameChanged, this, [this] { refreshTitle(); });
+    connect(document_.get(), &BadgeDocument::modifiedChanged, this, [this](bool modified) {
+        menus_->saveButton()->defaultAction()->setEnabled(modified);
+        refreshTitle();
+    });
+}
+
+void TForm1::wireActions() {
+    using Handler = void (TForm1::*)();
+    // Each command's action runs the handler it is known by.
+    const std::pair<const char*, Handler> handlers[] = {
+        {"New1", &TForm1::New1Click},
+        {"Open1", &TForm1::Open1Click},
+        {"Save1", &TForm1::Save1Click},
+        {"BtnSave", &TForm1::BtnSaveClick},
+        {"SaveAs1", &TForm1::SaveAs1Click},
+        {"Send1", &TForm1::Send1Click},
+        {"Exit1", &TForm1::Exit1Click},
+        {"I01", &TForm1::I01Click},
+        {"I11", &TForm1::I11Click},
+        {"I21", &TForm1::I21Click},
+        {"I31", &TForm1::I31Click},
+        {"Star1", &TForm1::Star1Click},
+        {"Heart1", &TForm1::Heart1Click},
+        {"LeftArrow1", &TForm1::LeftArrow1Click},
+        {"RightArrow1", &TForm1::RightArrow1Click},
+        {"Phone1", &TForm1::Phone1Click},
+        {"Plane1", &TForm1::Plane1Click},
+        {"Smile1", &TForm1::Smile1Click},
+        {"Circle01", &TForm1::Circle01Click},
+        {"Circle1", &TForm1::Circle1Click},
+        {"UserDefine1", &TForm1::UserDefine1Click},
+        {"Question1", &TForm1::Question1Click},
+        {"Full1", &TForm1::Full1Click},
+        {"Normal3", &TForm1::Normal3Click},
+        {"Bold1", &TForm1::Bold1Click},
+        {"Font31", &TForm1::Font31Click},
+        {"ToolButton6", &TForm1::ToolButton6Click},
+        {"ToolButton9", &TForm1::ToolButton9Click},
+        {"ToolButton10", &TForm1::ToolButton10Click},
+        {"ToolButton7", &TForm1::ToolButton7Click},
+        {"ToolButton2", &TForm1::ToolButton2Click},
+        {"Preview1", &TForm1::Preview1Click},
+        {"About1", &TForm1::About1Click},
+    };
+    for (const auto& [name, handler] : handlers) {
+        connect(actions_->action(name), &QAction::triggered, this,
+                [this, handler] { (this->*handler)(); });
+    }
+    connect(sendBand_->sendButton(), &QAbstractButton::clicked, this,
+            [this] { suitempSendClick(); });
+    connect(sendBand_->initialScreenButton(), &QAbstractButton::clicked, this,
+            [this] { suiButton5Click(); });
+    connect(studioTools_->imageEditorButton(), &QAbstractButton::clicked, this,
+            [this] { suiButton1Click(); });
+    connect(rows_, &MessageRows::loadClicked, this,
+            [this](int slot) { slot == 7 ? suitempButton2Click() : suitempButton3Click(); });
+    connect(rows_, &MessageRows::deleteClicked, this,
+            [this](int slot) { slot == 7 ? suiButton3Click() : suiButton2Click(); });
+}
+
+void TForm1::followLanguageAndFont() {
+    // A change of the window's language goes to each view, which says its own texts; then the
+    // window fits itself to them once.
+    connect(language_, &WindowLanguage::changed, this, [this] { refreshTitle(); });
+    connect(language_, &WindowLanguage::titleChanged, this, [this] { refreshTitle(); });
+    connect(language_, &WindowLanguage::changed, menus_,
+            [this] { menus_->applyTexts(language_->captions()); });
+    const auto texts = [this](auto* view) {
+        connect(language_, &WindowLanguage::changed, view, [view] { view->applyTexts(); });
+    };
+    texts(menus_->editMenu());
+    texts(languageMenu_);
+    texts(rows_);
+    texts(runSequence_);
+    texts(portBox_);
+    texts(sendBand_);
+    texts(editionBox_);
+    texts(fontFields_);
+    texts(studioTools_);
+    texts(sheet_);
+    connect(language_, &WindowLanguage::changed, preview_, [this] { preview_->languageChanged(); });
+    connect(language_, &WindowLanguage::applied, sheet_, [this] { sheet_->fit(); });
+
+    // The display font goes to each view that shows the edition's script; then the window fits
+    // itself to it once.
+    const auto font = [this](auto* view) {
+        connect(displayFont_, &DisplayFont::fontChanged, view,
+                [view](const QFont& shown) { view->applyFont(shown); });
+    };
+    font(rows_);
+    font(runSequence_);
+    font(portBox_);
+    font(sendBand_);
+    font(fontFields_);
+    font(studioTools_);
+    font(sheet_);
+    connect(displayFont_, &DisplayFont::fontApplied, sheet_, [this] { sheet_->fit(); });
+
+    // While a transfer runs, whatever could change the document or start another transfer
+    // waits: one call locks the actions of those groups, and each view locks its own controls.
+    connect(send_, &SendController::runningChanged, actions_, [this](bool running) {
+        actions_->setLocked(ActionGroup::ChangesDocument | ActionGroup::StartsTransfer, running);
+    });
+    const auto locks = [this](auto* view) {
+        connect(send_, &SendController::runningChanged, view,
+                [view](bool running) { view->setLocked(running); });
+    };
+    locks(menus_->editMenu());
+    locks(rows_);
+    locks(runSequence_);
+    locks(editionBox_);
+    locks(studio_);
+}
+
+void TForm1::setDialogs(Dialogs dialogs) {
+    dialogs_ = std::move(dialogs);
+}
+
+QString TForm1::statusPanel(int panel) const {
+    return status_->text(panel);
+}
+
+varnel::Language TForm1::windowLanguage() const {
+    return language_->language();
+}
+
+void TForm1::setWindowLanguage(varnel::Language language) {
+    language_->choose(language);
+}
+
+bool TForm1::expanded() const {
+    return sheet_->expanded();
+}
+
+int TForm1::focusedRow() const {
+    return rows_->focusedRow();
+}
+
+void TForm1::setDocumentDialogs(
+    std::function<std::optional<std::string>()> open,
+    std::function<std::optional<std::string>(const std::string&)> save) {
+    documents_->setDialogs(std::move(open), std::move(save));
+}
+
+void TForm1::setPictureDialog(std::function<std::optional<std::string>()> open) {
+    pictureSlots_->setPictureDialog(std::move(open));
+}
+
+void TForm1::setImageEditorPrograms(QStringList programs) {
+    studio_->setImageEditorPrograms(std::move(programs));
+}
+
+void TForm1::setSerialPortsFactory(SendController::SerialPortsFactory factory) {
+    send_->setSerialPortsFactory(std::move(factory));
+}
+
+void TForm1::openPictureStudio(int slot) {
+    studio_->open(slot);
+}
+
+StudioWindow* TForm1::pictureStudio(int slot) const {
+    return studio_->studio(slot);
+}
+
+bool TForm1::transferRunning() const {
+    return send_->running();
+}
+
+void TForm1::stopTransfer() {
+    send_->stop();
+}
+
+void TForm1::refreshTitle() {
+    // A document with changes not yet saved carries a star before its name.
+    setWindowTitle(language_->captions().title() + QStringLiteral("[") +
+                   (document_->modified() ? QStringLiteral("*") : QString()) +
+                   QFile::decodeName(QByteArray::fromStdString(document_->documentName())) +
+                   QStringLiteral("]"));
+}
+
+// --- start-up --------------------------------------------------------------------------------
+
+void TForm1::FormCreate() {
+    ReadPara();
+    pictures_->writeStoredPictures();
+    menus_->showLegendPictures(*pictures_);
+    sendBand_->showStartPicture();
+}
+
+void TForm1::FormShow() {
+    if (programSettings_->firstRun()) {
+        showLanguageSelector();
+        SavePara();
+    }
+    sheet_->restorePlace();
+    // Messages of the start (a damaged display font) already speak the person's language.
+    language_->prepare();
+    displayFont_->loadAtStart();
+    BtnNewClick();
+    UpdateActionGlyphs();
+    UpdateSpeedGlyphs();
+    ReplacePanel(0);
+    rows_->edit(1)->setFocus();
+    ReadHistory();
+    // Once the window is on the screen, so the question has it behind it.
+    QTimer::singleShot(0, this, [this] { documents_->recoverInterruptedSaves(); });
+}
+
+void TForm1::afterFirstPaint() {
+    // The port hints look at the devices; nobody sees them before the list opens, where they
+    // are brought up to date again.
+    portBox_->refreshHints();
+}
+
+void TForm1::showLanguageSelector() {
+    varnel::Language chosen = varnel::Language::English;
+    if (dialogs_.languageSelector) {
+        chosen = dialogs_.languageSelector()->chooseLanguage();
+    }
+    // The language chosen at the first start is the window's and the first edition of new
+    // documents alike.
+    programSettings_->setNewDocumentEdition(chosen);
+    document_->startIn(chosen);
+    language_->remember(chosen);
+}
+
+void TForm1::showWithDocument(const std::string& path) {
+    show();
+    // Queued behind whatever the first show leaves to the event loop, so nothing of the start
+    // replaces the document afterwards.
+    QTimer::singleShot(0, this, [this, path] { documents_->openNamed(path); });
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    if (send_->running()) {
+        // The transfer stops after the packet being written; the window closes when it has.
+        send_->stopThen([this] { close(); });
+        e->ignore();
+        return;
+    }
+    if (documents_->mayClose()) {
+        sheet_->storePlace();
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+bool TForm1::event(QEvent* e) {
+    if (e->type() == QEvent::Paint && !paintedOnce_) {
+        // What the first picture of the window does not need waits until it is on the screen.
+        paintedOnce_ = true;
+        QTimer::singleShot(0, this, [this] { afterFirstPaint(); });
+    }
+    if (e->type() == QEvent::StatusTip) {
+        // The first panel shows the hint of the control under the mouse pointer.
+        status_->show(0, static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
