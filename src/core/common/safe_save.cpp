@@ -233,8 +233,8 @@ bool forbidsWriting(const fs::path& path, const struct stat& st) {
 // temporary file cannot be made or renamed over an existing file, that file is rewritten in
 // place.
 Error replaceAtomically(const std::string& shown, const fs::path& target, const ByteVector& bytes,
-                        const struct stat* old, const WriteOptions& options, SystemCalls& calls) {
-    const bool inPlace = old != nullptr && options.inPlaceFallback;
+                        const struct stat* old, SystemCalls& calls) {
+    const bool inPlace = old != nullptr;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string name = target.filename().string();
     removeLeftTemporaries(folder, name);
@@ -275,10 +275,8 @@ Error replaceAtomically(const std::string& shown, const fs::path& target, const 
     }
     ::close(fd);
     syncFolder(folder);
-    if (options.inPlaceFallback) {
-        // The file is whole again: a copy that a save cut short left of it is done with.
-        releaseRecoveryCopy(target);
-    }
+    // The file is whole again: a copy that a save cut short left of it is done with.
+    releaseRecoveryCopies(target);
     return {};
 }
 
@@ -296,13 +294,13 @@ Error writeFileSafely(const std::filesystem::path& path, const ByteVector& bytes
         if (errno != ENOENT) {
             return writeFailure(shown, errno);
         }
-        return replaceAtomically(shown, target.path, bytes, nullptr, options, calls);
+        return replaceAtomically(shown, target.path, bytes, nullptr, calls);
     }
     if (S_ISREG(st.st_mode)) {
         if (!options.evenReadOnly && forbidsWriting(target.path, st)) {
             return writeFailure(shown, ErrorKind::ReadOnly, kReadOnlyReason);
         }
-        return replaceAtomically(shown, target.path, bytes, &st, options, calls);
+        return replaceAtomically(shown, target.path, bytes, &st, calls);
     }
     if (S_ISDIR(st.st_mode)) {
         return writeFailure(shown, EISDIR);
@@ -311,6 +309,11 @@ Error writeFileSafely(const std::filesystem::path& path, const ByteVector& bytes
         return writeToSocket(shown, target.path, bytes);
     }
     return writeToDevice(shown, target.path, bytes);
+}
+
+bool isReadOnlyFile(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && forbidsWriting(path, st);
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, const ByteVector& bytes) {

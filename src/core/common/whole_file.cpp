@@ -33,6 +33,27 @@ std::optional<ByteVector> readWholeFile(const std::filesystem::path& path, std::
     return bytes;
 }
 
+std::optional<ByteVector> readToEnd(int fd, std::size_t limit) {
+    ByteVector bytes;
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return std::nullopt;
+        }
+        if (n == 0) {
+            return bytes;
+        }
+        if (static_cast<std::size_t>(n) > limit - bytes.size()) {
+            return std::nullopt;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+}
+
 std::string unreadableReason(const std::filesystem::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {

@@ -13,6 +13,9 @@ namespace varnel {
 // regular file.
 std::optional<ByteVector> readWholeFile(const std::filesystem::path& path,
                                         std::size_t limit = static_cast<std::size_t>(-1));
+// Reads an open descriptor from where it stands to its end: nothing when that is more than
+// limit bytes or a read fails.
+std::optional<ByteVector> readToEnd(int fd, std::size_t limit);
 // Why something is there under the path but cannot be read as a file ("Permission denied", "Is
 // a directory"); empty when nothing is there or it can be read.
 std::string unreadableReason(const std::filesystem::path& path);
