@@ -16,6 +16,7 @@
 
 #include "common/descriptor_write.h"
 #include "common/in_place_rewrite.h"
+#include "common/input_file.h"
 #include "common/recovery_copy.h"
 #include "common/write_failure.h"
 
@@ -287,6 +288,9 @@ Error writeFileSafely(const std::filesystem::path& path, const ByteVector& bytes
     const std::string shown = path.string();
     const ResolvedPath target = resolveLinks(path);
     if (target.descriptor) {
+        if (options.regularFileOnly) {
+            return writeFailure(shown, ErrorKind::IoError, "it is an open descriptor, not a file");
+        }
         return writeToDescriptor(shown, *target.descriptor, bytes);
     }
     struct stat st {};
@@ -295,6 +299,9 @@ Error writeFileSafely(const std::filesystem::path& path, const ByteVector& bytes
             return writeFailure(shown, errno);
         }
         return replaceAtomically(shown, target.path, bytes, nullptr, calls);
+    }
+    if (options.regularFileOnly && !S_ISREG(st.st_mode)) {
+        return writeFailure(shown, ErrorKind::IoError, notAFileReason(st.st_mode));
     }
     if (S_ISREG(st.st_mode)) {
         if (!options.evenReadOnly && forbidsWriting(target.path, st)) {
@@ -311,12 +318,15 @@ Error writeFileSafely(const std::filesystem::path& path, const ByteVector& bytes
     return writeToDevice(shown, target.path, bytes);
 }
 
+Error writeSettingsFile(const std::filesystem::path& path, const ByteVector& bytes) {
+    WriteOptions options;
+    options.regularFileOnly = true;
+    return writeFileSafely(path, bytes, options);
+}
+
 bool isReadOnlyFile(const std::filesystem::path& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && forbidsWriting(path, st);
 }
 
-bool writeFileAtomically(const std::filesystem::path& path, const ByteVector& bytes) {
-    return writeFileSafely(path, bytes).ok();
-}
 }  // namespace varnel

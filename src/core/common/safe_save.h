@@ -15,6 +15,10 @@ struct WriteOptions {
     // a rename in its folder could replace it; true writes it all the same, keeping its
     // permissions, as when the user was asked and said so.
     bool evenReadOnly = false;
+    // True for the program's settings files: anything but a regular file in the file's place
+    // (a FIFO, a device, a socket, a descriptor) is refused instead of written to, since it may
+    // have nobody reading and would hold the program.
+    bool regularFileOnly = false;
 };
 
 // Writes the bytes to what the path names, in the way that is safe for it:
@@ -36,11 +40,11 @@ struct WriteOptions {
 Error writeFileSafely(const std::filesystem::path& path, const ByteVector& bytes,
                       WriteOptions options = {}, SystemCalls& calls = systemCalls());
 
+// A settings file written as writeFileSafely writes it, with regularFileOnly.
+Error writeSettingsFile(const std::filesystem::path& path, const ByteVector& bytes);
+
 // Whether a regular file's own permissions keep this user from writing it (as writeFileSafely
 // refuses it without evenReadOnly): none of its write bits is set, or none that applies.
 bool isReadOnlyFile(const std::filesystem::path& path);
-
-// The same write, for callers that only need to know whether it worked.
-bool writeFileAtomically(const std::filesystem::path& path, const ByteVector& bytes);
 
 }  // namespace varnel

@@ -29,6 +29,9 @@ class BadgeDocument : public QObject, public varnel::OpenDocument {
     explicit BadgeDocument(QObject* parent = nullptr);
 
     const varnel::BadgeProject& project() const override { return editor_.project(); }
+    // The content of the project as the history holds it: its pictures are shared, not copied,
+    // so a copy of it costs no more than the texts.
+    const varnel::ProjectContent& content() const { return present_; }
 
     // The edition (code page) the texts are held in, shown and typed in.
     varnel::Language edition() const { return editor_.language(); }

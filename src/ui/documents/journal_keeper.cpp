@@ -51,11 +51,11 @@ void JournalKeeper::keepNow() {
     if (lettingGo_ || !document_.modified()) {
         return;
     }
-    // The one piece of work on this thread: a copy of the project, which holds a few kilobytes
-    // of texts and two pictures of at most 2,000 columns.
-    varnel::BadgeProject project = document_.project();
-    project.edition = document_.edition();
-    hand({Task::Kind::Keep, std::move(project), std::nullopt});
+    // The one piece of work on this thread: a copy of the texts and settings, the pictures
+    // shared with the history.
+    Snapshot snapshot{document_.content(), document_.project().enableMask, document_.documentName(),
+                      document_.edition()};
+    hand({Task::Kind::Keep, std::move(snapshot), std::nullopt});
 }
 
 void JournalKeeper::letGo() {
@@ -80,11 +80,17 @@ void JournalKeeper::flush() {
 }
 
 void JournalKeeper::hand(Task task) {
+    std::deque<Task> passedOver;  // let go of after the lock, so the writer never waits for it
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (task.kind != Task::Kind::Adopt) {
             // Only the newest state matters: a write or removal not begun yet is passed over.
-            std::erase_if(tasks_, [](const Task& t) { return t.kind != Task::Kind::Adopt; });
+            std::deque<Task> kept;
+            for (Task& pending : tasks_) {
+                (pending.kind == Task::Kind::Adopt ? kept : passedOver)
+                    .push_back(std::move(pending));
+            }
+            tasks_ = std::move(kept);
         }
         tasks_.push_back(std::move(task));
     }
@@ -106,9 +112,14 @@ void JournalKeeper::run() {
         }
         switch (task.kind) {
             case Task::Kind::Keep: {
+                varnel::BadgeProject project;
+                task.snapshot->content.applyTo(project);
+                project.enableMask = task.snapshot->enableMask;
+                project.documentName = task.snapshot->documentName;
+                project.edition = task.snapshot->edition;
                 varnel::JournalEntry entry;
-                entry.documentName = task.project->documentName;
-                entry.document = varnel::documentBytes(*task.project);
+                entry.documentName = project.documentName;
+                entry.document = varnel::documentBytes(project);
                 entry.keptAt = std::chrono::duration_cast<std::chrono::microseconds>(
                                    std::chrono::system_clock::now().time_since_epoch())
                                    .count();

@@ -7,10 +7,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
+#include "common/language.h"
 #include "files/journal.h"
-#include "project/badge_project.h"
+#include "project/edit_history.h"
 
 class BadgeDocument;
 
@@ -34,22 +36,30 @@ class JournalKeeper : public QObject {
     // Work recovered from another run's journal: that journal goes once this one holds it.
     void adopt(varnel::UnsavedWork work);
 
-    // Writes what is pending at once and waits until every write handed over is done (tests,
-    // and the moment before work recovered from another journal is handed over).
+    // Hands the present state of a modified document to the writer at once, without waiting
+    // for the disk: all the window thread does for a journal.
+    void keepNow();
+    // ... and waits until every write handed over is done.
     void flush();
 
     // The journal's file (for tests and messages).
     std::filesystem::path file() const { return file_; }
 
   private:
+    // The document as it stands, taken on the window thread without copying its pictures.
+    struct Snapshot {
+        varnel::ProjectContent content;
+        std::uint8_t enableMask = 0;
+        std::string documentName;
+        varnel::Language edition = varnel::Language::English;
+    };
     struct Task {
         enum class Kind { Keep, Clear, Adopt } kind;
-        std::optional<varnel::BadgeProject> project;  // Keep: with its edition and name
+        std::optional<Snapshot> snapshot;  // Keep
         std::optional<varnel::UnsavedWork> work;
     };
 
     void follow();
-    void keepNow();
     void hand(Task task);
     void run();
 

@@ -353,6 +353,7 @@ void TForm1::FormShow() {
     ReadHistory();
     // Once the window is on the screen, so the question has it behind it.
     QTimer::singleShot(0, this, [this] {
+        tellSettingsFolderProblem(settings_, *prompt_);
         documents_->recoverInterruptedSaves();
         documents_->recoverUnsavedWork();
     });
