@@ -38,26 +38,6 @@ constexpr std::size_t kLargestCopy = 256 + kLongestPath + kLargestRecoverableCon
 constexpr std::int64_t kClockSlackUs = std::int64_t{2} * 1000 * 1000;
 constexpr std::int64_t kLongestSaveUs = std::int64_t{10} * 60 * 1000 * 1000;
 
-void appendUnsigned(ByteVector& out, std::uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-}
-
-std::optional<std::uint64_t> readUnsigned(ByteReader& in, int bytes) {
-    auto raw = in.bytes(static_cast<std::size_t>(bytes));
-    if (!raw) {
-        return std::nullopt;
-    }
-    std::uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i) {
-        v |= static_cast<std::uint64_t>(
-                 static_cast<unsigned char>((*raw)[static_cast<std::size_t>(i)]))
-             << (8 * i);
-    }
-    return v;
-}
-
 std::int64_t microsecondsOf(const timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
@@ -173,16 +153,16 @@ std::string recoveryCopyPrefix(const fs::path& target) {
 ByteVector recoveryCopyBytes(const RecoveryCopy& copy) {
     ByteVector out(kMagic.begin(), kMagic.end());
     const std::string& target = copy.target.native();
-    appendUnsigned(out, target.size(), 4);
+    appendLittleEndian(out, target.size(), 4);
     appendBytes(out, target);
-    appendUnsigned(out, copy.owner, 4);
-    appendUnsigned(out, copy.device, 8);
-    appendUnsigned(out, copy.inode, 8);
-    appendUnsigned(out, static_cast<std::uint64_t>(copy.savedAt), 8);
-    appendUnsigned(out, copy.savedSize, 8);
-    appendUnsigned(out, copy.savedChecksum, 8);
-    appendUnsigned(out, copy.earlier.size(), 8);
-    appendUnsigned(out, contentChecksum(copy.earlier), 8);
+    appendLittleEndian(out, copy.owner, 4);
+    appendLittleEndian(out, copy.device, 8);
+    appendLittleEndian(out, copy.inode, 8);
+    appendLittleEndian(out, static_cast<std::uint64_t>(copy.savedAt), 8);
+    appendLittleEndian(out, copy.savedSize, 8);
+    appendLittleEndian(out, copy.savedChecksum, 8);
+    appendLittleEndian(out, copy.earlier.size(), 8);
+    appendLittleEndian(out, contentChecksum(copy.earlier), 8);
     out.insert(out.end(), copy.earlier.begin(), copy.earlier.end());
     return out;
 }
@@ -196,16 +176,16 @@ std::optional<RecoveryCopy> parseRecoveryCopy(const ByteVector& bytes, const fs:
     if (!magic || *magic != kMagic) {
         return std::nullopt;
     }
-    auto pathLength = readUnsigned(in, 4);
+    auto pathLength = in.littleEndian(4);
     auto target = pathLength && *pathLength <= kLongestPath ? in.bytes(*pathLength) : std::nullopt;
-    auto owner = readUnsigned(in, 4);
-    auto device = readUnsigned(in, 8);
-    auto inode = readUnsigned(in, 8);
-    auto savedAt = readUnsigned(in, 8);
-    auto savedSize = readUnsigned(in, 8);
-    auto savedChecksum = readUnsigned(in, 8);
-    auto earlierSize = readUnsigned(in, 8);
-    auto earlierChecksum = readUnsigned(in, 8);
+    auto owner = in.littleEndian(4);
+    auto device = in.littleEndian(8);
+    auto inode = in.littleEndian(8);
+    auto savedAt = in.littleEndian(8);
+    auto savedSize = in.littleEndian(8);
+    auto savedChecksum = in.littleEndian(8);
+    auto earlierSize = in.littleEndian(8);
+    auto earlierChecksum = in.littleEndian(8);
     if (!target || target->empty() || (*target)[0] != '/' || !earlierChecksum ||
         in.remaining() != *earlierSize || *savedSize > kLargestRecoverableContent) {
         return std::nullopt;

@@ -30,26 +30,6 @@ constexpr std::string_view kPart = ".journal.part";
 constexpr std::size_t kLongestName = 4096;
 constexpr std::size_t kLargestJournal = 256 + kLongestName + kLargestRecoverableContent;
 
-void appendUnsigned(ByteVector& out, std::uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-}
-
-std::optional<std::uint64_t> readUnsigned(ByteReader& in, int bytes) {
-    auto raw = in.bytes(static_cast<std::size_t>(bytes));
-    if (!raw) {
-        return std::nullopt;
-    }
-    std::uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i) {
-        v |= static_cast<std::uint64_t>(
-                 static_cast<unsigned char>((*raw)[static_cast<std::size_t>(i)]))
-             << (8 * i);
-    }
-    return v;
-}
-
 std::string runOf(const std::string& name, std::string_view suffix) {
     return name.substr(0, name.size() - suffix.size());
 }
@@ -86,11 +66,11 @@ bool stillNamed(const PrivateFolder& folder, const std::string& name, int fd) {
 
 ByteVector journalBytes(const JournalEntry& entry) {
     ByteVector out(kMagic.begin(), kMagic.end());
-    appendUnsigned(out, entry.documentName.size(), 4);
+    appendLittleEndian(out, entry.documentName.size(), 4);
     appendBytes(out, entry.documentName);
-    appendUnsigned(out, static_cast<std::uint64_t>(entry.keptAt), 8);
-    appendUnsigned(out, entry.document.size(), 8);
-    appendUnsigned(out, contentChecksum(entry.document), 8);
+    appendLittleEndian(out, static_cast<std::uint64_t>(entry.keptAt), 8);
+    appendLittleEndian(out, entry.document.size(), 8);
+    appendLittleEndian(out, contentChecksum(entry.document), 8);
     out.insert(out.end(), entry.document.begin(), entry.document.end());
     return out;
 }
@@ -104,11 +84,11 @@ std::optional<JournalEntry> parseJournal(const ByteVector& bytes) {
     if (!magic || *magic != kMagic) {
         return std::nullopt;
     }
-    auto nameLength = readUnsigned(in, 4);
+    auto nameLength = in.littleEndian(4);
     auto name = nameLength && *nameLength <= kLongestName ? in.bytes(*nameLength) : std::nullopt;
-    auto keptAt = readUnsigned(in, 8);
-    auto size = readUnsigned(in, 8);
-    auto checksum = readUnsigned(in, 8);
+    auto keptAt = in.littleEndian(8);
+    auto size = in.littleEndian(8);
+    auto checksum = in.littleEndian(8);
     if (!name || !checksum || in.remaining() != *size) {
         return std::nullopt;
     }
