@@ -880,8 +880,10 @@ std::string checkDrawing(QIODevice& device, PictureFacts& facts, const PictureCh
             name == QLatin1String("textArea") || name == QLatin1String("tref")) {
             facts.drawingHasText = true;
         }
+        // A link is followed by no one here; every other reference would be read.
+        const bool link = name == QLatin1String("a");
         for (const QXmlStreamAttribute& attribute : xml.attributes()) {
-            if (attribute.name() != QLatin1String("href")) {
+            if (link || attribute.name() != QLatin1String("href")) {
                 continue;
             }
             const QString target = attribute.value().toString().trimmed();

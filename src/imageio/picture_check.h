@@ -42,7 +42,7 @@ struct PictureCheck {
     std::string error;  // why the file cannot be read (without its name); empty when it can
 };
 
-// Looks at the picture on the device (read from its start, left at its start) without decoding
+// Looks at the picture on the device (read from where it stands, and left there) without decoding
 // its pixels, and says why it cannot be read when the readers would take it as something it is
 // not or would take more than the limits:
 //  - a file cut short or damaged in its structure: a JPEG whose data does not reach its end

@@ -95,7 +95,7 @@ ScaledImage readFrom(QIODevice& device, const QString& name) {
     // A safety net for readers that do not tell their size: none allocates more.
     reader.setAllocationLimit(static_cast<int>(kMaxImportDecodeBytes >> 20));
     const QSize size = reader.size();
-    bool whole = true;
+    bool averaged = false;  // decoded whole, then averaged down a row at a time
     if (size.isValid() && !size.isEmpty()) {
         const int columns = columnsAtSixteenRows(size);
         if (columns > kMaxColumns) {
@@ -110,12 +110,11 @@ ScaledImage readFrom(QIODevice& device, const QString& name) {
         const QSize readSize(std::max(1, static_cast<int>(std::lround(
                                              size.width() * (double(kReadRows) / size.height())))),
                              kReadRows);
-        whole = bytes <= kMaxImportWholeBytes;
         if (vector) {
             if (size.height() > kReadRows) {
                 reader.setScaledSize(readSize);
             }
-        } else if (whole) {
+        } else if (bytes <= kMaxImportWholeBytes) {
             // Read and scaled as a whole, as it always was.
         } else if (jpeg) {
             if (jpegScaledBytes(size, readSize) > kMaxImportWholeBytes) {
@@ -123,12 +122,13 @@ ScaledImage readFrom(QIODevice& device, const QString& name) {
                                          ", too many to read even at an eighth of its size");
             }
             reader.setScaledSize(readSize);
-            whole = true;
         } else if (format == "png") {
-            if (qint64{size.width()} * size.height() > kMaxImportRowPixels) {
+            // An interlaced picture's seven passes take about twice as long to go through.
+            const qint64 most = facts.interlaced ? kMaxImportRowPixels / 2 : kMaxImportRowPixels;
+            if (qint64{size.width()} * size.height() > most) {
                 return refused(name, "it has " + sizeText(size) + "; at most " +
-                                         std::to_string(kMaxImportRowPixels) +
-                                         " are read from a PNG");
+                                         std::to_string(most) + " are read from " +
+                                         (facts.interlaced ? "an interlaced" : "a") + " PNG");
             }
             std::string error;
             device.seek(0);
@@ -141,6 +141,8 @@ ScaledImage readFrom(QIODevice& device, const QString& name) {
             return refused(name, "it has " + sizeText(size) + "; pictures of more than " +
                                      std::to_string(kMaxImportDecodeBytes / 4) +
                                      " pixels are imported only from PNG or JPEG");
+        } else {
+            averaged = true;
         }
     }
     QImage image;
@@ -148,7 +150,7 @@ ScaledImage readFrom(QIODevice& device, const QString& name) {
         const QString why = reader.errorString();
         return refused(name, why.isEmpty() ? std::string("it holds no image") : why.toStdString());
     }
-    if (!whole) {
+    if (averaged) {
         image = averagedDown(image, columnsAtSixteenRows(image.size()));
         return {image.convertToFormat(QImage::Format_Grayscale8), {}};
     }

@@ -19,8 +19,8 @@ struct ScaledImage {
 // decoded.  Up to kMaxImportWholeBytes decoded, an image is read whole and scaled smoothly.
 // Past that, a JPEG is decoded straight at a smaller size (refused when even an eighth of it
 // is more), a PNG is read row by row and averaged down as its rows come (up to
-// kMaxImportRowPixels), and an image in another format is read whole and averaged down a row at
-// a time up to kMaxImportDecodeBytes and refused past it.
+// kMaxImportRowPixels, half as many when interlaced), and an image in another format is read
+// whole and averaged down a row at a time up to kMaxImportDecodeBytes and refused past it.
 constexpr qint64 kMaxImportWholeBytes = qint64{12} << 20;
 constexpr qint64 kMaxImportDecodeBytes = qint64{32} << 20;
 constexpr qint64 kMaxImportRowPixels = qint64{64} << 20;

@@ -241,6 +241,24 @@ TEST_F(ImageioPictureFileTest, PngReadRowByRowGivesWhatTheWholeReadGives) {
     }
 }
 
+// An interlaced PNG read row by row goes through all its passes to reach its top rows: it may
+// have only so many pixels.
+TEST_F(ImageioPictureFileTest, AnInterlacedPngReadByRowsIsBoundedByItsPixels) {
+    const QString png =
+        convert({QStringLiteral("-size"), QStringLiteral("40x20"), QStringLiteral("xc:black"),
+                 QStringLiteral("-interlace"), QStringLiteral("PNG"),
+                 QStringLiteral("PNG24:") + dir.filePath(QStringLiteral("interlaced.png"))});
+    QFile file(png);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    PictureReadLimits limits{1};
+    limits.rowPixels = 800;
+    EXPECT_EQ(decodePicture(file, png, limits).error, "");
+    limits.rowPixels = 799;
+    file.seek(0);
+    EXPECT_NE(decodePicture(file, png, limits).error.find("it is an interlaced PNG of 40 x 20"),
+              std::string::npos);
+}
+
 // The width is known from the header: a picture too wide for a slot is refused before a pixel
 // of it is decoded, and so is one too large to read whole in a format that cannot be read in
 // part.
@@ -466,10 +484,12 @@ TEST_F(ImageioHostileTest, DrawingsHoldEverythingTheyDraw) {
         EXPECT_NE(refusal(c.drawing).find(c.says), std::string::npos) << refusal(c.drawing);
     }
 
-    // Its own parts, embedded pictures and a compressed document are drawn: the left half is
-    // made white by a part used, the right half black by an embedded picture.
+    // Its own parts, embedded pictures and a compressed document are drawn, and links are no
+    // reference to read: the left half is made white by a part used, the right half black by an
+    // embedded picture.
     const QByteArray own = testing::svgDrawing(
-        "<defs><rect id='r' width='32' height='32' fill='white'/></defs><use xlink:href='#r'/>"
+        "<defs><rect id='r' width='32' height='32' fill='white'/></defs>"
+        "<a xlink:href='https://example.org/'><use xlink:href='#r'/></a>"
         "<image x='32' width='32' height='32' xlink:href='data:image/png;base64," +
         blackPng.toBase64() + "'/>");
     for (const QByteArray& drawing : {own, testing::gzipped(own)}) {
