@@ -633,7 +633,7 @@ std::string checkPnm(ByteReader& in, qint64 fileSize) {
             return "its PNM header is damaged";
         }
         while (haveByte && b >= '0' && b <= '9') {
-            values[i] = std::min<qint64>(values[i] * 10 + (b - '0'), qint64{1} << 40);
+            values[i] = std::min<qint64>(values[i] * 10 + (b - '0'), qint64{1} << 30);
             next();
         }
         if (!haveByte) {
@@ -730,15 +730,22 @@ class EntityCount {
         if (std::string error = readSubset(at + 1); !error.empty()) {
             return error;
         }
+        // Each use in the document, in one pass over it.
         qint64 total = 0;
-        for (const auto& [name, value] : values_.asKeyValueRange()) {
-            const qint64 uses = doc_.count("&" + name + ";");
-            std::string error;
-            const qint64 each = expansion(name, 0, error);
-            if (!error.empty()) {
-                return error;
+        for (qsizetype use = doc_.indexOf('&', subsetEnd_); use >= 0 && total <= limit_;
+             use = doc_.indexOf('&', use + 1)) {
+            const qsizetype end = referenceEnd(doc_, use);
+            if (end < 0) {
+                continue;
             }
-            total = std::min(limit_ + 1, total + std::min(limit_ + 1, uses * each));
+            const QByteArray name = doc_.mid(use + 1, end - use - 1);
+            if (values_.contains(name)) {
+                std::string error;
+                total += expansion(name, 0, error);
+                if (!error.empty()) {
+                    return error;
+                }
+            }
         }
         if (total > limit_) {
             return "its entities expand to more than " + std::to_string(limit_) + " characters";
@@ -747,12 +754,32 @@ class EntityCount {
     }
 
   private:
+    // The ';' that ends the reference starting with the '&' at `amp`, or -1 (names are short).
+    static qsizetype referenceEnd(const QByteArray& text, qsizetype amp) {
+        for (qsizetype at = amp + 1; at < text.size() && at - amp < 256; ++at) {
+            if (text[at] == ';') {
+                return at;
+            }
+            if (text[at] == '&') {
+                return -1;
+            }
+        }
+        return -1;
+    }
+
+    bool startsAt(qsizetype at, const char* text) const {
+        const auto length = static_cast<qsizetype>(std::strlen(text));
+        return at + length <= doc_.size() &&
+               std::memcmp(doc_.constData() + at, text, static_cast<std::size_t>(length)) == 0;
+    }
+
     std::string readSubset(qsizetype at) {
         while (at < doc_.size()) {
             if (doc_[at] == ']') {
+                subsetEnd_ = at;
                 return {};
             }
-            if (doc_.mid(at, 4) == "<!--") {
+            if (startsAt(at, "<!--")) {
                 const qsizetype end = doc_.indexOf("-->", at + 4);
                 at = end < 0 ? doc_.size() : end + 3;
                 continue;
@@ -762,7 +789,7 @@ class EntityCount {
                 at = end < 0 ? doc_.size() : end + 1;
                 continue;
             }
-            if (doc_.mid(at, 8) != "<!ENTITY") {
+            if (!startsAt(at, "<!ENTITY")) {
                 ++at;
                 continue;
             }
@@ -810,9 +837,11 @@ class EntityCount {
                 ++at;
                 continue;
             }
-            const qsizetype end = value.indexOf(';', at);
+            const qsizetype end = referenceEnd(value, at);
             if (end < 0) {
-                break;
+                ++size;
+                ++at;
+                continue;
             }
             const QByteArray ref = value.mid(at + 1, end - at - 1);
             size += values_.contains(ref) ? expansion(ref, depth + 1, error) : 1;
@@ -825,6 +854,7 @@ class EntityCount {
 
     const QByteArray& doc_;
     const qint64 limit_;
+    qsizetype subsetEnd_ = 0;
     QHash<QByteArray, QByteArray> values_;
     QHash<QByteArray, qint64> sizes_;
 };
