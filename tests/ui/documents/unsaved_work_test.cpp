@@ -191,8 +191,8 @@ class UnsavedWorkTest : public varnel::testing::EditorWindowTest {
             QTRY_COMPARE(window().keptWorkOffers.size(), std::size_t(1));
             QTRY_VERIFY(form().document().modified());
             const qsizetype recovered = window().messageField(1)->text().size();
-            qInfo("round %d: %d typed, %d of them %lld ms before the kill, %lld recovered",
-                  round, typed.back().second, typedBefore, kAllowedLossMs,
+            qInfo("round %d: %d typed, %d of them %lld ms before the kill, %lld recovered", round,
+                  typed.back().second, typedBefore, kAllowedLossMs,
                   static_cast<long long>(recovered));
             if (recovered < typedBefore) {
                 ++roundsLosingMore;
