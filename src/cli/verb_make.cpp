@@ -66,6 +66,7 @@ std::optional<std::string> loadPicture(BadgeProject& project, int slot, const st
 }
 
 // Text is laid out with the fonts of the system, which needs Qt's GUI side; no window is opened.
+// Pictures are read with it started too: a drawing may hold text.
 std::unique_ptr<QGuiApplication> startFonts() {
     if (QGuiApplication::instance() != nullptr) {
         return nullptr;
@@ -85,18 +86,25 @@ std::unique_ptr<QGuiApplication> startFonts() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// Why make writes nothing: the command line's fault (status 2), or an input file that could not
+// be read as written (status 1).
+struct Refusal {
+    std::string what;
+    ExitStatus status = ExitStatus::NotDone;
+};
+
 // The pictures written from text and imported from images: --picture-text and --picture-file.
-// Every refusal is the command line's: nothing is written.
-std::optional<std::string> makePictures(CliArgs& args, BadgeProject& project,
-                                        std::vector<std::string>& given) {
+// Nothing is written after a refusal.
+std::optional<Refusal> makePictures(CliArgs& args, BadgeProject& project,
+                                    std::vector<std::string>& given) {
     const std::optional<std::string> font = args.takeOne("--font");
     const bool bold = args.takeFlag("--bold");
     const std::optional<std::string> rowsText = args.takeOne("--rows");
     int rows = 16;
     if (rowsText) {
         if (*rowsText != "16" && *rowsText != "12" && *rowsText != "11") {
-            return "--rows takes 16 (all), 12 (rows 2 to 13) or 11 (rows 2 to 12), not '" +
-                   *rowsText + "'";
+            return Refusal{"--rows takes 16 (all), 12 (rows 2 to 13) or 11 (rows 2 to 12), not '" +
+                           *rowsText + "'"};
         }
         rows = static_cast<int>(*parseNumber(*rowsText, 11, 16));
     }
@@ -107,23 +115,19 @@ std::optional<std::string> makePictures(CliArgs& args, BadgeProject& project,
     if (thresholdText) {
         const auto threshold = parseNumber(*thresholdText, 1, 255);
         if (!threshold) {
-            return "--threshold takes a grey level 1 to 255, not '" + *thresholdText + "'";
+            return Refusal{"--threshold takes a grey level 1 to 255, not '" + *thresholdText + "'"};
         }
         import.threshold = static_cast<int>(*threshold);
     }
-    std::unique_ptr<QGuiApplication> app;
     bool anyText = false;
     while (auto v = args.take("--picture-text", 2)) {
         anyText = true;
         const auto slot = parseNumber((*v)[0], 7, 8);
         if (!slot) {
-            return "--picture-text: the slot must be 7 or 8, not '" + (*v)[0] + "'";
+            return Refusal{"--picture-text: the slot must be 7 or 8, not '" + (*v)[0] + "'"};
         }
         if (!args.once(given, "--picture " + std::to_string(*slot))) {
-            return args.error();
-        }
-        if (!app) {
-            app = startFonts();
+            return Refusal{args.error()};
         }
         picture::TextPictureOptions options;
         options.family = font ? QString::fromStdString(*font) : QString();
@@ -131,35 +135,36 @@ std::optional<std::string> makePictures(CliArgs& args, BadgeProject& project,
         options.rows = rows;
         picture::TextPicture made = picture::textPicture(QString::fromStdString((*v)[1]), options);
         if (!made.error.empty()) {
-            return "--picture-text " + (*v)[0] + ": " + made.error;
+            return Refusal{"--picture-text " + (*v)[0] + ": " + made.error};
         }
         if (!made.picture.hasColumns()) {
-            return "--picture-text " + (*v)[0] + ": the text draws nothing";
+            return Refusal{"--picture-text " + (*v)[0] + ": the text draws nothing"};
         }
         project.setPicture(static_cast<int>(*slot), std::move(made.picture));
     }
     if ((font || bold || rowsText) && !anyText) {
-        return "--font, --bold and --rows go with --picture-text";
+        return Refusal{"--font, --bold and --rows go with --picture-text"};
     }
     bool anyFile = false;
     while (auto v = args.take("--picture-file", 2)) {
         anyFile = true;
         const auto slot = parseNumber((*v)[0], 7, 8);
         if (!slot) {
-            return "--picture-file: the slot must be 7 or 8, not '" + (*v)[0] + "'";
+            return Refusal{"--picture-file: the slot must be 7 or 8, not '" + (*v)[0] + "'"};
         }
         if (!args.once(given, "--picture " + std::to_string(*slot))) {
-            return args.error();
+            return Refusal{args.error()};
         }
         const picture::ScaledImage scaled =
             picture::readImageForImport(QString::fromStdString((*v)[1]));
         if (!scaled.error.empty()) {
-            return "--picture-file " + (*v)[0] + ": " + scaled.error;
+            // An input that could not be read, as a document that could not.
+            return Refusal{"--picture-file " + (*v)[0] + ": " + scaled.error, ExitStatus::Failed};
         }
         project.setPicture(static_cast<int>(*slot), picture::importPicture(scaled.grey, import));
     }
     if ((thresholdText || import.invert || import.dither) && !anyFile) {
-        return "--threshold, --invert and --dither go with --picture-file";
+        return Refusal{"--threshold, --invert and --dither go with --picture-file"};
     }
     return std::nullopt;
 }
@@ -177,6 +182,15 @@ ExitStatus runMake(const std::vector<std::string>& argv) {
     }
     const LanguageInfo& info = languageInfo(language);
     const CodePageCodec& codec = CodePageCodec::forLanguage(language);
+
+    // Qt's GUI side is started before any picture is read or written: a drawing may hold text,
+    // and text is laid out with the fonts, which abort the program when it is not started.
+    std::unique_ptr<QGuiApplication> app;
+    for (const std::string& arg : argv) {
+        if (!app && (arg == "--picture" || arg == "--picture-file" || arg == "--picture-text")) {
+            app = startFonts();
+        }
+    }
 
     BadgeProject project;
     std::vector<std::string> given;
@@ -230,7 +244,8 @@ ExitStatus runMake(const std::vector<std::string>& argv) {
         }
     }
     if (auto refused = makePictures(args, project, given)) {
-        return fail(*refused);
+        std::cerr << "varnel-cli make: " << refused->what << "\n";
+        return refused->status;
     }
     for (const char* option : {"--speed", "--action"}) {
         while (auto v = args.take(option, 2)) {

@@ -1,5 +1,6 @@
 #include "imageio/picture_file.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -63,9 +64,31 @@ std::string tooLargeReason(const QSize& size, const PictureReadLimits& limits) {
 
 DecodedPicture decodePicture(QIODevice& device, const QString& name,
                              const PictureReadLimits& limits) {
+    // The file's structure and what decoding it would take are looked at first.
+    const PictureCheck checked = checkPicture(device, limits.check);
+    if (!checked.error.empty()) {
+        return failure(name, checked.error);
+    }
+    const PictureFacts& facts = checked.facts;
+    // A drawing is drawn from the document that was checked.
+    QBuffer drawing;
+    const bool vector = !facts.drawing.isNull();
+    if (vector) {
+        if (facts.drawingHasText && !canDrawText()) {
+            return failure(name, noFontsReason());
+        }
+        drawing.setData(facts.drawing);
+        drawing.open(QIODevice::ReadOnly);
+    }
     // The content says which format a file is in, whatever its name says.
-    QImageReader reader(&device);
-    reader.setDecideFormatFromContent(true);
+    QImageReader reader;
+    if (vector) {
+        reader.setDevice(&drawing);
+        reader.setFormat("svg");
+    } else {
+        reader.setDevice(&device);
+        reader.setDecideFormatFromContent(true);
+    }
     const QSize size = reader.size();
     if (size.isValid() && size.width() > kMaxPictureColumns) {
         return failure(name, tooWideReason(size.width()));
@@ -77,6 +100,16 @@ DecodedPicture decodePicture(QIODevice& device, const QString& name,
     const bool tooLarge = size.isValid() && !inPart && wholeBytes(size, format) > limits.wholeBytes;
     // A safety net for readers that say nothing of their size: none allocates more.
     reader.setAllocationLimit(static_cast<int>((limits.wholeBytes + (1 << 20) - 1) >> 20));
+    // An interlaced PNG read row by row goes through every row of its seven passes.
+    if (tooLarge && png && facts.interlaced &&
+        qint64{size.width()} * size.height() > limits.rowPixels) {
+        return failure(name, "it is an interlaced PNG of " + std::to_string(size.width()) + " x " +
+                                 std::to_string(size.height()) +
+                                 " pixels, all of which are decoded to reach its top rows; at "
+                                 "most " +
+                                 std::to_string(limits.rowPixels) +
+                                 " are (save it without interlacing)");
+    }
 
     QImage image;
     std::string error;

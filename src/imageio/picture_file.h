@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "encoder/picture_load.h"
+#include "imageio/picture_check.h"
 
 namespace varnel {
 
@@ -12,8 +13,9 @@ namespace varnel {
 // more) into colours: the 16 rows a slot shows, fewer when the picture is lower (picture.height
 // is the rows read).  Transparent parts show as white paper.  error names the file and the
 // reason when it cannot be read as a picture: nothing there, no permission, a folder, a FIFO or
-// a device (refused without waiting on it), a picture too wide for a slot (told from its header,
-// before it is decoded), a format the reader does not know, or damaged data.
+// a device (refused without waiting on it), a picture too wide for a slot or too large to decode
+// (told from its header, before it is decoded), a file cut short or damaged, a drawing that
+// refers to other files (see checkPicture), a format the reader does not know.
 struct DecodedPicture {
     RgbPicture picture;
     std::string error;
@@ -22,10 +24,14 @@ struct DecodedPicture {
 DecodedPicture decodePictureFile(const QString& fileName);
 
 // How much memory a picture may take while it is read.  A format that can be read in part
-// (JPEG) reads only the top rows, a PNG is read row by row when it is too large to read whole,
-// and any other picture that would take more than wholeBytes decoded whole is refused.
+// (JPEG, SVG) reads only the top rows, a PNG is read row by row when it is too large to read
+// whole, and any other picture that would take more than wholeBytes decoded whole is refused;
+// so is what the check refuses (a JPEG whose decoder would hold more than check.decoderBytes).
+// An interlaced PNG read row by row goes through all its rows: it may have at most rowPixels.
 struct PictureReadLimits {
-    qsizetype wholeBytes = qsizetype{24} << 20;
+    qsizetype wholeBytes = qsizetype{16} << 20;
+    PictureCheckLimits check{};
+    qint64 rowPixels = qint64{40} << 20;
 };
 
 // The decoding of decodePictureFile, from an open device; name is what messages call it.  The

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "imageio/row_average.h"
+
 namespace varnel {
 
 namespace {
@@ -86,21 +88,93 @@ bool readRows(png_structp png, const Header& header, png_uint_32 kept, png_bytep
     return true;
 }
 
-}  // namespace
+// Reads every row of a picture that is not interlaced into the average.
+bool averageRows(png_structp png, const Header& header, png_bytep row, RowAverage& average) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    for (png_uint_32 y = 0; y < header.height; ++y) {
+        png_read_row(png, row, nullptr);
+        average.addRow(row);
+    }
+    return true;
+}
 
-QImage readPngTopRows(QIODevice& device, int rows, int maxWidth, std::string& error) {
-    ErrorSink sink;
+// Reads every pass of an interlaced picture; the last pass holds every pixel of the odd rows,
+// which go into the average (the picture's even rows are not in it).
+bool averageOddRows(png_structp png, const Header& header, png_bytep row, RowAverage& average) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    for (int pass = 0; pass < header.passes; ++pass) {
+        for (png_uint_32 y = 0; y < header.height; ++y) {
+            png_read_row(png, row, nullptr);
+            if (pass == header.passes - 1 && y % 2 == 1) {
+                average.addRow(row);
+            }
+        }
+    }
+    return true;
+}
+
+png_structp createReader(ErrorSink& sink, QIODevice& device, png_infop& info) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    info = png ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        error = "out of memory";
-        return {};
+        return nullptr;
     }
     // Text and profile chunks are bounded as well: a small file cannot make them large.
     png_set_chunk_malloc_max(png, 1 << 20);
     png_set_read_fn(png, &device, readFromDevice);
+    return png;
+}
 
+}  // namespace
+
+QImage readPngScaled(QIODevice& device, QSize target, std::string& error) {
+    ErrorSink sink;
+    png_infop info = nullptr;
+    png_structp png = createReader(sink, device, info);
+    if (png == nullptr) {
+        error = "out of memory";
+        return {};
+    }
+    Header header;
+    QImage image;
+    constexpr int kWidest = 1000000;  // libpng's own limit
+    if (readHeader(png, info, kWidest, header)) {
+        // An interlaced picture is averaged from its odd rows, which its last pass holds whole.
+        const bool interlaced = header.passes != 1;
+        const QSize source(static_cast<int>(header.width),
+                           static_cast<int>(interlaced ? header.height / 2 : header.height));
+        if (target.width() > source.width() || target.height() > source.height()) {
+            std::strncpy(sink.message, "it is smaller than the size it is read at",
+                         sizeof sink.message - 1);
+        } else {
+            RowAverage average(source, target);
+            std::vector<png_byte> row(static_cast<std::size_t>(header.width) * 4);
+            if (interlaced ? averageOddRows(png, header, row.data(), average)
+                           : averageRows(png, header, row.data(), average)) {
+                image = average.result();
+            }
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (image.isNull()) {
+        error = sink.message[0] != '\0' ? sink.message : "the picture cannot be read";
+    }
+    return image;
+}
+
+QImage readPngTopRows(QIODevice& device, int rows, int maxWidth, std::string& error) {
+    ErrorSink sink;
+    png_infop info = nullptr;
+    png_structp png = createReader(sink, device, info);
+    if (png == nullptr) {
+        error = "out of memory";
+        return {};
+    }
     Header header;
     QImage image;
     if (readHeader(png, info, maxWidth, header)) {

@@ -12,11 +12,13 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "code_page_text.h"
+#include "common/whole_file.h"
 #include "install_line_reader.h"
 #include "language/display_font.h"
 
@@ -127,17 +129,19 @@ void LauncherWindow::FormShow() {
         native->setFramePosition(QPoint(0, 0));
     }
 
-    std::ifstream menu(
+    // Read without waiting on a FIFO or a device in the file's place.
+    constexpr std::size_t kLongestMenu = 64 * 1024;
+    const std::optional<varnel::ByteVector> menuBytes = varnel::readWholeFile(
         QFile::encodeName(folder_ + QStringLiteral("system/Install.dat")).toStdString(),
-        std::ios::binary);
-    if (!menu) {
+        kLongestMenu);
+    if (!menuBytes) {
         // Closing from inside the show event would leave the native window up; close once the
         // event loop runs again, which ends the launcher.
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
+    std::istringstream menu(std::string(menuBytes->begin(), menuBytes->end()));
     std::vector<std::string> lines = readInstallLines(menu);
-    menu.close();
     lines.resize(kInstallEntryCount);
 
     const std::optional<varnel::DisplayFont> fontRecord = varnel::readDisplayFontRecord(

@@ -1,5 +1,6 @@
 #include "picturemaker/image_import.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "common/input_file.h"
+#include "imageio/picture_check.h"
+#include "imageio/png_top_rows.h"
+#include "imageio/row_average.h"
 #include "picture/picture_tools.h"
 
 namespace varnel::picture {
@@ -30,40 +34,125 @@ std::string tooWide(int columns) {
            " columns wide; a picture takes at most " + std::to_string(kMaxColumns);
 }
 
+std::string sizeText(const QSize& size) {
+    return std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels";
+}
+
+// The bytes an image of `size` takes decoded whole: four a pixel, or more where its reader says
+// it gives more (16 bits a channel).
+qint64 decodedBytes(const QSize& size, QImage::Format format) {
+    const int bits =
+        format == QImage::Format_Invalid
+            ? 32
+            : std::max(32, static_cast<int>(QImage::toPixelFormat(format).bitsPerPixel()));
+    return qint64{size.width()} * size.height() * (bits / 8);
+}
+
+// What the JPEG reader decodes when asked for a smaller size: the picture scaled by 1/2, 1/4 or
+// 1/8 (the least that is not below the size asked for), which is then smoothed to that size.
+qint64 jpegScaledBytes(const QSize& size, const QSize& asked) {
+    const int ratio = std::min(size.width() / std::max(1, asked.width()),
+                               size.height() / std::max(1, asked.height()));
+    const int denominator = ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
+    return qint64{(size.width() + denominator - 1) / denominator} *
+           ((size.height() + denominator - 1) / denominator) * 4;
+}
+
+// A large image decoded whole (within kMaxImportDecodeBytes) averaged down to its columns at 16
+// rows a row at a time, with no copy of it on white paper.
+QImage averagedDown(const QImage& image, int columns) {
+    RowAverage average(image.size(), QSize(columns, kRows));
+    for (int y = 0; y < image.height(); ++y) {
+        const QImage row =
+            image.copy(0, y, image.width(), 1).convertToFormat(QImage::Format_RGBA8888);
+        average.addRow(row.constScanLine(0));
+    }
+    return average.result();
+}
+
 ScaledImage readFrom(QIODevice& device, const QString& name) {
-    QImageReader reader(&device);
-    reader.setDecideFormatFromContent(true);
+    // The file's structure and what decoding it would take are looked at first.
+    const PictureCheck checked = checkPicture(device);
+    if (!checked.error.empty()) {
+        return refused(name, checked.error);
+    }
+    const PictureFacts& facts = checked.facts;
+    QBuffer drawing;
+    const bool vector = !facts.drawing.isNull();
+    QImageReader reader;
+    if (vector) {
+        if (facts.drawingHasText && !canDrawText()) {
+            return refused(name, noFontsReason());
+        }
+        drawing.setData(facts.drawing);
+        drawing.open(QIODevice::ReadOnly);
+        reader.setDevice(&drawing);
+        reader.setFormat("svg");
+    } else {
+        reader.setDevice(&device);
+        reader.setDecideFormatFromContent(true);
+    }
     // A safety net for readers that do not tell their size: none allocates more.
-    reader.setAllocationLimit(static_cast<int>((kMaxImportPixels * 4) >> 20) + 1);
+    reader.setAllocationLimit(static_cast<int>(kMaxImportDecodeBytes >> 20));
     const QSize size = reader.size();
+    bool averaged = false;  // decoded whole, then averaged down a row at a time
     if (size.isValid() && !size.isEmpty()) {
         const int columns = columnsAtSixteenRows(size);
         if (columns > kMaxColumns) {
             return refused(name, tooWide(columns));
         }
-        const qint64 pixels = qint64{size.width()} * size.height();
         const QByteArray format = reader.format();
-        const bool vector = format == "svg" || format == "svgz";
-        if (pixels > kMaxImportPixels && !vector && format != "jpeg" && format != "jpg") {
-            // Only readers that decode straight at a smaller size could take it; others would
-            // decode the whole image first.
-            return refused(name, "it has " + std::to_string(size.width()) + " x " +
-                                     std::to_string(size.height()) +
-                                     " pixels, more than can be read safely");
-        }
+        const qint64 bytes = decodedBytes(size, reader.imageFormat());
+        const bool jpeg = format == "jpeg" || format == "jpg";
         // A drawing is drawn, and a large JPEG decoded, straight at a few times the 16 rows it
         // ends at: enough for smooth scaling, and quick whatever size it claims.
         constexpr int kReadRows = 8 * kRows;
-        if ((vector || pixels > kMaxImportPixels) && size.height() > kReadRows) {
-            const double factor = static_cast<double>(kReadRows) / size.height();
-            reader.setScaledSize(QSize(
-                std::max(1, static_cast<int>(std::lround(size.width() * factor))), kReadRows));
+        const QSize readSize(std::max(1, static_cast<int>(std::lround(
+                                             size.width() * (double(kReadRows) / size.height())))),
+                             kReadRows);
+        if (vector) {
+            if (size.height() > kReadRows) {
+                reader.setScaledSize(readSize);
+            }
+        } else if (bytes <= kMaxImportWholeBytes) {
+            // Read and scaled as a whole, as it always was.
+        } else if (jpeg) {
+            if (jpegScaledBytes(size, readSize) > kMaxImportWholeBytes) {
+                return refused(name, "it has " + sizeText(size) +
+                                         ", too many to read even at an eighth of its size");
+            }
+            reader.setScaledSize(readSize);
+        } else if (format == "png") {
+            // An interlaced picture's seven passes take about twice as long to go through.
+            const qint64 most = facts.interlaced ? kMaxImportRowPixels / 2 : kMaxImportRowPixels;
+            if (qint64{size.width()} * size.height() > most) {
+                return refused(name, "it has " + sizeText(size) + "; at most " +
+                                         std::to_string(most) + " are read from " +
+                                         (facts.interlaced ? "an interlaced" : "a") + " PNG");
+            }
+            std::string error;
+            device.seek(0);
+            const QImage scaled = readPngScaled(device, QSize(columns, kRows), error);
+            if (scaled.isNull()) {
+                return refused(name, error);
+            }
+            return {scaled.convertToFormat(QImage::Format_Grayscale8), {}};
+        } else if (bytes > kMaxImportDecodeBytes) {
+            return refused(name, "it has " + sizeText(size) + "; pictures of more than " +
+                                     std::to_string(kMaxImportDecodeBytes / 4) +
+                                     " pixels are imported only from PNG or JPEG");
+        } else {
+            averaged = true;
         }
     }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         const QString why = reader.errorString();
         return refused(name, why.isEmpty() ? std::string("it holds no image") : why.toStdString());
+    }
+    if (averaged) {
+        image = averagedDown(image, columnsAtSixteenRows(image.size()));
+        return {image.convertToFormat(QImage::Format_Grayscale8), {}};
     }
     return scaleImageForImport(image, name);
 }

@@ -15,14 +15,21 @@ struct ScaledImage {
     std::string error;  // why it was refused, naming the file
 };
 
-// How much an image may take while it is read: larger ones are refused from their header,
-// before anything is decoded (a reader that can decode at a smaller size is asked to).
-constexpr qint64 kMaxImportPixels = qint64{40} << 20;
+// How much an image may take while it is read, told from its header before anything is
+// decoded.  Up to kMaxImportWholeBytes decoded, an image is read whole and scaled smoothly.
+// Past that, a JPEG is decoded straight at a smaller size (refused when even an eighth of it
+// is more), a PNG is read row by row and averaged down as its rows come (up to
+// kMaxImportRowPixels, half as many when interlaced), and an image in another format is read
+// whole and averaged down a row at a time up to kMaxImportDecodeBytes and refused past it.
+constexpr qint64 kMaxImportWholeBytes = qint64{12} << 20;
+constexpr qint64 kMaxImportDecodeBytes = qint64{32} << 20;
+constexpr qint64 kMaxImportRowPixels = qint64{64} << 20;
 
 // Reads any image Qt reads here (PNG, JPEG, GIF, BMP, SVG where its plug-in is installed...)
-// and scales it to 16 rows.  Refused: nothing readable there, a FIFO or device, a damaged or
-// empty image, one of more than kMaxImportPixels pixels that cannot be read smaller, and one
-// that would be wider than 2000 columns at 16 rows.
+// and scales it to 16 rows.  Refused: nothing readable there, a FIFO or device, an empty image,
+// a file cut short or damaged, one too large to read within the sizes above, a drawing that
+// refers to other files (see varnel::checkPicture, which looks at every file first), and an
+// image that would be wider than 2000 columns at 16 rows.
 ScaledImage readImageForImport(const QString& fileName);
 
 // The same for an image already in memory (name: what messages call it).

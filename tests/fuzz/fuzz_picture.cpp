@@ -1,12 +1,11 @@
-// The picture reader over fuzzed picture files.  The input is a whole file in any format the
-// reader knows (PNG, BMP, GIF, JPEG, PBM/PGM/PPM, XBM, XPM, ICO); its header may claim any size.
-// Whatever the bytes, the reader must give either a reason or at most the 16 rows a slot shows,
-// no wider than a slot takes, with one colour for each pixel; the slot picture made from them is
-// the picture's width by 16 rows; the same bytes read twice give the same result.  Sizes are
-// looked at before anything is decoded, so the memory a read takes stays small however large
-// the picture claims to be: with the sanitizer's allocator, the bytes held at once while a
-// picture is read never reach 64 MiB (the program's own data and a whole read of 24 MiB at most
-// fit well below).
+// The picture reader over fuzzed picture files.  The input is a whole file in any format the reader
+// knows (PNG, BMP, GIF, JPEG, PBM/PGM/PPM, XBM, XPM, ICO, SVG); its header may claim any size.
+// Whatever the bytes, the reader must give either a reason or at most the 16 rows a slot shows, no
+// wider than a slot takes, with one colour for each pixel; the slot picture made from them is the
+// picture's width by 16 rows; the same bytes read twice give the same result.  Sizes are looked at
+// before anything is decoded, so the memory a read takes stays small however large the picture
+// claims to be: with the sanitizer's allocator, the bytes held at once while a picture is read
+// never reach 64 MiB (the program's own data and a whole read of 16 MiB at most fit well below).
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,13 +1,19 @@
 #include "imageio/picture_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "support/cli_run.h"
+#include "support/hostile_pictures.h"
+#include "support/png_writer.h"
+#include "support/temp_folder.h"
 
 namespace varnel {
 namespace {
@@ -235,6 +241,24 @@ TEST_F(ImageioPictureFileTest, PngReadRowByRowGivesWhatTheWholeReadGives) {
     }
 }
 
+// An interlaced PNG read row by row goes through all its passes to reach its top rows: it may
+// have only so many pixels.
+TEST_F(ImageioPictureFileTest, AnInterlacedPngReadByRowsIsBoundedByItsPixels) {
+    const QString png =
+        convert({QStringLiteral("-size"), QStringLiteral("40x20"), QStringLiteral("xc:black"),
+                 QStringLiteral("-interlace"), QStringLiteral("PNG"),
+                 QStringLiteral("PNG24:") + dir.filePath(QStringLiteral("interlaced.png"))});
+    QFile file(png);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    PictureReadLimits limits{1};
+    limits.rowPixels = 800;
+    EXPECT_EQ(decodePicture(file, png, limits).error, "");
+    limits.rowPixels = 799;
+    file.seek(0);
+    EXPECT_NE(decodePicture(file, png, limits).error.find("it is an interlaced PNG of 40 x 20"),
+              std::string::npos);
+}
+
 // The width is known from the header: a picture too wide for a slot is refused before a pixel
 // of it is decoded, and so is one too large to read whole in a format that cannot be read in
 // part.
@@ -260,6 +284,224 @@ TEST_F(ImageioPictureFileTest, SizesAreLookedAtBeforeTheDecoding) {
     const DecodedPicture top = decodePicture(jpeg, jpg, PictureReadLimits{4});
     EXPECT_EQ(top.error, "");
     EXPECT_EQ(top.picture.height, 16);
+}
+
+// The structure of a file is looked at before a pixel of it is decoded: what is cut short or
+// damaged, what its decoder would need more memory for than it may take, and what would make
+// the reader fetch or expand more than the file holds is refused, with the reason.
+class ImageioHostileTest : public ::testing::Test {
+  protected:
+    std::string refusal(const QByteArray& bytes, const PictureReadLimits& limits = {}) {
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        const DecodedPicture decoded = decodePicture(buffer, QStringLiteral("hostile"), limits);
+        EXPECT_EQ(decoded.error.empty(), decoded.picture.height > 0);
+        return decoded.error;
+    }
+
+    // A chunk put into a PNG after its header.
+    static QByteArray withPngChunk(QByteArray png, const char* type, const QByteArray& data) {
+        QByteArray chunk;
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            chunk.append(static_cast<char>((data.size() >> shift) & 0xFF));
+        }
+        const QByteArray typed = QByteArray(type) + data;
+        chunk.append(typed);
+        const auto crc = static_cast<std::uint32_t>(crc32(
+            0, reinterpret_cast<const Bytef*>(typed.constData()), static_cast<uInt>(typed.size())));
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            chunk.append(static_cast<char>((crc >> shift) & 0xFF));
+        }
+        return png.insert(8 + 25, chunk);
+    }
+
+    static QByteArray compressed(const QByteArray& data) { return qCompress(data).mid(4); }
+};
+
+TEST_F(ImageioHostileTest, FilesCutShortAreRefusedWhereverTheyEnd) {
+    const QImage photo = testing::patternImage(120, 40);
+    const QByteArray ascii = "P2\n3 2\n255\n0 128 255\n255 128 0\n";
+    struct Case {
+        const char* what;
+        QByteArray whole;
+    };
+    const Case cases[] = {
+        {"jpeg", testing::encodedPicture(photo, "jpg")},
+        {"progressive jpeg", testing::encodedPicture(photo, "jpg", true)},
+        {"png", testing::encodedPicture(photo, "png")},
+        {"bmp", testing::encodedPicture(photo, "bmp")},
+        {"ppm", testing::encodedPicture(photo, "ppm")},
+        {"pgm text", ascii},
+        {"gif", testing::gifPicture(120, 40, [](int x, int y) { return x == y; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusal(c.whole), "");
+        // Cut anywhere past the header: in the pixel data, or just before the end.
+        for (const qsizetype kept : {c.whole.size() / 2, c.whole.size() - 2}) {
+            EXPECT_NE(refusal(c.whole.left(kept)).find("the file ends before its picture does"),
+                      std::string::npos)
+                << kept << " of " << c.whole.size();
+        }
+    }
+}
+
+// A PNG too large to read whole is read by its top rows alone, which a cut file still has: its
+// chunks show what is missing.
+TEST_F(ImageioHostileTest, APngReadByItsTopRowsIsStillWhole) {
+    testing::TempFolder folder;
+    const std::string path = (folder.path() / "tall.png").string();
+    testing::writeTallPng(path, 400, 3000, testing::PngKind::Rgb8,
+                          [](int x, int y) { return (x * y) % 7 == 0; });
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    EXPECT_EQ(refusal(whole, PictureReadLimits{1}), "");
+    EXPECT_NE(refusal(whole.left(whole.size() - 20), PictureReadLimits{1}).find("ends before"),
+              std::string::npos);
+}
+
+TEST_F(ImageioHostileTest, WhatADecoderWouldHoldIsToldFromTheHeader) {
+    const QByteArray progressive =
+        testing::encodedPicture(testing::patternImage(64, 32), "jpg", true);
+    const QByteArray baseline = testing::encodedPicture(testing::patternImage(64, 32), "jpg");
+    // A progressive JPEG is decoded whole, as coefficients, whatever part of it is asked for.
+    for (const QSize claimed : {QSize(30000, 30000), QSize(2000, 60000), QSize(2000, 20000)}) {
+        const std::string error =
+            refusal(testing::withJpegSize(progressive, claimed.width(), claimed.height()));
+        EXPECT_NE(error.find("it is a progressive JPEG (or one in several scans) of " +
+                             std::to_string(claimed.width()) + " x " +
+                             std::to_string(claimed.height()) + " pixels"),
+                  std::string::npos)
+            << error;
+    }
+    // A real one is measured the same way: 200 x 100 pixels take 546 blocks, 68 KiB.
+    const QByteArray real = testing::encodedPicture(testing::patternImage(200, 100), "jpg", true);
+    EXPECT_EQ(refusal(real), "");
+    PictureReadLimits tight;
+    tight.check.decoderBytes = 60000;
+    EXPECT_NE(refusal(real, tight).find("of 200 x 100 pixels, which is decoded whole"),
+              std::string::npos);
+
+    // The same size in a baseline JPEG would be read by its top rows, but its data is far too
+    // short for it: a bit at least for each block.
+    EXPECT_NE(refusal(testing::withJpegSize(baseline, 2000, 20000))
+                  .find("its picture data is too short for the 2000 x 20000 pixels"),
+              std::string::npos);
+
+    // Lossless and hierarchical codings are not read; 12-bit samples neither.
+    QByteArray lossless = baseline;
+    lossless[lossless.indexOf("\xFF\xC0") + 1] = '\xC3';
+    EXPECT_NE(refusal(lossless).find("lossless"), std::string::npos);
+    QByteArray twelveBits = baseline;
+    twelveBits[twelveBits.indexOf("\xFF\xC0") + 4] = 12;
+    EXPECT_NE(refusal(twelveBits).find("12 bits"), std::string::npos);
+
+    // Metadata the reader keeps: JPEG comments, PNG text (counted decompressed).
+    PictureReadLimits small;
+    small.check.metadataBytes = 4000;
+    QByteArray commented = baseline;
+    commented.insert(2, "\xFF\xFE\x13\x8A" + QByteArray(5000, 'c'));
+    EXPECT_EQ(refusal(commented), "");
+    EXPECT_NE(refusal(commented, small).find("metadata"), std::string::npos);
+    const QByteArray png = testing::encodedPicture(testing::patternImage(64, 32), "png");
+    const QByteArray zText =
+        withPngChunk(png, "zTXt", QByteArray("Comment\0\0", 9) + compressed(QByteArray(5000, 'z')));
+    EXPECT_EQ(refusal(zText), "");
+    EXPECT_NE(refusal(zText, small).find("text"), std::string::npos);
+}
+
+// A drawing is drawn from what it holds: it names no other file, expands to no more than it
+// may, and what it embeds passes the same checks.
+TEST_F(ImageioHostileTest, DrawingsHoldEverythingTheyDraw) {
+    testing::TempFolder folder;
+    const std::string fifo = (folder.path() / "fifo.png").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto image = [](const QByteArray& href) {
+        return "<image width='64' height='32' xlink:href='" + href + "'/>";
+    };
+    QImage black(8, 8, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const QByteArray blackPng = testing::encodedPicture(black, "png");
+    const QByteArray progressive = testing::encodedPicture(black, "jpg", true);
+    struct Case {
+        const char* what;
+        QByteArray drawing;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a file", testing::svgDrawing(image("/etc/hostname")), "refers to another file"},
+        {"a FIFO", testing::svgDrawing(image(QByteArray::fromStdString(fifo))),
+         "refers to another file"},
+        {"a URL", testing::svgDrawing(image("file:///etc/hostname")), "refers to another file"},
+        {"another drawing's part", testing::svgDrawing("<use xlink:href='other.svg#part'/>"),
+         "refers to another file"},
+        {"a style sheet", testing::svgDrawing("<style>@import url(other.css);</style>"),
+         "style sheet"},
+        {"an entity from a file",
+         testing::svgDrawing("<desc>&x;</desc>",
+                             "<!DOCTYPE svg [<!ENTITY x SYSTEM '/etc/hostname'>]>"),
+         "another file"},
+        {"parameter entities", testing::svgDrawing("", "<!DOCTYPE svg [<!ENTITY % p 'x'> %p;]>"),
+         "parameter"},
+        {"an entity bomb", testing::svgEntityBomb(), "entities expand"},
+        {"many entity uses", testing::svgManyEntityUses(), "entities expand"},
+        {"entities in a loop",
+         testing::svgDrawing("<desc>&a;</desc>",
+                             "<!DOCTYPE svg [<!ENTITY a '&b;'><!ENTITY b "
+                             "'&a;'>]>"),
+         "themselves"},
+        {"a compressed bomb",
+         testing::gzipped(testing::svgDrawing("<!--" + QByteArray(8 << 20, ' ') + "-->")),
+         "more than 4 MiB uncompressed"},
+        {"a large document", testing::svgDrawing("<!--" + QByteArray(5 << 20, ' ') + "-->"),
+         "more than 4 MiB"},
+        {"many elements", testing::svgDrawing(QByteArray("<g/>").repeated(40000)),
+         "more than 32768 elements"},
+        {"a cut compressed document", testing::gzipped(testing::svgDrawing("")).chopped(10),
+         "ends before"},
+        {"an embedded bomb",
+         testing::svgDrawing(
+             image("data:image/png;base64," + testing::pngHeaderBomb(3000, 3000).toBase64())),
+         "embedded in it take more than 8 MiB"},
+        {"an embedded progressive bomb",
+         testing::svgDrawing(image("data:image/jpeg;base64," +
+                                   testing::withJpegSize(progressive, 30000, 30000).toBase64())),
+         "progressive JPEG"},
+        {"an embedded cut picture",
+         testing::svgDrawing(image("data:image/png;base64," + blackPng.chopped(30).toBase64())),
+         "ends before"},
+        {"an embedded drawing",
+         testing::svgDrawing(image("data:image/svg+xml;base64," +
+                                   testing::svgDrawing(image("/etc/hostname")).toBase64())),
+         "drawing inside a drawing"},
+        // Text needs the fonts of a QGuiApplication, which this program does not start.
+        {"text", testing::svgDrawing("<text x='40' y='20'>Hi</text>"), "holds text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(refusal(c.drawing).find(c.says), std::string::npos) << refusal(c.drawing);
+    }
+
+    // Its own parts, embedded pictures and a compressed document are drawn, and links are no
+    // reference to read: the left half is made white by a part used, the right half black by an
+    // embedded picture.
+    const QByteArray own = testing::svgDrawing(
+        "<defs><rect id='r' width='32' height='32' fill='white'/></defs>"
+        "<a xlink:href='https://example.org/'><use xlink:href='#r'/></a>"
+        "<image x='32' width='32' height='32' xlink:href='data:image/png;base64," +
+        blackPng.toBase64() + "'/>");
+    for (const QByteArray& drawing : {own, testing::gzipped(own)}) {
+        QByteArray copy = drawing;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        const DecodedPicture decoded = decodePicture(buffer, QStringLiteral("drawing"));
+        ASSERT_EQ(decoded.error, "");
+        ASSERT_EQ(decoded.picture.width, 64);
+        EXPECT_EQ(decoded.picture.rgb[5 * 64 + 10], 0xFFFFFFu);
+        EXPECT_EQ(decoded.picture.rgb[5 * 64 + 50], 0x000000u);
+    }
 }
 
 TEST(ImageioFormats, OffersTheCommonFormats) {

@@ -4,9 +4,12 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <functional>
 
 #include "picture/picture_tools.h"
+#include "support/cli_run.h"
+#include "support/hostile_pictures.h"
 #include "support/png_writer.h"
 #include "support/temp_folder.h"
 
@@ -182,6 +185,116 @@ TEST(ImageImport, SvgIsDrawnAtTheSizeItNeeds) {
     const SlotPicture picture = importPicture(scaled.grey, {});
     EXPECT_EQ(litInColumn(picture, 2), kRows);
     EXPECT_EQ(litInColumn(picture, 29), 0);
+}
+
+// Past what is read whole, an image is brought down to 16 rows without being held at its size:
+// a PNG averaged as its rows come, a JPEG decoded at an eighth, another format averaged a row
+// at a time.  A half black, half white image keeps its edge where it was.
+TEST(ImageImport, LargeImagesAreBroughtDownWithoutBeingHeldWhole) {
+    testing::TempFolder folder;
+    const std::string png = (folder.path() / "wide.png").string();
+    testing::writeTallPng(png, 6000, 600, testing::PngKind::Palette8,
+                          [](int x, int) { return x < 3000; });
+    const std::string gif = (folder.path() / "wide.gif").string();
+    testing::writeFile(
+        gif, testing::gifPicture(3000, 2000, [](int x, int) { return x < 1500; }).toStdString());
+    const std::string jpeg = (folder.path() / "wide.jpg").string();
+    QImage halves(4000, 3000, QImage::Format_RGB32);
+    halves.fill(Qt::white);
+    {
+        QPainter painter(&halves);
+        painter.fillRect(0, 0, 2000, 3000, Qt::black);
+    }
+    testing::writeFile(jpeg, testing::encodedPicture(halves, "jpg").toStdString());
+    // An interlaced PNG, averaged from the odd rows its last pass holds (written by ImageMagick,
+    // where it is installed).
+    const std::string interlaced = (folder.path() / "interlaced.png").string();
+    testing::CliOptions slow;
+    slow.timeoutMs = 60000;
+    const bool haveInterlaced =
+        testing::runProgram("convert",
+                            {"-size", "6000x600", "xc:white", "-fill", "black", "-draw",
+                             "rectangle 0,0 2999,599", "-interlace", "PNG", interlaced},
+                            slow)
+            .status == 0;
+    struct Case {
+        std::string file;
+        int columns;
+        bool exact;  // lossless: every column all black or all white
+    };
+    std::vector<Case> cases = {{png, 160, true}, {gif, 24, true}, {jpeg, 21, false}};
+    if (haveInterlaced) {
+        cases.push_back({interlaced, 160, true});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ScaledImage scaled = readImageForImport(QString::fromStdString(c.file));
+        ASSERT_EQ(scaled.error, "");
+        ASSERT_EQ(scaled.grey.size(), QSize(c.columns, kRows));
+        const int edge = c.columns / 2;
+        for (int y = 0; y < kRows; ++y) {
+            for (int x = 0; x < c.columns; ++x) {
+                const int level = scaled.grey.constScanLine(y)[x];
+                if (c.exact || std::abs(2 * x + 1 - c.columns) > 2) {
+                    EXPECT_EQ(level < 128, x < edge) << x << "," << y << ": " << level;
+                }
+                if (c.exact && x != edge) {
+                    EXPECT_TRUE(level == 0 || level == 255) << x << "," << y << ": " << level;
+                }
+            }
+        }
+    }
+}
+
+TEST(ImageImport, WhatCannotBeReadWithinItsMemoryIsRefusedFromItsHeader) {
+    testing::TempFolder folder;
+    // 12 million pixels of GIF: read whole only up to 32 MiB, and GIF cannot be read smaller.
+    testing::writeFile(folder.path() / "huge.gif", testing::gifPicture(6000, 2000, [](int x, int) {
+                                                       return x < 10;
+                                                   }).toStdString());
+    // A baseline JPEG of 30000 x 30000 pixels (its data long enough for them): even an eighth
+    // of it is 3750 x 3750 pixels.
+    QByteArray jpeg = testing::withJpegSize(
+        testing::encodedPicture(testing::patternImage(16, 16), "jpg"), 30000, 30000);
+    jpeg.insert(jpeg.size() - 2, QByteArray(6 << 20, '\0'));
+    testing::writeFile(folder.path() / "huge.jpg", jpeg.toStdString());
+    // 900 million pixels of PNG over a few bytes.
+    testing::writeFile(folder.path() / "huge.png",
+                       testing::pngHeaderBomb(30000, 30000).toStdString());
+    struct Case {
+        const char* name;
+        const char* says;
+    };
+    for (const Case& c : {Case{"huge.gif",
+                               "it has 6000 x 2000 pixels; pictures of more than "
+                               "8388608 pixels are imported only from PNG or JPEG"},
+                          Case{"huge.jpg",
+                               "it has 30000 x 30000 pixels, too many to read even "
+                               "at an eighth of its size"},
+                          Case{"huge.png",
+                               "it has 30000 x 30000 pixels; at most 67108864 are "
+                               "read from a PNG"}}) {
+        const std::string path = (folder.path() / c.name).string();
+        const ScaledImage result = readImageForImport(QString::fromStdString(path));
+        EXPECT_TRUE(result.grey.isNull()) << c.name;
+        EXPECT_EQ(result.error, "The image \"" + path + "\" cannot be imported: " + c.says + ".");
+    }
+}
+
+TEST(ImageImport, TextInADrawingIsDrawn) {
+    testing::TempFolder folder;
+    const std::string svg = (folder.path() / "text.svg").string();
+    testing::writeFile(svg, testing::svgDrawing("<text x='36' y='28' font-size='28' "
+                                                "font-weight='bold'>HI</text>")
+                                .toStdString());
+    const ScaledImage scaled = readImageForImport(QString::fromStdString(svg));
+    ASSERT_EQ(scaled.error, "");
+    const SlotPicture picture = importPicture(scaled.grey, {});
+    int litRight = 0;
+    for (int x = 18; x < 32; ++x) {
+        litRight += litInColumn(picture, x);
+    }
+    EXPECT_GT(litRight, 10);
 }
 
 }  // namespace

@@ -25,11 +25,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "files/document_file.h"
 #include "files/parameter_file.h"
 #include "language/language_id.h"
 #include "shell/varnel_windows.h"
+#include "support/environment_variable.h"
 #include "support/find_control.h"
 #include "support/pick_item.h"
 #include "support/recording_prompt.h"
@@ -185,6 +187,8 @@ class EditorWindow {
     EditorWindow& operator=(const EditorWindow&) = delete;
 
     std::filesystem::path folder() const { return folder_.path().toStdString(); }
+    // $XDG_STATE_HOME while the window lives; the journals are in its "varnel".
+    std::filesystem::path stateFolder() const { return folder() / ".state"; }
     QString path(const QString& name) const { return folder_.filePath(name); }
 
     void writeSetup(Language edition, int port = 0) {
@@ -217,6 +221,15 @@ class EditorWindow {
                 return answer(saveAnswers);
             });
         form().setPictureDialog([this, answer] { return answer(pictureAnswers); });
+        form().setKeptWorkAnswers([this](const varnel::KeptWorkOffer& offer) {
+            keptWorkOffers.push_back(offer);
+            if (keptWorkAnswers.empty()) {
+                return varnel::KeptWorkChoice::Later;
+            }
+            const varnel::KeptWorkChoice choice = keptWorkAnswers.front();
+            keptWorkAnswers.erase(keptWorkAnswers.begin());
+            return choice;
+        });
         if (beforeShow) {
             beforeShow(form());
         }
@@ -283,11 +296,16 @@ class EditorWindow {
     QStringList pictureAnswers;
     QStringList proposedNames;
     int openDialogs = 0;
+    // The offers of kept work the start made, and their answers in turn (none left: Later).
+    std::vector<varnel::KeptWorkOffer> keptWorkOffers;
+    std::vector<varnel::KeptWorkChoice> keptWorkAnswers;
     // Runs on the window after it is made and before it shows.
     std::function<void(TForm1&)> beforeShow;
 
   private:
     QTemporaryDir folder_;
+    // The journals of unsaved work go into a state folder of the window's own.
+    EnvironmentVariable stateHome_{"XDG_STATE_HOME", stateFolder().string()};
     std::unique_ptr<VarnelWindows> windows_;
 };
 

@@ -30,6 +30,10 @@ struct PlainDocument : OpenDocument {
         changed = false;
         ++replacements;
     }
+    void recover(BadgeProject project, std::optional<Language> edition) override {
+        replace(std::move(project), edition);
+        changed = true;
+    }
     void saved(const std::string& name, std::optional<Language> edition) override {
         content.documentName = name;
         content.edition = edition;

@@ -17,6 +17,26 @@ void appendBytes(ByteVector& out, const std::string& bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
+void appendLittleEndian(ByteVector& out, std::uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+}
+
+std::optional<std::uint64_t> ByteReader::littleEndian(int bytes) {
+    const auto n = static_cast<std::size_t>(bytes);
+    if (remaining() < n) {
+        pos_ = bytes_.size();
+        return std::nullopt;
+    }
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        v |= static_cast<std::uint64_t>(bytes_[pos_ + i]) << (8 * i);
+    }
+    pos_ += n;
+    return v;
+}
+
 std::optional<std::uint8_t> ByteReader::u8() {
     if (pos_ >= bytes_.size()) {
         return std::nullopt;

@@ -13,6 +13,8 @@ namespace varnel {
 void appendU8(ByteVector& out, std::uint8_t v);
 void appendI32(ByteVector& out, std::int32_t v);
 void appendBytes(ByteVector& out, const std::string& bytes);
+// The low `bytes` bytes of v, least significant first.
+void appendLittleEndian(ByteVector& out, std::uint64_t v, int bytes);
 
 class ByteReader {
   public:
@@ -24,6 +26,8 @@ class ByteReader {
 
     std::optional<std::uint8_t> u8();
     std::optional<std::int32_t> i32();
+    // An unsigned number of `bytes` bytes (1 to 8), least significant first.
+    std::optional<std::uint64_t> littleEndian(int bytes);
     // Exactly n bytes, or nothing (the position then stands at the end).
     std::optional<std::string> bytes(std::size_t n);
 

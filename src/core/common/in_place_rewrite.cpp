@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <linux/falloc.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
 
 #include "common/recovery_copy.h"
@@ -60,31 +63,55 @@ Error refused(const std::string& shown, int whyNotReplaced, const std::string& w
 
 Error rewriteInPlace(const std::string& shown, const fs::path& target, const ByteVector& bytes,
                      int whyNotReplaced, SystemCalls& calls) {
-    const std::optional<fs::path> folder = recoveryFolder();
-    if (!folder) {
-        return refused(shown, whyNotReplaced, "there is no home folder for a recovery copy");
+    if (bytes.size() > kLargestRecoverableContent) {
+        return refused(shown, whyNotReplaced, "it is too large for a recovery copy");
     }
-    const std::optional<ByteVector> now = readWholeFile(target);
+    // Neither a link put in its place nor a FIFO is followed or waited on.
+    const int fd =
+        calls.open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        return writeFailure(shown, errno);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        calls.close(fd);
+        return refused(shown, whyNotReplaced, "it is no regular file");
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) {
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    // One in-place save of a file at a time: a second waits until the first is done.
+    ::flock(fd, LOCK_EX);
+    const std::optional<ByteVector> now =
+        static_cast<std::uint64_t>(st.st_size) <= kLargestRecoverableContent
+            ? readToEnd(fd, kLargestRecoverableContent)
+            : std::nullopt;
     if (!now) {
-        return refused(shown, whyNotReplaced, "what it holds cannot be read for a recovery copy");
+        calls.close(fd);
+        return refused(shown, whyNotReplaced,
+                       static_cast<std::uint64_t>(st.st_size) > kLargestRecoverableContent
+                           ? "it is too large for a recovery copy"
+                           : "what it holds cannot be read for a recovery copy");
+    }
+    const PrivateFolder folder = openRecoveryFolder();
+    if (!folder.ok()) {
+        calls.close(fd);
+        return refused(shown, whyNotReplaced,
+                       "no recovery copy of it can be kept: " + folder.problem());
     }
     RecoveryCopy copy;
-    copy.file = recoveryCopyPath(*folder, target);
     copy.target = target;
     copy.earlier = *now;
     copy.savedSize = bytes.size();
     copy.savedChecksum = contentChecksum(bytes);
-    // A save of this file that was cut short left it damaged: the content to go back to is still
-    // the one its copy holds.
-    if (std::optional<RecoveryCopy> left = recoveryCopyFor(*folder, target);
-        left && recoveryState(*left, now) == RecoveryState::Damaged) {
-        copy.earlier = left->earlier;
-    }
+    copy.owner = ::geteuid();
+    copy.device = st.st_dev;
+    copy.inode = st.st_ino;
+    copy.savedAt = std::chrono::duration_cast<std::chrono::microseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
 
-    const int fd = calls.open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return writeFailure(shown, errno);
-    }
     // Room for the new length first, without changing the file: a disk too full for it fails
     // here.  A file system that cannot reserve that way gets posix_fallocate once the copy is
     // kept, since that may grow the file.
@@ -98,17 +125,13 @@ Error rewriteInPlace(const std::string& shown, const fs::path& target, const Byt
         }
         reserved = false;
     }
-    if (const Error kept = keepRecoveryCopy(*folder, copy)) {
+    std::string problem;
+    std::optional<HeldRecoveryCopy> held = keepRecoveryCopy(folder, copy, problem);
+    if (!held) {
         calls.close(fd);
         return refused(
             shown, whyNotReplaced,
-            "no recovery copy of it can be kept in " + folder->string() + ": " + kept.reason);
-    }
-    const int held = holdRecoveryCopy(copy.file);
-    if (held < 0) {
-        calls.close(fd);
-        return refused(shown, whyNotReplaced,
-                       "its recovery copy in " + folder->string() + " was taken away");
+            "no recovery copy of it can be kept in " + folder.path().string() + ": " + problem);
     }
 
     int error = 0;
@@ -121,20 +144,24 @@ Error rewriteInPlace(const std::string& shown, const fs::path& target, const Byt
     Error result;
     bool keepCopy = false;
     if (error != 0) {
-        // The earlier content fits where it was; when it cannot be written back either, the
-        // copy stays for the next save and the next start of the editor.
+        // What this save found goes back, never what another copy holds; when it cannot be
+        // written back either, the copy stays for the editor's next start.
         keepCopy = rewrite(fd, copy.earlier, calls) != 0;
         result = keepCopy
                      ? writeFailure(shown, ErrorKind::IoError,
                                     std::generic_category().message(error) +
-                                        "; what it held before is kept in " + copy.file.string())
+                                        "; what it held before is kept in " + held->file().string())
                      : writeFailure(shown, error);
     }
-    calls.close(fd);
     if (!keepCopy) {
-        removeRecoveryCopy(copy.file);
+        held->remove();
     }
-    ::close(held);
+    held.reset();
+    calls.close(fd);
+    if (!result) {
+        // The file is whole: what cut-short saves of it left is done with.
+        releaseRecoveryCopies(target);
+    }
     return result;
 }
 

@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "common/byte_reader.h"
+#include "common/descriptor_write.h"
 #include "common/safe_save.h"
 #include "common/user_folders.h"
 #include "common/whole_file.h"
@@ -20,49 +24,111 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kMagic = "VARNEL RECOVERY COPY\n";
+constexpr std::string_view kMagic = "VARNEL RECOVERY COPY 2\n";
 constexpr std::string_view kSuffix = ".recovery";
 // The target's own name goes into the copy's name for people who look into the folder; a long
-// one is cut, the checksum of the whole path tells the copies apart.
+// one is cut, the checksum of the whole path tells the targets apart.
 constexpr std::size_t kNameBytes = 80;
+constexpr std::size_t kLongestPath = 4096;
+// The longest copy: its fixed fields, the longest path and the largest content.
+constexpr std::size_t kLargestCopy = 256 + kLongestPath + kLargestRecoverableContent;
+// A save that was cut short wrote its target last after it began, and within this time: a file
+// written at another time was changed by something else since, and its copy is no longer the
+// content to go back to.
+constexpr std::int64_t kClockSlackUs = std::int64_t{2} * 1000 * 1000;
+constexpr std::int64_t kLongestSaveUs = std::int64_t{10} * 60 * 1000 * 1000;
 
-void appendU32(ByteVector& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
+std::int64_t microsecondsOf(const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
-void appendU64(ByteVector& out, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+// Where the target of a copy stands, beyond the states a caller needs.
+enum class Standing {
+    Earlier,
+    Saved,
+    Damaged,
+    Missing,   // cannot be read now
+    Replaced,  // another file stands there now (a link, another inode, no regular file)
+    Stale,     // damaged, but written at another time than the save's
+};
+
+Standing standingOf(const RecoveryCopy& copy) {
+    const int fd =
+        ::open(copy.target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ELOOP ? Standing::Replaced : Standing::Missing;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return Standing::Missing;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_dev != copy.device || st.st_ino != copy.inode) {
+        ::close(fd);
+        return Standing::Replaced;
+    }
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    std::optional<ByteVector> now;
+    if (size == copy.earlier.size() || size == copy.savedSize) {
+        // Only a file of one of the two lengths can be one of the two contents.
+        now = readToEnd(fd, static_cast<std::size_t>(size));
+    }
+    ::close(fd);
+    if (now && *now == copy.earlier) {
+        return Standing::Earlier;
+    }
+    if (now && now->size() == copy.savedSize && contentChecksum(*now) == copy.savedChecksum) {
+        return Standing::Saved;
+    }
+    const std::int64_t written = microsecondsOf(st.st_mtim);
+    if (written < copy.savedAt - kClockSlackUs || written > copy.savedAt + kLongestSaveUs) {
+        return Standing::Stale;
+    }
+    return Standing::Damaged;
 }
 
-std::optional<std::uint64_t> readUnsigned(ByteReader& in, int bytes) {
-    auto raw = in.bytes(static_cast<std::size_t>(bytes));
-    if (!raw) {
-        return std::nullopt;
-    }
-    std::uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i) {
-        v |= static_cast<std::uint64_t>(
-                 static_cast<unsigned char>((*raw)[static_cast<std::size_t>(i)]))
-             << (8 * i);
-    }
-    return v;
-}
+// Reads a copy of the folder that no save holds now, locked for as long as fd stays open; fd
+// is -1 when the file is not one to read (held, not the user's, too large, a link...).
+struct LockedCopy {
+    int fd = -1;
+    std::optional<RecoveryCopy> copy;
+};
 
-bool sameFile(int fd, const fs::path& path) {
-    struct stat opened {};
-    struct stat named {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+LockedCopy readUnheldCopy(const PrivateFolder& folder, const std::string& name) {
+    LockedCopy locked;
+    locked.fd = folder.openOwnFile(name, static_cast<off_t>(kLargestCopy));
+    if (locked.fd < 0) {
+        return locked;
+    }
+    if (::flock(locked.fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(locked.fd);
+        locked.fd = -1;
+        return locked;
+    }
+    if (std::optional<ByteVector> bytes = readToEnd(locked.fd, kLargestCopy)) {
+        locked.copy = parseRecoveryCopy(*bytes, folder.path() / name);
+    }
+    // Only the user's own copy under the name of its target counts.
+    if (locked.copy && (locked.copy->owner != ::geteuid() ||
+                        name.rfind(recoveryCopyPrefix(locked.copy->target), 0) != 0)) {
+        locked.copy.reset();
+    }
+    return locked;
 }
 
 }  // namespace
 
-std::optional<fs::path> recoveryFolder() {
-    return userCacheFolder();
+std::vector<fs::path> recoveryFolders() {
+    std::vector<fs::path> folders;
+    if (std::optional<fs::path> cache = userCacheFolder()) {
+        folders.push_back(*cache);
+    }
+    folders.push_back(userTemporaryFolder());
+    return folders;
+}
+
+PrivateFolder openRecoveryFolder() {
+    return PrivateFolder::openFirst(recoveryFolders());
 }
 
 std::uint64_t contentChecksum(std::span<const std::uint8_t> bytes) {
@@ -74,42 +140,54 @@ std::uint64_t contentChecksum(std::span<const std::uint8_t> bytes) {
     return hash;
 }
 
-fs::path recoveryCopyPath(const fs::path& folder, const fs::path& target) {
+std::string recoveryCopyPrefix(const fs::path& target) {
     const std::string& whole = target.native();
     std::string name = target.filename().string().substr(0, kNameBytes);
     char checksum[17];
     std::snprintf(checksum, sizeof checksum, "%016llx",
                   static_cast<unsigned long long>(contentChecksum(std::span(
                       reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size()))));
-    return folder / (name + "." + checksum + std::string(kSuffix));
+    return name + "." + checksum + ".";
 }
 
 ByteVector recoveryCopyBytes(const RecoveryCopy& copy) {
     ByteVector out(kMagic.begin(), kMagic.end());
     const std::string& target = copy.target.native();
-    appendU32(out, static_cast<std::uint32_t>(target.size()));
+    appendLittleEndian(out, target.size(), 4);
     appendBytes(out, target);
-    appendU64(out, copy.savedSize);
-    appendU64(out, copy.savedChecksum);
-    appendU64(out, copy.earlier.size());
-    appendU64(out, contentChecksum(copy.earlier));
+    appendLittleEndian(out, copy.owner, 4);
+    appendLittleEndian(out, copy.device, 8);
+    appendLittleEndian(out, copy.inode, 8);
+    appendLittleEndian(out, static_cast<std::uint64_t>(copy.savedAt), 8);
+    appendLittleEndian(out, copy.savedSize, 8);
+    appendLittleEndian(out, copy.savedChecksum, 8);
+    appendLittleEndian(out, copy.earlier.size(), 8);
+    appendLittleEndian(out, contentChecksum(copy.earlier), 8);
     out.insert(out.end(), copy.earlier.begin(), copy.earlier.end());
     return out;
 }
 
 std::optional<RecoveryCopy> parseRecoveryCopy(const ByteVector& bytes, const fs::path& file) {
+    if (bytes.size() > kLargestCopy) {
+        return std::nullopt;
+    }
     ByteReader in(bytes);
     auto magic = in.bytes(kMagic.size());
     if (!magic || *magic != kMagic) {
         return std::nullopt;
     }
-    auto pathLength = readUnsigned(in, 4);
-    auto target = pathLength ? in.bytes(*pathLength) : std::nullopt;
-    auto savedSize = readUnsigned(in, 8);
-    auto savedChecksum = readUnsigned(in, 8);
-    auto earlierSize = readUnsigned(in, 8);
-    auto earlierChecksum = readUnsigned(in, 8);
-    if (!target || target->empty() || !earlierChecksum || in.remaining() != *earlierSize) {
+    auto pathLength = in.littleEndian(4);
+    auto target = pathLength && *pathLength <= kLongestPath ? in.bytes(*pathLength) : std::nullopt;
+    auto owner = in.littleEndian(4);
+    auto device = in.littleEndian(8);
+    auto inode = in.littleEndian(8);
+    auto savedAt = in.littleEndian(8);
+    auto savedSize = in.littleEndian(8);
+    auto savedChecksum = in.littleEndian(8);
+    auto earlierSize = in.littleEndian(8);
+    auto earlierChecksum = in.littleEndian(8);
+    if (!target || target->empty() || (*target)[0] != '/' || !earlierChecksum ||
+        in.remaining() != *earlierSize || *savedSize > kLargestRecoverableContent) {
         return std::nullopt;
     }
     RecoveryCopy copy;
@@ -118,148 +196,174 @@ std::optional<RecoveryCopy> parseRecoveryCopy(const ByteVector& bytes, const fs:
     copy.earlier.assign(bytes.begin() + static_cast<std::ptrdiff_t>(in.position()), bytes.end());
     copy.savedSize = *savedSize;
     copy.savedChecksum = *savedChecksum;
+    copy.owner = static_cast<std::uint32_t>(*owner);
+    copy.device = *device;
+    copy.inode = *inode;
+    copy.savedAt = static_cast<std::int64_t>(*savedAt);
     if (contentChecksum(copy.earlier) != *earlierChecksum) {
         return std::nullopt;
     }
     return copy;
 }
 
-std::optional<RecoveryCopy> recoveryCopyFor(const fs::path& folder, const fs::path& target) {
-    const fs::path file = recoveryCopyPath(folder, target);
-    std::optional<ByteVector> bytes = readWholeFile(file);
-    if (!bytes) {
+HeldRecoveryCopy::HeldRecoveryCopy(const PrivateFolder& folder, std::string name, int fd)
+    : folderFd_(::fcntl(folder.descriptor(), F_DUPFD_CLOEXEC, 0)),
+      name_(std::move(name)),
+      file_(folder.path() / name_),
+      fd_(fd) {}
+
+HeldRecoveryCopy::HeldRecoveryCopy(HeldRecoveryCopy&& other) noexcept
+    : folderFd_(std::exchange(other.folderFd_, -1)),
+      name_(std::move(other.name_)),
+      file_(std::move(other.file_)),
+      fd_(std::exchange(other.fd_, -1)) {}
+
+HeldRecoveryCopy::~HeldRecoveryCopy() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    if (folderFd_ >= 0) {
+        ::close(folderFd_);
+    }
+}
+
+void HeldRecoveryCopy::remove() {
+    if (folderFd_ >= 0 && !name_.empty() && ::unlinkat(folderFd_, name_.c_str(), 0) == 0) {
+        ::fsync(folderFd_);
+    }
+    name_.clear();
+}
+
+std::optional<HeldRecoveryCopy> keepRecoveryCopy(const PrivateFolder& folder,
+                                                 const RecoveryCopy& copy, std::string& problem) {
+    const std::string prefix = recoveryCopyPrefix(copy.target);
+    std::string name;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        name = randomFileName(prefix, std::string(kSuffix));
+        fd = folder.createNew(name);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd < 0) {
+        problem = std::generic_category().message(errno);
         return std::nullopt;
     }
-    std::optional<RecoveryCopy> copy = parseRecoveryCopy(*bytes, file);
-    if (!copy || copy->target != target) {
+    // Locked before a byte is in it: a scan passes it by while the save runs.
+    ::flock(fd, LOCK_EX);
+    int error = writeAll(fd, recoveryCopyBytes(copy));
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        folder.remove(name);
+        ::close(fd);
+        problem = std::generic_category().message(error);
         return std::nullopt;
     }
-    return copy;
+    folder.sync();
+    return HeldRecoveryCopy(folder, name, fd);
 }
 
 RecoveryState recoveryState(const RecoveryCopy& copy) {
-    return recoveryState(copy, readWholeFile(copy.target));
+    switch (standingOf(copy)) {
+        case Standing::Earlier:
+            return RecoveryState::Earlier;
+        case Standing::Saved:
+            return RecoveryState::Saved;
+        case Standing::Damaged:
+        case Standing::Stale:
+            return RecoveryState::Damaged;
+        case Standing::Missing:
+        case Standing::Replaced:
+            break;
+    }
+    return RecoveryState::Missing;
 }
 
-RecoveryState recoveryState(const RecoveryCopy& copy, const std::optional<ByteVector>& now) {
-    if (!now) {
-        return RecoveryState::Missing;
-    }
-    if (*now == copy.earlier) {
-        return RecoveryState::Earlier;
-    }
-    if (now->size() == copy.savedSize && contentChecksum(*now) == copy.savedChecksum) {
-        return RecoveryState::Saved;
-    }
-    return RecoveryState::Damaged;
-}
-
-Error keepRecoveryCopy(const fs::path& folder, const RecoveryCopy& copy) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!ec) {
-        // The copies hold the user's documents: for the user's eyes only.
-        fs::permissions(folder, fs::perms::owner_all, ec);
-    }
-    WriteOptions options;
-    options.inPlaceFallback = false;
-    return writeFileSafely(recoveryCopyPath(folder, copy.target), recoveryCopyBytes(copy), options);
-}
-
-int holdRecoveryCopy(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        return -1;
-    }
-    if (::flock(fd, LOCK_EX) != 0 || !sameFile(fd, file)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-void removeRecoveryCopy(const fs::path& file) {
-    if (::unlink(file.c_str()) == 0) {
-        const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            ::fsync(folder);
-            ::close(folder);
+void releaseRecoveryCopies(const fs::path& target) {
+    const std::string prefix = recoveryCopyPrefix(target);
+    for (const fs::path& path : recoveryFolders()) {
+        const PrivateFolder folder = PrivateFolder::open(path, false);
+        for (const std::string& name : folder.names(std::string(kSuffix))) {
+            if (name.rfind(prefix, 0) != 0) {
+                continue;
+            }
+            LockedCopy locked = readUnheldCopy(folder, name);
+            // A copy under the target's name that is not whole was being written when its save
+            // was stopped, before the save touched the file: it goes too.
+            if (locked.fd >= 0 && (!locked.copy || locked.copy->target == target)) {
+                folder.remove(name);
+            }
+            if (locked.fd >= 0) {
+                ::close(locked.fd);
+            }
         }
     }
-}
-
-void releaseRecoveryCopy(const fs::path& target) {
-    const std::optional<fs::path> folder = recoveryFolder();
-    if (!folder) {
-        return;
-    }
-    const fs::path file = recoveryCopyPath(*folder, target);
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        return;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, file)) {
-        removeRecoveryCopy(file);
-    }
-    ::close(fd);
 }
 
 std::vector<RecoveryCopy> interruptedSaves() {
     std::vector<RecoveryCopy> damaged;
-    const std::optional<fs::path> folder = recoveryFolder();
-    if (!folder) {
-        return damaged;
-    }
-    std::error_code ec;
-    for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path file = it->path();
-        const std::string name = file.filename().string();
-        if (name.size() <= kSuffix.size() ||
-            name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) {
-            continue;
-        }
-        // A save holds its copy locked until it has removed it.
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) {
-            continue;
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, file)) {
-            std::optional<ByteVector> bytes = readWholeFile(file);
-            std::optional<RecoveryCopy> copy =
-                bytes ? parseRecoveryCopy(*bytes, file) : std::nullopt;
-            // A file that is no whole copy, or one under a name that is not its target's, is not
-            // the program's: it stays as it is.
-            if (copy && recoveryCopyPath(*folder, copy->target) == file) {
-                switch (recoveryState(*copy)) {
-                    case RecoveryState::Damaged:
-                        damaged.push_back(std::move(*copy));
+    for (const fs::path& path : recoveryFolders()) {
+        const PrivateFolder folder = PrivateFolder::open(path, false);
+        for (const std::string& name : folder.names(std::string(kSuffix))) {
+            LockedCopy locked = readUnheldCopy(folder, name);
+            if (locked.copy) {
+                switch (standingOf(*locked.copy)) {
+                    case Standing::Damaged:
+                        damaged.push_back(std::move(*locked.copy));
                         break;
-                    case RecoveryState::Earlier:
-                    case RecoveryState::Saved:
-                        removeRecoveryCopy(file);
+                    case Standing::Earlier:
+                    case Standing::Saved:
+                        folder.remove(name);
                         break;
-                    case RecoveryState::Missing:
+                    case Standing::Missing:
                         // Perhaps on a drive that is not mounted now: kept for when it is back.
+                    case Standing::Replaced:
+                    case Standing::Stale:
+                        // Changed by something else since: not the content to go back to, but
+                        // not thrown away unasked either; the next save of the file removes it.
                         break;
                 }
             }
+            if (locked.fd >= 0) {
+                ::close(locked.fd);
+            }
         }
-        ::close(fd);
     }
+    std::sort(damaged.begin(), damaged.end(),
+              [](const RecoveryCopy& a, const RecoveryCopy& b) { return a.savedAt < b.savedAt; });
     return damaged;
 }
 
 Error restoreRecoveryCopy(const RecoveryCopy& copy) {
-    WriteOptions options;
-    options.evenReadOnly = true;
-    // A successful write of the target removes its copy.
-    return writeFileSafely(copy.target, copy.earlier, options);
+    const Standing standing = standingOf(copy);
+    if (standing == Standing::Replaced || standing == Standing::Missing) {
+        return Error::make(ErrorKind::IoError, copy.target.string(),
+                           "cannot write " + copy.target.string() +
+                               ": it is no longer the file the recovery copy was made of",
+                           "it is no longer the file the recovery copy was made of");
+    }
+    // A read-only file is refused as any save refuses it.  Written through a temporary file
+    // where it can be, which also removes the copies of the target.
+    const Error written = writeFileSafely(copy.target, copy.earlier);
+    if (!written) {
+        discardRecoveryCopy(copy);
+    }
+    return written;
 }
 
-std::string recoveryQuestion(const RecoveryCopy& copy) {
-    return "A save of " + copy.target.string() +
-           " was cut short, so the file may be damaged.\nIts earlier content was kept in " +
-           copy.file.string() + ".\nPut the earlier content back?";
+void discardRecoveryCopy(const RecoveryCopy& copy) {
+    const PrivateFolder folder = PrivateFolder::open(copy.file.parent_path(), false);
+    const std::string name = copy.file.filename().string();
+    LockedCopy locked = readUnheldCopy(folder, name);
+    if (locked.copy && locked.copy->target == copy.target) {
+        folder.remove(name);
+    }
+    if (locked.fd >= 0) {
+        ::close(locked.fd);
+    }
 }
 
 }  // namespace varnel

@@ -16,6 +16,7 @@
 
 #include "common/descriptor_write.h"
 #include "common/in_place_rewrite.h"
+#include "common/input_file.h"
 #include "common/recovery_copy.h"
 #include "common/write_failure.h"
 
@@ -233,8 +234,8 @@ bool forbidsWriting(const fs::path& path, const struct stat& st) {
 // temporary file cannot be made or renamed over an existing file, that file is rewritten in
 // place.
 Error replaceAtomically(const std::string& shown, const fs::path& target, const ByteVector& bytes,
-                        const struct stat* old, const WriteOptions& options, SystemCalls& calls) {
-    const bool inPlace = old != nullptr && options.inPlaceFallback;
+                        const struct stat* old, SystemCalls& calls) {
+    const bool inPlace = old != nullptr;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string name = target.filename().string();
     removeLeftTemporaries(folder, name);
@@ -275,10 +276,8 @@ Error replaceAtomically(const std::string& shown, const fs::path& target, const 
     }
     ::close(fd);
     syncFolder(folder);
-    if (options.inPlaceFallback) {
-        // The file is whole again: a copy that a save cut short left of it is done with.
-        releaseRecoveryCopy(target);
-    }
+    // The file is whole again: a copy that a save cut short left of it is done with.
+    releaseRecoveryCopies(target);
     return {};
 }
 
@@ -289,6 +288,9 @@ Error writeFileSafely(const std::filesystem::path& path, const ByteVector& bytes
     const std::string shown = path.string();
     const ResolvedPath target = resolveLinks(path);
     if (target.descriptor) {
+        if (options.regularFileOnly) {
+            return writeFailure(shown, ErrorKind::IoError, "it is an open descriptor, not a file");
+        }
         return writeToDescriptor(shown, *target.descriptor, bytes);
     }
     struct stat st {};
@@ -296,13 +298,16 @@ Error writeFileSafely(const std::filesystem::path& path, const ByteVector& bytes
         if (errno != ENOENT) {
             return writeFailure(shown, errno);
         }
-        return replaceAtomically(shown, target.path, bytes, nullptr, options, calls);
+        return replaceAtomically(shown, target.path, bytes, nullptr, calls);
+    }
+    if (options.regularFileOnly && !S_ISREG(st.st_mode)) {
+        return writeFailure(shown, ErrorKind::IoError, notAFileReason(st.st_mode));
     }
     if (S_ISREG(st.st_mode)) {
         if (!options.evenReadOnly && forbidsWriting(target.path, st)) {
             return writeFailure(shown, ErrorKind::ReadOnly, kReadOnlyReason);
         }
-        return replaceAtomically(shown, target.path, bytes, &st, options, calls);
+        return replaceAtomically(shown, target.path, bytes, &st, calls);
     }
     if (S_ISDIR(st.st_mode)) {
         return writeFailure(shown, EISDIR);
@@ -313,7 +318,15 @@ Error writeFileSafely(const std::filesystem::path& path, const ByteVector& bytes
     return writeToDevice(shown, target.path, bytes);
 }
 
-bool writeFileAtomically(const std::filesystem::path& path, const ByteVector& bytes) {
-    return writeFileSafely(path, bytes).ok();
+Error writeSettingsFile(const std::filesystem::path& path, const ByteVector& bytes) {
+    WriteOptions options;
+    options.regularFileOnly = true;
+    return writeFileSafely(path, bytes, options);
 }
+
+bool isReadOnlyFile(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && forbidsWriting(path, st);
+}
+
 }  // namespace varnel

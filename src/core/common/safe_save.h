@@ -15,9 +15,10 @@ struct WriteOptions {
     // a rename in its folder could replace it; true writes it all the same, keeping its
     // permissions, as when the user was asked and said so.
     bool evenReadOnly = false;
-    // False: a file that cannot be replaced through a temporary file is not written in place
-    // either (what the recovery copies themselves are written with).
-    bool inPlaceFallback = true;
+    // True for the program's settings files: anything but a regular file in the file's place
+    // (a FIFO, a device, a socket, a descriptor) is refused instead of written to, since it may
+    // have nobody reading and would hold the program.
+    bool regularFileOnly = false;
 };
 
 // Writes the bytes to what the path names, in the way that is safe for it:
@@ -27,9 +28,9 @@ struct WriteOptions {
 // - When no temporary file can be made there (a folder the user may not write to, no free
 //   inode, a quota) or it cannot be renamed over the file, but the file itself is writable, the
 //   file is rewritten in place: the room for the new length is reserved before a byte changes,
-//   a recovery copy of what the file held is kept in the user's cache folder (recovery_copy.h)
-//   until the new content is on the disk, and a write that fails midway puts the old content
-//   back.  Without room or without a recovery copy nothing is written.
+//   a recovery copy of what the file held is kept in a private folder of the program
+//   (recovery_copy.h) until the new content is on the disk, and a write that fails midway puts the
+//   old content back.  Without room or without a recovery copy nothing is written.
 // - a character or block device, a FIFO or a socket, directly or through links: written in
 //   place, never replaced.  A descriptor the program holds (/dev/stdout, /dev/fd/N) is written
 //   through that descriptor.
@@ -39,7 +40,11 @@ struct WriteOptions {
 Error writeFileSafely(const std::filesystem::path& path, const ByteVector& bytes,
                       WriteOptions options = {}, SystemCalls& calls = systemCalls());
 
-// The same write, for callers that only need to know whether it worked.
-bool writeFileAtomically(const std::filesystem::path& path, const ByteVector& bytes);
+// A settings file written as writeFileSafely writes it, with regularFileOnly.
+Error writeSettingsFile(const std::filesystem::path& path, const ByteVector& bytes);
+
+// Whether a regular file's own permissions keep this user from writing it (as writeFileSafely
+// refuses it without evenReadOnly): none of its write bits is set, or none that applies.
+bool isReadOnlyFile(const std::filesystem::path& path);
 
 }  // namespace varnel

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace varnel {
 
@@ -19,15 +20,35 @@ std::optional<std::filesystem::path> homeFolder() {
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> userCacheFolder() {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache != nullptr && cache[0] == '/') {
-        return std::filesystem::path(cache) / "varnel";
+namespace {
+
+// $VARIABLE/varnel, or ~/<fallback>/varnel.
+std::optional<std::filesystem::path> baseFolder(const char* variable, const char* fallback) {
+    const char* base = std::getenv(variable);
+    if (base != nullptr && base[0] == '/') {
+        return std::filesystem::path(base) / "varnel";
     }
     if (auto home = homeFolder()) {
-        return *home / ".cache" / "varnel";
+        return *home / fallback / "varnel";
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> userCacheFolder() {
+    return baseFolder("XDG_CACHE_HOME", ".cache");
+}
+
+std::optional<std::filesystem::path> userStateFolder() {
+    return baseFolder("XDG_STATE_HOME", ".local/state");
+}
+
+std::filesystem::path userTemporaryFolder() {
+    const char* temporary = std::getenv("TMPDIR");
+    const std::filesystem::path base =
+        temporary != nullptr && temporary[0] == '/' ? temporary : "/var/tmp";
+    return base / ("varnel-" + std::to_string(::geteuid()));
 }
 
 }  // namespace varnel

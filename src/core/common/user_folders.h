@@ -15,4 +15,13 @@ std::optional<std::filesystem::path> homeFolder();
 // without a home folder.
 std::optional<std::filesystem::path> userCacheFolder();
 
+// The program's folder for what should outlive a crash but is no setting, such as the journals
+// of unsaved work: $XDG_STATE_HOME/varnel, or ~/.local/state/varnel when the variable is not set
+// (a relative value is ignored); nothing without a home folder.
+std::optional<std::filesystem::path> userStateFolder();
+
+// The private folder of the user in the system's temporary files, for when the folders above
+// cannot be made: ${TMPDIR:-/var/tmp}/varnel-<uid>.
+std::filesystem::path userTemporaryFolder();
+
 }  // namespace varnel

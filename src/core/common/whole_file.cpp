@@ -6,31 +6,56 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <system_error>
+
+#include "common/input_file.h"
 
 namespace varnel {
 
 std::optional<ByteVector> readWholeFile(const std::filesystem::path& path, std::size_t limit) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Opened without waiting: a FIFO or a device in the file's place is refused, not read.
+    InputFile input = InputFile::open(path);
+    if (!input.ok()) {
         return std::nullopt;
     }
     ByteVector bytes;
-    char chunk[65536];
-    while (bytes.size() < limit && in) {
+    std::uint8_t chunk[65536];
+    while (bytes.size() < limit) {
         const std::size_t want = std::min(sizeof chunk, limit - bytes.size());
-        in.read(chunk, static_cast<std::streamsize>(want));
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    }
-    if (in.bad()) {
-        return std::nullopt;
+        const ssize_t n = ::read(input.descriptor(), chunk, want);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
     }
     return bytes;
+}
+
+std::optional<ByteVector> readToEnd(int fd, std::size_t limit) {
+    ByteVector bytes;
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return std::nullopt;
+        }
+        if (n == 0) {
+            return bytes;
+        }
+        if (static_cast<std::size_t>(n) > limit - bytes.size()) {
+            return std::nullopt;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
 }
 
 std::string unreadableReason(const std::filesystem::path& path) {

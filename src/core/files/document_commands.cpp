@@ -163,13 +163,62 @@ bool DocumentCommands::exit() {
 
 void DocumentCommands::recoverInterruptedSaves() {
     for (const RecoveryCopy& copy : interruptedSaves()) {
-        if (!prompt_.confirm(recoveryQuestion(copy))) {
-            continue;
-        }
-        if (const Error failed = restoreRecoveryCopy(copy)) {
-            prompt_.message(failed.explanation);
+        KeptWorkOffer offer;
+        offer.kind = KeptWorkOffer::Kind::InterruptedSave;
+        offer.file = copy.target.string();
+        offer.when = copy.savedAt;
+        offer.content = copy.earlier;
+        offer.keptIn = copy.file.string();
+        offer.canTake = !isReadOnlyFile(copy.target);
+        switch (window_.offerKeptWork(offer)) {
+            case KeptWorkChoice::Take:
+                if (const Error failed = restoreRecoveryCopy(copy)) {
+                    prompt_.message(failed.explanation);
+                }
+                break;
+            case KeptWorkChoice::Discard:
+                discardRecoveryCopy(copy);
+                break;
+            case KeptWorkChoice::Later:
+                break;
         }
     }
+}
+
+std::optional<UnsavedWork> DocumentCommands::recoverUnsavedWork(std::vector<UnsavedWork> left) {
+    for (UnsavedWork& work : left) {
+        const JournalEntry& entry = work.entry();
+        KeptWorkOffer offer;
+        offer.kind = KeptWorkOffer::Kind::UnsavedWork;
+        offer.file = needsSaveDialog(entry.documentName) ? std::string() : entry.documentName;
+        offer.when = entry.keptAt;
+        offer.content = entry.document;
+        offer.keptIn = work.file().string();
+        switch (window_.offerKeptWork(offer)) {
+            case KeptWorkChoice::Take: {
+                if (!settleUnsavedChanges(kSaveCurrentQuestion)) {
+                    return std::nullopt;
+                }
+                BadgeProject recovered;
+                QuietPrompt quiet;
+                if (readDocument(entry.document, recovered, quiet, work.file()) ==
+                    DocumentLoad::NotRead) {
+                    prompt_.message(work.file().string() + kFileReadError);
+                    return std::nullopt;
+                }
+                recovered.documentName = entry.documentName;
+                const std::optional<Language> edition = recovered.edition;
+                document_.recover(std::move(recovered), edition);
+                return std::move(work);
+            }
+            case KeptWorkChoice::Discard:
+                work.discard();
+                break;
+            case KeptWorkChoice::Later:
+                break;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace varnel

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/user_prompt.h"
 #include "files/document_window.h"
+#include "files/journal.h"
 #include "files/open_document.h"
 #include "files/recent_files.h"
 #include "project/badge_project.h"
@@ -40,8 +43,13 @@ class DocumentCommands {
     bool exit();
 
     // At start: for each save that was cut short while it rewrote a file in place, offers to put
-    // the file's earlier content back (recovery_copy.h).
+    // the file's earlier content back, to let it go or to decide later (recovery_copy.h).
     void recoverInterruptedSaves();
+    // At start: offers the unsaved work that editors left (journal.h), each to recover, to let
+    // go or to decide later.  A recovered document takes the place of the current one, modified,
+    // and its journal is handed back, to go once this run keeps the work; the others wait for the
+    // next start.
+    std::optional<UnsavedWork> recoverUnsavedWork(std::vector<UnsavedWork> left);
 
     // The file name a confirmed save dialog gives: ".bge" appended when it has no extension.
     static std::string withDocumentExtension(const std::string& chosen);

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "common/byte_reader.h"
+#include "common/recovery_copy.h"
 #include "common/safe_save.h"
 #include "files/document_edition.h"
 
@@ -27,6 +28,8 @@ constexpr std::size_t kLargestDocument =
     kHeaderSize + 2 * kSlotCount + (1 + kMaxStoredTextBytes) * (1 + kTextSlotCount) + 1 + 1 +
     2 * (8 + 4 * static_cast<std::size_t>(kMaxStoredPictureWidth) * kMaxStoredPictureHeight) + 3 +
     kEditionRecordSize;
+// Every document can be saved in place, with a recovery copy.
+static_assert(kLargestDocument <= kLargestRecoverableContent);
 
 void appendCounted(ByteVector& out, const std::string& text) {
     std::size_t n = std::min(text.size(), kMaxStoredTextBytes);

@@ -27,6 +27,9 @@ class OpenDocument {
     // The project was written to the file `name`, recording `edition`: that is its name now,
     // and the state it is in is the saved one.
     virtual void saved(const std::string& name, std::optional<Language> edition) = 0;
+    // Unsaved work recovered from an earlier run: `project` takes the place of the current one
+    // under its own document name, modified, since no file holds it.
+    virtual void recover(BadgeProject project, std::optional<Language> edition) = 0;
 };
 
 }  // namespace varnel

@@ -102,7 +102,7 @@ StoredParameters parseParameters(const ByteVector& bytes, UserPrompt& prompt,
 
 Error ParameterFile::save(std::optional<Language> language, int portIndex) {
     firstRun_ = false;
-    return writeFileSafely(writePath(), parameterBytes(language, portIndex));
+    return writeSettingsFile(writePath(), parameterBytes(language, portIndex));
 }
 
 }  // namespace varnel

@@ -94,7 +94,7 @@ bool RecentFiles::save(const std::string& documentPath) {
         entries_[1] = entries_[0];
         entries_[0] = documentPath;
     }
-    lastWrite_ = writeFileSafely(writePath(), recentFilesBytes(entries_));
+    lastWrite_ = writeSettingsFile(writePath(), recentFilesBytes(entries_));
     refreshRequested_ = true;
     return true;
 }

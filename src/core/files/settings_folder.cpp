@@ -1,12 +1,15 @@
 #include "files/settings_folder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
 
+#include "common/input_file.h"
 #include "common/program_folder.h"
 #include "common/user_folders.h"
 
@@ -82,6 +85,24 @@ fs::path SettingsFolder::writePath(std::string_view relative) const {
 bool SettingsFolder::holds(std::string_view relative) const {
     return (userFolder_ && present(programFile(*userFolder_, relative))) ||
            present(programFile(programFolder_, relative));
+}
+
+std::string SettingsFolder::problem() const {
+    const fs::path& folder = writeFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) {
+        return folder.string() +
+               " cannot be made: " + (ec ? ec.message() : std::generic_category().message(errno));
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return folder.string() + " is " + fileKindName(status.st_mode) + ", not a folder";
+    }
+    if (!folderWritable(folder)) {
+        return folder.string() + " cannot be written: " + std::generic_category().message(errno);
+    }
+    return {};
 }
 
 }  // namespace varnel

@@ -46,6 +46,11 @@ class SettingsFolder {
     // Whether the user's folder or the program folder has something under the name.
     bool holds(std::string_view relative) const;
 
+    // Why the write folder cannot take the user's files, for the user: "/home/a/.config/varnel
+    // is a regular file, not a folder"; empty when it can.  The user's folder is made when it
+    // is not there yet.
+    std::string problem() const;
+
   private:
     SettingsFolder(std::filesystem::path programFolder,
                    std::optional<std::filesystem::path> userFolder);

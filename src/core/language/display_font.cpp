@@ -120,7 +120,7 @@ std::optional<DisplayFont> readDisplayFontFile(const std::filesystem::path& prog
 
 Error writeDisplayFontFile(const std::filesystem::path& programFolder, Language language,
                            const DisplayFont& font) {
-    return writeFileSafely(
+    return writeSettingsFile(
         SettingsFolder::forProgram(programFolder).writePath(languageInfo(language).displayFontFile),
         serializeDisplayFont(font));
 }

@@ -26,7 +26,7 @@ std::optional<Language> readWindowLanguage(const SettingsFolder& settings) {
 Error writeWindowLanguage(const SettingsFolder& settings, Language language) {
     ByteVector bytes;
     appendBytes(bytes, std::string(languageInfo(language).suffix) + "\n");
-    return writeFileSafely(settings.writePath(kWindowLanguageFile), bytes);
+    return writeSettingsFile(settings.writePath(kWindowLanguageFile), bytes);
 }
 
 }  // namespace varnel

@@ -1,10 +1,10 @@
 #include "language/window_texts.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <set>
 
+#include "common/whole_file.h"
 #include "language/language_id.h"
 
 namespace varnel {
@@ -94,10 +94,11 @@ WindowTexts WindowTexts::read(const std::filesystem::path& programFolder) {
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
-        texts.add(bytes, file.filename().string());
+        // Read as every file the program reads: a FIFO in a file's place is not waited on.
+        constexpr std::size_t kLongestFile = std::size_t{4} << 20;
+        if (const std::optional<ByteVector> bytes = readWholeFile(file, kLongestFile)) {
+            texts.add(std::string(bytes->begin(), bytes->end()), file.filename().string());
+        }
     }
     return texts;
 }

@@ -39,7 +39,8 @@ class LinkUser : public UserPrompt {
     virtual void portNotOpened(const char* text, const SerialError& error);
     // The system rejected a write, a drain or the close; the transfer ended there.
     virtual void writeFailed(const SerialError& error);
-    // No badge answered the probe on the chosen port.
+    // No badge answered the probe on the chosen port (0: on the device the user named by its
+    // path).
     virtual void noAnswer(int port, const std::string& device);
 };
 

@@ -100,12 +100,21 @@ std::string commandName(const fs::path& processFolder, int pid) {
     return name.empty() ? "pid " + std::to_string(pid) : name;
 }
 
+// The multiplexer's device number: major 5 (TTYAUX), minor 2.
+constexpr unsigned kMultiplexerMajor = 5;
+constexpr unsigned kMultiplexerMinor = 2;
+
 }  // namespace
+
+bool isPtyMultiplexer(const struct stat& status) {
+    return S_ISCHR(status.st_mode) && ::major(status.st_rdev) == kMultiplexerMajor &&
+           ::minor(status.st_rdev) == kMultiplexerMinor;
+}
 
 std::vector<PortHolder> findPortHolders(const fs::path& device, const fs::path& proc, int self) {
     std::vector<PortHolder> holders;
     struct stat wanted {};
-    if (::stat(device.c_str(), &wanted) != 0) {
+    if (::stat(device.c_str(), &wanted) != 0 || isPtyMultiplexer(wanted)) {
         return holders;
     }
     const std::optional<long> index = ptyIndex(device, wanted);

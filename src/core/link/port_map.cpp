@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "common/port_names.h"
+#include "common/whole_file.h"
 #include "link/serial_devices.h"
 
 namespace varnel {
@@ -24,10 +25,9 @@ bool validPort(int port) {
 // file that is no pin (a log file put there by mistake) costs nothing, whatever its size.
 std::string trimmedFirstLine(const fs::path& file) {
     constexpr std::size_t kLongestPath = PATH_MAX;
-    std::ifstream in(file, std::ios::binary);
-    std::string line(kLongestPath, '\0');
-    in.read(line.data(), static_cast<std::streamsize>(line.size()));
-    line.resize(static_cast<std::size_t>(in.gcount()));
+    // A FIFO or a device put there as a pin is not waited on.
+    const std::optional<ByteVector> bytes = readWholeFile(file, kLongestPath);
+    std::string line = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
     line.erase(std::min(line.find('\n'), line.size()));
     auto notSpace = [](unsigned char c) { return !std::isspace(c); };
     line.erase(line.begin(), std::find_if(line.begin(), line.end(), notSpace));

@@ -78,6 +78,8 @@ constexpr std::pair<const char*, const char*> kParts[] = {
     {"port.kind.socket", "a socket"},
     {"port.kind.block", "a block device"},
     {"port.kind.noTerminal", "a character device that is no terminal"},
+    {"port.kind.multiplexer",
+     "the pseudo-terminal multiplexer, which opens a new terminal each time"},
     {"port.kind.other", "not a device"},
     // A program holding a device, a number with its device, and lists of them.
     {"port.holder", "%1 (pid %2)"},
@@ -256,6 +258,9 @@ std::string skippedPortLine(int port, const Error& error, const PortTexts& text)
 }
 
 std::string noAnswerLine(int port, const std::string& device, const PortTexts& text) {
+    if (port == 0) {
+        return sayPortText("port.noAnswer", {device}, text);
+    }
     return device.empty() ? sayPortText("port.noAnswer", {portCaption(port)}, text)
                           : sayPortText("port.noAnswerDevice", {portCaption(port), device}, text);
 }

@@ -59,6 +59,7 @@ inline constexpr std::string_view kKindFifo = "fifo";
 inline constexpr std::string_view kKindSocket = "socket";
 inline constexpr std::string_view kKindBlock = "block";
 inline constexpr std::string_view kKindNoTerminal = "noTerminal";
+inline constexpr std::string_view kKindMultiplexer = "multiplexer";
 inline constexpr std::string_view kKindOther = "other";
 
 // An error of `kind` about `subject` that says `message` filled with `words`; its explanation is
@@ -93,7 +94,8 @@ std::string explainInWords(const Error& error, const PortTexts& text);
 // The line for a port the scan passed by: "COM 5 skipped: " and why; an explanation that
 // names the port itself does not name it twice.
 std::string skippedPortLine(int port, const Error& error, const PortTexts& text);
-// The message for a chosen port on which no badge answered the probe.
+// The message for a chosen port on which no badge answered the probe; port 0 for a device the
+// user named by its path, which the message then names alone.
 std::string noAnswerLine(int port, const std::string& device, const PortTexts& text);
 
 }  // namespace varnel

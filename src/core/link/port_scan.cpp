@@ -139,7 +139,7 @@ PortChoice choosePort(ScanKind kind, std::optional<int> chosen, const char* cann
                 user.lineEnded(false);
                 choice.ended = LinkResult{LinkOutcome::PortNotOpened, 0, setUp, {}};
             } else {
-                user.noAnswer(choice.port, choice.device);
+                user.noAnswer(ports.namedByPath(choice.port) ? 0 : choice.port, choice.device);
                 choice.ended = LinkResult{LinkOutcome::NoBadgeFound, 0, {}, {}};
             }
             return choice;

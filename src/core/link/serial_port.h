@@ -65,6 +65,9 @@ class SerialPorts {
 
     // The device that the port number stands for now, for the user ("" when none).
     virtual std::string deviceName(int port) const = 0;
+    // Whether the user named the port by its device's path (a command line's --port DEVICE):
+    // messages then name that path alone, not the number it was given.
+    virtual bool namedByPath(int) const { return false; }
 };
 
 }  // namespace varnel

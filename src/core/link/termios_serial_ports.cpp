@@ -89,7 +89,7 @@ std::string_view fileKind(const struct stat& status) {
         return kKindBlock;
     }
     if (S_ISCHR(status.st_mode)) {
-        return kKindNoTerminal;
+        return isPtyMultiplexer(status) ? kKindMultiplexer : kKindNoTerminal;
     }
     return kKindOther;
 }
@@ -235,7 +235,8 @@ SerialError TermiosSerialPorts::open(int port) {
         }
         return openError(device, error);
     }
-    if (!S_ISCHR(status.st_mode)) {
+    if (!S_ISCHR(status.st_mode) || isPtyMultiplexer(status)) {
+        // Opening the multiplexer makes a new pseudo-terminal that nothing listens on.
         return notATerminal(port, target, status);
     }
     const int fd = calls_.open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -518,6 +519,10 @@ SerialError TermiosSerialPorts::close(int port) {
         result = systemError(device, errno, PortMessage::CloseFailed);
     }
     return result;
+}
+
+bool TermiosSerialPorts::namedByPath(int port) const {
+    return validPort(port) && map_.target(port).source == PortSource::Memory;
 }
 
 std::string TermiosSerialPorts::deviceName(int port) const {

@@ -45,6 +45,7 @@ class TermiosSerialPorts : public SerialPorts {
     SerialError drain(int port) override;
     SerialError close(int port) override;
     std::string deviceName(int port) const override;
+    bool namedByPath(int port) const override;
 
     const PortMap& map() const { return map_; }
 

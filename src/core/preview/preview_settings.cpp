@@ -48,7 +48,7 @@ bool saveBadgeWidth(const std::filesystem::path& file, int width) {
         return false;
     }
     const std::string text = std::string(kKey) + std::to_string(width) + "\n";
-    return writeFileAtomically(file, ByteVector(text.begin(), text.end()));
+    return writeSettingsFile(file, ByteVector(text.begin(), text.end())).ok();
 }
 
 }  // namespace varnel

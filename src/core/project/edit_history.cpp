@@ -165,4 +165,9 @@ void EditHistory::clear() {
     open_ = false;
 }
 
+void EditHistory::clearUnsaved() {
+    clear();
+    clean_ = kUnreachable;
+}
+
 }  // namespace varnel

@@ -99,6 +99,8 @@ class EditHistory {
     bool isClean() const { return clean_ == index_; }
     // A new or opened document: no steps, and the present is clean.
     void clear();
+    // A document recovered from unsaved work: no steps, and no state is the saved one.
+    void clearUnsaved();
 
     std::size_t size() const { return steps_.size(); }
     std::size_t index() const { return index_; }

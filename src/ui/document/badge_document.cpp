@@ -248,10 +248,23 @@ std::optional<BadgeDocument::Place> BadgeDocument::redo() {
 }
 
 void BadgeDocument::replace(varnel::BadgeProject project, std::optional<varnel::Language> edition) {
+    takeWhole(std::move(project), edition, false);
+}
+
+void BadgeDocument::recover(varnel::BadgeProject project, std::optional<varnel::Language> edition) {
+    takeWhole(std::move(project), edition, true);
+}
+
+void BadgeDocument::takeWhole(varnel::BadgeProject project, std::optional<varnel::Language> edition,
+                              bool unsaved) {
     const varnel::Language before = editor_.language();
     editor_.project() = std::move(project);
     editor_.setLanguage(edition.value_or(before));
-    history_.clear();
+    if (unsaved) {
+        history_.clearUnsaved();
+    } else {
+        history_.clear();
+    }
     // The steps of open groups are gone with the history.
     for (auto& [number, group] : groups_) {
         group.ownSteps = false;

@@ -29,6 +29,9 @@ class BadgeDocument : public QObject, public varnel::OpenDocument {
     explicit BadgeDocument(QObject* parent = nullptr);
 
     const varnel::BadgeProject& project() const override { return editor_.project(); }
+    // The content of the project as the history holds it: its pictures are shared, not copied,
+    // so a copy of it costs no more than the texts.
+    const varnel::ProjectContent& content() const { return present_; }
 
     // The edition (code page) the texts are held in, shown and typed in.
     varnel::Language edition() const { return editor_.language(); }
@@ -45,6 +48,9 @@ class BadgeDocument : public QObject, public varnel::OpenDocument {
     // shows it whole.
     void replace(varnel::BadgeProject project, std::optional<varnel::Language> edition) override;
     void saved(const std::string& name, std::optional<varnel::Language> edition) override;
+    // Unsaved work recovered from an earlier run: as replace(), but modified, with no saved
+    // state in the history to go back to.
+    void recover(varnel::BadgeProject project, std::optional<varnel::Language> edition) override;
 
     // What a message field shows for a slot's text, and what a slot's counter shows.
     std::u16string slotText(int slot) const { return editor_.slotText(slot); }
@@ -148,6 +154,9 @@ class BadgeDocument : public QObject, public varnel::OpenDocument {
     bool commit(varnel::EditKind kind, int slot, std::size_t caretBefore, std::size_t caretAfter,
                 bool mergeable, std::string name = {});
     void announce(const varnel::ProjectContent& was, const varnel::ProjectContent& now);
+    // replace() and recover(): unsaved, no state of the history is the saved one.
+    void takeWhole(varnel::BadgeProject project, std::optional<varnel::Language> edition,
+                   bool unsaved);
     void refreshModified();
     void refreshName();
     void setEdition(varnel::Language edition);

@@ -9,6 +9,8 @@
 #include <iostream>
 
 #include "document/badge_document.h"
+#include "documents/journal_keeper.h"
+#include "documents/kept_work_box.h"
 #include "documents/program_settings.h"
 #include "language/ui_text_file.h"
 #include "window_language/window_captions.h"
@@ -31,9 +33,12 @@ QString shownPath(const std::string& path) {
 // start in and the read-only question in the window's language.
 class DocumentsController::Dialogs : public varnel::DocumentWindow {
   public:
-    Dialogs(QWidget* window, const varnel::RecentFiles& recent,
-            const ProgramSettings& programSettings, const WindowCaptions& captions)
+    Dialogs(QWidget* window, const BadgeDocument& document, std::filesystem::path programFolder,
+            const varnel::RecentFiles& recent, const ProgramSettings& programSettings,
+            const WindowCaptions& captions)
         : window_(window),
+          document_(document),
+          programFolder_(std::move(programFolder)),
           recent_(recent),
           programSettings_(programSettings),
           captions_(captions) {}
@@ -76,8 +81,16 @@ class DocumentsController::Dialogs : public varnel::DocumentWindow {
         return captions_.message(varnel::UiMessage::ReadOnlyQuestion).toStdString();
     }
 
+    varnel::KeptWorkChoice offerKeptWork(const varnel::KeptWorkOffer& offer) override {
+        if (scriptedKeptWork) {
+            return scriptedKeptWork(offer);
+        }
+        return askAboutKeptWork(offer, programFolder_, document_.edition(), window_);
+    }
+
     std::function<std::optional<std::string>()> scriptedOpen;
     std::function<std::optional<std::string>(const std::string&)> scriptedSave;
+    std::function<varnel::KeptWorkChoice(const varnel::KeptWorkOffer&)> scriptedKeptWork;
 
   private:
     // The folder the dialogs start in: where the user last was, the folder of the document
@@ -104,6 +117,8 @@ class DocumentsController::Dialogs : public varnel::DocumentWindow {
     void remember(const QString& chosen) { lastFolder_ = QFileInfo(chosen).absolutePath(); }
 
     QWidget* window_;
+    const BadgeDocument& document_;
+    std::filesystem::path programFolder_;
     const varnel::RecentFiles& recent_;
     const ProgramSettings& programSettings_;
     const WindowCaptions& captions_;
@@ -111,15 +126,19 @@ class DocumentsController::Dialogs : public varnel::DocumentWindow {
 };
 
 DocumentsController::DocumentsController(BadgeDocument& document,
+                                         std::filesystem::path programFolder,
                                          const varnel::SettingsFolder& settings,
                                          const ProgramSettings& programSettings,
                                          const WindowCaptions& captions, varnel::UserPrompt& prompt,
                                          QWidget* window)
     : QObject(window),
+      document_(document),
       prompt_(prompt),
       recent_(settings),
-      dialogs_(std::make_unique<Dialogs>(window, recent_, programSettings, captions)),
-      commands_(document, recent_, *dialogs_, prompt) {}
+      dialogs_(std::make_unique<Dialogs>(window, document, std::move(programFolder), recent_,
+                                         programSettings, captions)),
+      commands_(document, recent_, *dialogs_, prompt),
+      journal_(std::make_unique<JournalKeeper>(document, varnel::Journal::start(), this)) {}
 
 DocumentsController::~DocumentsController() = default;
 
@@ -128,6 +147,11 @@ void DocumentsController::setDialogs(
     std::function<std::optional<std::string>(const std::string&)> save) {
     dialogs_->scriptedOpen = std::move(open);
     dialogs_->scriptedSave = std::move(save);
+}
+
+void DocumentsController::setKeptWorkAnswers(
+    std::function<varnel::KeptWorkChoice(const varnel::KeptWorkOffer&)> answer) {
+    dialogs_->scriptedKeptWork = std::move(answer);
 }
 
 void DocumentsController::passOnRecentRefresh() {
@@ -166,6 +190,10 @@ bool DocumentsController::saveAs() {
 bool DocumentsController::mayClose() {
     const bool may = commands_.exit();
     passOnRecentRefresh();
+    if (may && document_.modified()) {
+        // Don't Save: the changes are let go on purpose, the journal with them.
+        journal_->letGo();
+    }
     return may;
 }
 
@@ -185,6 +213,17 @@ void DocumentsController::openNamed(const std::string& path) {
 
 void DocumentsController::recoverInterruptedSaves() {
     commands_.recoverInterruptedSaves();
+}
+
+void DocumentsController::recoverUnsavedWork() {
+    std::vector<varnel::UnsavedWork> left = varnel::unsavedWorkLeft();
+    if (left.empty()) {
+        return;
+    }
+    if (std::optional<varnel::UnsavedWork> recovered =
+            commands_.recoverUnsavedWork(std::move(left))) {
+        journal_->adopt(std::move(*recovered));
+    }
 }
 
 void DocumentsController::readRecent() {

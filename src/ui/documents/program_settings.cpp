@@ -1,6 +1,9 @@
 #include "documents/program_settings.h"
 
+#include <QFile>
 #include <iostream>
+
+#include "shared/window_text.h"
 
 void ProgramSettings::read(varnel::UserPrompt& prompt) {
     const varnel::StoredParameters found = file_.read(prompt);
@@ -17,5 +20,14 @@ void ProgramSettings::save() {
     if (!written.ok()) {
         // Written without a box; a failure goes to the error stream.
         std::cerr << "varnel: " << written.explanation << "\n";
+    }
+}
+
+void tellSettingsFolderProblem(const varnel::SettingsFolder& settings, varnel::UserPrompt& prompt) {
+    const std::string problem = settings.problem();
+    if (!problem.empty()) {
+        prompt.message(windowText("prompt.settings-unusable")
+                           .arg(QFile::decodeName(QByteArray::fromStdString(problem)))
+                           .toStdString());
     }
 }

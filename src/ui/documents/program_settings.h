@@ -28,3 +28,7 @@ class ProgramSettings {
     int portIndex_ = 0;
     varnel::Language newDocumentEdition_ = varnel::Language::Japanese;
 };
+
+// Tells the person once, in the window's language, why the settings folder cannot keep their
+// files (settings.problem()); nothing when it can.
+void tellSettingsFolderProblem(const varnel::SettingsFolder& settings, varnel::UserPrompt& prompt);

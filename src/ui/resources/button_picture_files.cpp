@@ -40,7 +40,7 @@ ButtonPictureFiles::Picture ButtonPictureFiles::read(const std::filesystem::path
     // picture's place must not hold the window.
     varnel::InputFile input = varnel::InputFile::open(path);
     if (!input.ok()) {
-        return {QIcon(), QString::fromStdString(input.reason())};
+        return {QIcon(), QString::fromStdString(input.reason()), input.missing()};
     }
     struct stat status {};
     std::optional<Stamp> stamp;
@@ -65,6 +65,13 @@ ButtonPictureFiles::Picture ButtonPictureFiles::read(const std::filesystem::path
         kept_[path] = Kept{*stamp, icon};
     }
     return {icon, QString()};
+}
+
+QIcon ButtonPictureFiles::iconOf(const ByteVector& bytes) {
+    QByteArray copy(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<qsizetype>(bytes.size()));
+    const QImage picture = decoded(copy);
+    return picture.isNull() ? QIcon() : sharpIcon(QPixmap::fromImage(picture));
 }
 
 }  // namespace varnel::ui

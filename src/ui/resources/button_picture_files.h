@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/byte_vector.h"
+
 #include <QIcon>
 #include <QString>
 #include <cstdint>
@@ -15,11 +17,14 @@ namespace varnel::ui {
 class ButtonPictureFiles {
   public:
     struct Picture {
-        QIcon icon;      // null when the file could not be read
-        QString reason;  // why not, when it could not
+        QIcon icon;            // null when the file could not be read
+        QString reason;        // why not, when it could not
+        bool missing = false;  // nothing is there
     };
 
     Picture read(const std::filesystem::path& path);
+    // The picture of a file's bytes (null when they are none).
+    static QIcon iconOf(const ByteVector& bytes);
 
   private:
     struct Stamp {

@@ -11,9 +11,12 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
+#include "common/whole_file.h"
 #include "resources/sharp_icon_engine.h"
 
 namespace varnel::ui {
@@ -160,9 +163,11 @@ QImage toolBarPictures(const QString& cachePath) {
     QImage kept(width, 16, QImage::Format_ARGB32_Premultiplied);
     const auto bytes = static_cast<qint64>(kept.sizeInBytes());
     if (!cachePath.isEmpty()) {
-        QFile file(cachePath);
-        if (file.open(QIODevice::ReadOnly) && file.size() == bytes &&
-            file.read(reinterpret_cast<char*>(kept.bits()), bytes) == bytes) {
+        // Read without waiting on a FIFO or a device put in its place.
+        const std::optional<varnel::ByteVector> cached = varnel::readWholeFile(
+            QFile::encodeName(cachePath).toStdString(), static_cast<std::size_t>(bytes) + 1);
+        if (cached && cached->size() == static_cast<std::size_t>(bytes)) {
+            std::memcpy(kept.bits(), cached->data(), cached->size());
             return kept;
         }
     }

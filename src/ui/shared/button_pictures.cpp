@@ -1,8 +1,8 @@
 #include "shared/button_pictures.h"
 
-#include <QFile>
 #include <QTimer>
 
+#include "common/safe_save.h"
 #include "resources/stored_pictures.h"
 
 ButtonPictures::ButtonPictures(const varnel::SettingsFolder& settings, varnel::UserPrompt& prompt,
@@ -12,6 +12,18 @@ ButtonPictures::ButtonPictures(const varnel::SettingsFolder& settings, varnel::U
 QIcon ButtonPictures::picture(const std::string& fileName) {
     const std::filesystem::path path = settings_.readPath(fileName);
     const varnel::ui::ButtonPictureFiles::Picture read = files_.read(path);
+    if (read.icon.isNull() && read.missing) {
+        // One of the program's own that could not be written where it belongs (a settings
+        // folder that cannot take files, told at start): the program's copy serves.
+        if (carried_.empty()) {
+            for (const auto& stored : varnel::ui::storedButtonPictures()) {
+                carried_[stored.fileName] = varnel::ui::ButtonPictureFiles::iconOf(stored.bytes);
+            }
+        }
+        if (const auto own = carried_.find(fileName); own != carried_.end()) {
+            return own->second;
+        }
+    }
     if (read.icon.isNull() && unreadable_.insert(fileName).second) {
         if (reports_.empty()) {
             QTimer::singleShot(0, this, [this] { reportUnreadable(); });
@@ -40,10 +52,7 @@ void ButtonPictures::writeStoredPictures() {
         if (settings_.holds(stored.fileName)) {
             continue;  // never overwrite what is there
         }
-        QFile file(QString::fromStdString(settings_.writePath(stored.fileName).string()));
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(reinterpret_cast<const char*>(stored.bytes.data()),
-                       static_cast<qint64>(stored.bytes.size()));
-        }
+        // Written as every settings file is: whole or not at all, never into a FIFO.
+        varnel::writeSettingsFile(settings_.writePath(stored.fileName), stored.bytes);
     }
 }

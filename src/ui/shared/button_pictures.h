@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@
 // The button pictures of the program folder (speeds, actions, the Send outcome) for every view
 // that shows one.  A picture that cannot be read leaves its button without one and is told once
 // per run; the pictures that fail together (at start, all of them) are told in one box, once the
-// window is up.
+// window is up.  One of the seven the program carries that is missing (its settings folder could
+// not take it) shows the program's own copy.
 class ButtonPictures : public QObject {
   public:
     ButtonPictures(const varnel::SettingsFolder& settings, varnel::UserPrompt& prompt,
@@ -32,5 +34,6 @@ class ButtonPictures : public QObject {
     varnel::UserPrompt& prompt_;
     varnel::ui::ButtonPictureFiles files_;
     std::set<std::string> unreadable_;
+    std::map<std::string, QIcon> carried_;
     std::vector<std::string> reports_;
 };

@@ -19,7 +19,11 @@
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
+#include <string>
 
+#include "common/safe_save.h"
+#include "common/whole_file.h"
 #include "resources/stored_pictures.h"
 #include "resources/toolbar_icons.h"
 #include "rows/message_rows.h"
@@ -305,12 +309,16 @@ void MainSheet::setExpanded(bool expand) {
 }
 
 void MainSheet::restorePlace() {
-    QFile file(QString::fromStdString(settings_.readPath(kPlaceFile).string()));
     int w = 0;
     int h = 0;
     int band = 0;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&file);
+    // Read as every settings file is: a FIFO or a device in its place is not waited on.
+    constexpr std::size_t kLongestPlace = 64;
+    if (const std::optional<varnel::ByteVector> bytes =
+            varnel::readWholeFile(settings_.readPath(kPlaceFile), kLongestPlace)) {
+        QByteArray text(reinterpret_cast<const char*>(bytes->data()),
+                        static_cast<qsizetype>(bytes->size()));
+        QTextStream in(&text);
         in >> w >> h >> band;
     }
     setExpanded(band == 1);
@@ -325,12 +333,12 @@ void MainSheet::restorePlace() {
 }
 
 void MainSheet::storePlace() const {
-    QFile file(QString::fromStdString(settings_.writePath(kPlaceFile).string()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        return;  // the next start opens at the smallest size; nothing else depends on it
-    }
-    QTextStream out(&file);
     // A maximized window comes back at the size it had before.
     const QSize size = window_->isMaximized() ? window_->normalGeometry().size() : window_->size();
-    out << size.width() << ' ' << size.height() << ' ' << (expanded_ ? 1 : 0) << '\n';
+    const std::string text = std::to_string(size.width()) + ' ' + std::to_string(size.height()) +
+                             ' ' + (expanded_ ? '1' : '0') + '\n';
+    // Written as every settings file is; one that cannot be written only means that the next
+    // start opens at the smallest size.
+    varnel::writeSettingsFile(settings_.writePath(kPlaceFile),
+                              varnel::ByteVector(text.begin(), text.end()));
 }

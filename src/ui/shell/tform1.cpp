@@ -65,7 +65,7 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
     sheet_ = new MainSheet(this, settings_, language_->captions());
     status_ = new StatusPanels(this);
 
-    documents_ = new DocumentsController(document, settings_, *programSettings_,
+    documents_ = new DocumentsController(document, programFolder_, settings_, *programSettings_,
                                          language_->captions(), *prompt_, this);
     edition_ = new EditionController(document, *programSettings_, *prompt_, this);
     displayFont_ = new DisplayFont(programFolder_, document, *prompt_, this);
@@ -286,6 +286,11 @@ void TForm1::setDocumentDialogs(
     documents_->setDialogs(std::move(open), std::move(save));
 }
 
+void TForm1::setKeptWorkAnswers(
+    std::function<varnel::KeptWorkChoice(const varnel::KeptWorkOffer&)> answer) {
+    documents_->setKeptWorkAnswers(std::move(answer));
+}
+
 void TForm1::setPictureDialog(std::function<std::optional<std::string>()> open) {
     pictureSlots_->setPictureDialog(std::move(open));
 }
@@ -347,7 +352,11 @@ void TForm1::FormShow() {
     rows_->edit(1)->setFocus();
     ReadHistory();
     // Once the window is on the screen, so the question has it behind it.
-    QTimer::singleShot(0, this, [this] { documents_->recoverInterruptedSaves(); });
+    QTimer::singleShot(0, this, [this] {
+        tellSettingsFolderProblem(settings_, *prompt_);
+        documents_->recoverInterruptedSaves();
+        documents_->recoverUnsavedWork();
+    });
 }
 
 void TForm1::afterFirstPaint() {
@@ -393,6 +402,9 @@ void TForm1::closeEvent(QCloseEvent* e) {
     if (documents_->mayClose()) {
         sheet_->storePlace();
         e->accept();
+        if (exiting_) {
+            QApplication::exit(0);
+        }
     } else {
         e->ignore();
     }

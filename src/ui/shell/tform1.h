@@ -11,6 +11,7 @@
 #include "common/language.h"
 #include "common/user_prompt.h"
 #include "document/badge_document.h"
+#include "files/document_window.h"
 #include "files/settings_folder.h"
 #include "project/edit_history.h"
 #include "send/send_controller.h"
@@ -84,9 +85,12 @@ class TForm1 : public QMainWindow {
     int focusedRow() const;
 
     // Scripted use (tests, automation): answers in place of the file dialogs (nothing =
-    // cancelled), the image editors to try, and the serial ports a transfer opens.
+    // cancelled) and of the offers of kept work, the image editors to try, and the serial ports
+    // a transfer opens.
     void setDocumentDialogs(std::function<std::optional<std::string>()> open,
                             std::function<std::optional<std::string>(const std::string&)> save);
+    void setKeptWorkAnswers(
+        std::function<varnel::KeptWorkChoice(const varnel::KeptWorkOffer&)> answer);
     void setPictureDialog(std::function<std::optional<std::string>()> open);
     void setImageEditorPrograms(QStringList programs);
     void setSerialPortsFactory(SendController::SerialPortsFactory factory);
@@ -222,6 +226,7 @@ class TForm1 : public QMainWindow {
     Dialogs dialogs_;
     bool shownOnce_ = false;
     bool paintedOnce_ = false;
+    bool exiting_ = false;  // File -> Exit: the program ends once the window has closed
     unsigned int pickedCharacterCode_ = 0;
 
     // The parts: the window's own, then one controller per job, then the views.

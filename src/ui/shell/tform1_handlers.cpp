@@ -202,8 +202,12 @@ void TForm1::SaveAs1Click() {
     documents_->saveAs();
 }
 void TForm1::Exit1Click() {
-    if (documents_->mayClose()) {
-        QApplication::exit(0);
+    // The way closing the window goes (a transfer stops first, the question about unsaved
+    // changes, the window's place is stored), and then the program ends.
+    exiting_ = true;
+    close();
+    if (isVisible() && !send_->running()) {
+        exiting_ = false;  // the question was cancelled
     }
 }
 void TForm1::MyOpenDocFile(const std::string& path) {

@@ -226,7 +226,7 @@ TEST_F(MakeShowTest, TallPicturesAreReadByTheirTopRows) {
             EXPECT_EQ(made.status, 1) << c.picture;
             EXPECT_EQ(made.err, "varnel-cli make: --picture 7: The file \"" + file(c.picture) +
                                     "\" cannot be loaded as a picture: it has 2000 x 4000 pixels; "
-                                    "a picture of more than 6291456 pixels is read only from PNG "
+                                    "a picture of more than 4194304 pixels is read only from PNG "
                                     "or JPEG (the badge shows its top 16 rows: cut the picture to "
                                     "those, or save it as PNG).\n");
             EXPECT_FALSE(fs::exists(doc));

@@ -190,6 +190,10 @@ TEST_F(CliSend, CheckProbesTheChosenPortFirst) {
         {"COM3", "--reply=X", 1, 1,
          "varnel-cli send: No badge answered on COM 3 (DEVICE): check that the badge is switched "
          "on and plugged in there.\n"},
+        // A device named by its path is named by that path alone, not by a port number.
+        {"", "--silent", 1, 1,
+         "varnel-cli send: No badge answered on PATH: check that the badge is switched on and "
+         "plugged in there.\n"},
     };
     for (const Case& c : cases) {
         const std::string badgeOption = c.badge;
@@ -218,6 +222,9 @@ TEST_F(CliSend, CheckProbesTheChosenPortFirst) {
         std::string last = c.last;
         if (const std::size_t at = last.find("DEVICE"); at != std::string::npos) {
             last.replace(at, 6, device);
+        }
+        if (const std::size_t at = last.find("PATH"); at != std::string::npos) {
+            last.replace(at, 4, port);
         }
         EXPECT_TRUE(run.err.ends_with(last)) << what << "\n" << run.err;
         if (c.status == 0) {
@@ -323,6 +330,28 @@ TEST_F(CliSend, APortPinnedToSomethingElseIsNamedAsSkipped) {
                                "terminal, not a serial device.\n"),
                   std::string::npos)
             << run.err;
+    }
+}
+
+// The pseudo-terminal multiplexer opens a new terminal each time, with nobody on it: no serial
+// device, and no program that has a terminal of its own open "holds" it.
+TEST_F(CliSend, TheMultiplexerIsNoSerialDevice) {
+    if (!fs::exists("/dev/ptmx")) {
+        GTEST_SKIP() << "no /dev/ptmx here";
+    }
+    auto badge = startBadge();  // holds a terminal of its own from the multiplexer
+    const fs::path doc = document(smallProject());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"send", doc.string(), "--lang", "jp", "--port", "/dev/ptmx"},
+          std::vector<std::string>{"send", doc.string(), "--lang", "jp", "--port", "/dev/ptmx",
+                                   "--check"}}) {
+        CliRun run = cli(args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("/dev/ptmx is the pseudo-terminal multiplexer, which opens a new "
+                               "terminal each time, not a serial device.\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("in use by"), std::string::npos) << run.err;
     }
 }
 

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <map>
 
 #include "common/recovery_copy.h"
 #include "files/document_file.h"
+#include "files/journal.h"
 #include "support/cache_folder.h"
+#include "support/environment_variable.h"
+#include "support/left_recovery_copy.h"
 #include "support/plain_document.h"
 #include "support/recording_prompt.h"
 #include "support/temp_folder.h"
@@ -525,60 +530,139 @@ TEST_F(DocumentCommandsTest, ReadOnlyQuestionComesFromTheWindow) {
     EXPECT_EQ(prompt.riskQuestions, std::vector<std::string>{"読み取り専用"});
 }
 
-// At start, each save that was cut short is offered: the earlier content goes back on OK and
-// stays kept on Cancel; a copy whose save in fact ended goes without a word.
+// At start, each save that was cut short is offered with what it would put back: Take puts the
+// earlier content back, Discard lets the copy go, Later keeps it for the next start; a copy
+// whose save in fact ended goes without a word.  A read-only file is offered without Take.
 TEST_F(DocumentCommandsTest, SavesCutShortAreOfferedAtStart) {
     testing::CacheFolder cache;
     const std::string damaged = storedDocument("damaged.bge", "earlier");
     const std::string later = storedDocument("later.bge", "earlier too");
+    const std::string dropped = storedDocument("dropped.bge", "earlier still");
+    const std::string locked = storedDocument("locked.bge", "earlier, locked");
     const std::string whole = storedDocument("whole.bge", "saved");
-    auto copyOf = [&](const std::string& target, const ByteVector& earlier,
-                      const ByteVector& saved) {
-        RecoveryCopy copy;
-        copy.target = target;
-        copy.earlier = earlier;
-        copy.savedSize = saved.size();
-        copy.savedChecksum = contentChecksum(saved);
-        EXPECT_TRUE(keepRecoveryCopy(cache.varnel(), copy).ok());
-    };
-    const ByteVector earlier = fileBytes(damaged);
     const ByteVector torn = testing::bytesOf(" aaaaa abcd   \0 torn");
-    copyOf(damaged, earlier, documentBytes(BadgeProject()));
-    writeFile(damaged, torn);
-    copyOf(later, fileBytes(later), documentBytes(BadgeProject()));
-    writeFile(later, torn);
+    std::map<std::string, ByteVector> earlier;
+    for (const std::string& target : {damaged, later, dropped, locked}) {
+        earlier[target] = fileBytes(target);
+        testing::leaveRecoveryCopy(target, earlier[target], documentBytes(BadgeProject()));
+        writeFile(target, torn);
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
     const ByteVector wholeBytes = fileBytes(whole);
-    copyOf(whole, documentBytes(BadgeProject()), wholeBytes);
+    testing::leaveRecoveryCopy(whole, documentBytes(BadgeProject()), wholeBytes);
 
-    // The copies are taken in the folder's order: answer by target.
-    struct ByTarget : RecordingPrompt {
-        std::string keep;
-        bool confirm(const std::string& text) override {
-            RecordingPrompt::confirm(text);
-            return text.find(keep) == std::string::npos;
+    struct ByTarget : ScriptedWindow {
+        std::map<std::string, KeptWorkChoice> choices;
+        std::vector<KeptWorkOffer> offers;
+        KeptWorkChoice offerKeptWork(const KeptWorkOffer& offer) override {
+            offers.push_back(offer);
+            return choices.at(offer.file);
         }
     } byTarget;
-    byTarget.keep = later;
-    DocumentCommands atStart(document, recent, window, byTarget);
+    byTarget.choices = {{damaged, KeptWorkChoice::Take},
+                        {later, KeptWorkChoice::Later},
+                        {dropped, KeptWorkChoice::Discard},
+                        {locked, KeptWorkChoice::Take}};
+    DocumentCommands atStart(document, recent, byTarget, prompt);
     atStart.recoverInterruptedSaves();
 
-    ASSERT_EQ(byTarget.questions.size(), 2u);
-    for (const std::string& question : byTarget.questions) {
-        EXPECT_NE(question.find(" was cut short, so the file may be damaged.\nIts earlier "
-                                "content was kept in " +
-                                cache.varnel().string()),
-                  std::string::npos)
-            << question;
-        EXPECT_NE(question.find("Put the earlier content back?"), std::string::npos);
+    ASSERT_EQ(byTarget.offers.size(), 4u);
+    for (const KeptWorkOffer& offer : byTarget.offers) {
+        SCOPED_TRACE(offer.file);
+        EXPECT_EQ(offer.kind, KeptWorkOffer::Kind::InterruptedSave);
+        EXPECT_EQ(offer.content, earlier[offer.file]);
+        EXPECT_EQ(offer.keptIn.rfind(cache.varnel().string() + "/", 0), 0u);
+        EXPECT_NEAR(static_cast<double>(offer.when),
+                    static_cast<double>(testing::microsecondsNow()), 60e6);
+        EXPECT_EQ(offer.canTake, offer.file != locked);
     }
-    EXPECT_EQ(fileBytes(damaged), earlier);
+    EXPECT_EQ(fileBytes(damaged), earlier[damaged]);
     EXPECT_EQ(fileBytes(later), torn);
+    EXPECT_EQ(fileBytes(dropped), torn);
+    EXPECT_EQ(fileBytes(locked), torn);
     EXPECT_EQ(fileBytes(whole), wholeBytes);
-    // Only the copy that was kept back is left, and the next start offers it again.
-    const std::vector<RecoveryCopy> left = interruptedSaves();
+    // Taking a read-only file's copy all the same is refused with the reason.
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0], "cannot write " + locked + ": the file is read-only");
+    // The copies kept back are left, and the next start offers them again.
+    std::vector<std::string> left;
+    for (const RecoveryCopy& copy : interruptedSaves()) {
+        left.push_back(copy.target.string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{later, locked}));
+}
+
+// Unsaved work an editor left is offered; Recover makes it the document, modified, under its own
+// name (an untitled one stays untitled), writing nothing to any document file; the others wait.
+TEST_F(DocumentCommandsTest, UnsavedWorkIsOfferedAtStart) {
+    TempFolder state;
+    testing::EnvironmentVariable stateHome("XDG_STATE_HOME", state.path().string());
+    const std::string named = storedDocument("party.bge", "as saved");
+    const ByteVector savedBytes = fileBytes(named);
+    auto leave = [&](const std::string& name, const std::string& text) {
+        BadgeProject work;
+        work.documentName = name;
+        work.text(1) = text;
+        work.edition = Language::Russian;
+        Journal journal = Journal::start();
+        EXPECT_TRUE(journal.ok()) << journal.problem();
+        JournalEntry entry;
+        entry.documentName = name;
+        entry.document = documentBytes(work);
+        entry.keptAt = testing::microsecondsNow();
+        EXPECT_TRUE(journal.keep(entry).ok());
+        // The editor ends without saving (its destructor runs as at a crash's aftermath: the
+        // lock goes, the journal stays).
+    };
+    leave(named, "typed after the save");
+    leave(kUntitledDocument, "never saved");
+
+    struct Answering : ScriptedWindow {
+        std::vector<KeptWorkChoice> choices;
+        std::vector<KeptWorkOffer> offers;
+        KeptWorkChoice offerKeptWork(const KeptWorkOffer& offer) override {
+            offers.push_back(offer);
+            const KeptWorkChoice choice = choices.front();
+            choices.erase(choices.begin());
+            return choice;
+        }
+    } answering;
+
+    // Later for both: both stay.
+    answering.choices = {KeptWorkChoice::Later, KeptWorkChoice::Later};
+    {
+        DocumentCommands atStart(document, recent, answering, prompt);
+        EXPECT_FALSE(atStart.recoverUnsavedWork(unsavedWorkLeft()));
+    }
+    ASSERT_EQ(answering.offers.size(), 2u);
+    EXPECT_EQ(answering.offers[0].kind, KeptWorkOffer::Kind::UnsavedWork);
+    EXPECT_EQ(answering.offers[0].file, named);
+    EXPECT_EQ(answering.offers[1].file, "");  // untitled
+    EXPECT_EQ(unsavedWorkLeft().size(), 2u);
+
+    // Recover the untitled one: the document is it, modified, untitled; the named stays.
+    answering.offers.clear();
+    answering.choices = {KeptWorkChoice::Later, KeptWorkChoice::Take};
+    DocumentCommands atStart(document, recent, answering, prompt);
+    std::optional<UnsavedWork> recovered = atStart.recoverUnsavedWork(unsavedWorkLeft());
+    ASSERT_TRUE(recovered);
+    EXPECT_EQ(project.text(1), "never saved");
+    EXPECT_EQ(project.documentName, kUntitledDocument);
+    EXPECT_EQ(document.heldIn, Language::Russian);
+    EXPECT_TRUE(document.modified());
+    EXPECT_EQ(fileBytes(named), savedBytes);
+    // Its journal stays until this run keeps the work; the named one is offered again.
+    recovered->discard();
+    recovered.reset();
+    std::vector<UnsavedWork> left = unsavedWorkLeft();
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].target, later);
-    EXPECT_TRUE(byTarget.messages.empty());
+    EXPECT_EQ(left[0].entry().documentName, named);
+
+    // Discard: gone.
+    answering.choices = {KeptWorkChoice::Discard};
+    EXPECT_FALSE(atStart.recoverUnsavedWork(std::move(left)));
+    EXPECT_TRUE(unsavedWorkLeft().empty());
 }
 
 }  // namespace

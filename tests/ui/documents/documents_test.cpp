@@ -17,6 +17,7 @@
 #include "files/document_file.h"
 #include "support/cache_folder.h"
 #include "support/editor_window.h"
+#include "support/left_recovery_copy.h"
 
 class DocumentsTest : public varnel::testing::EditorWindowTest {
     Q_OBJECT
@@ -184,6 +185,7 @@ class DocumentsTest : public varnel::testing::EditorWindowTest {
     }
 
     void exitAsksAndSaves() {
+        QFile::remove(programFile("window.ini"));
         window().saveAnswers = {doc(QStringLiteral("last"))};
         type("Edit3", QStringLiteral("Bye"));
         prompt().answers = {true};
@@ -195,7 +197,13 @@ class DocumentsTest : public varnel::testing::EditorWindowTest {
                     .contains("\x03"
                               "Bye"));
 
+        // Exit closed the window as closing it does, and stored its place.
+        QVERIFY(!form().isVisible());
+        QVERIFY(QFile::exists(programFile("window.ini")));
+
         // Don't Save ends without saving.
+        form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form()));
         type("Edit3", QStringLiteral("!"));
         prompt().saveChoices = {varnel::SaveChoice::DontSave};
         QTimer::singleShot(0, &form(), [this] { action("Exit1")->trigger(); });
@@ -288,32 +296,38 @@ class DocumentsTest : public varnel::testing::EditorWindowTest {
         QVERIFY(QDir(window().path(QString())).rmdir(QStringLiteral("History.ini")));
     }
 
-    // A save cut short while it rewrote a document in place is offered at the next start.
+    // A save cut short while it rewrote a document in place is offered at the next start, with
+    // its file, when, and what would be put back; Enter writes nothing, Put Back does.
     void interruptedSaveIsOfferedAtStart() {
         varnel::testing::CacheFolder cache;
         varnel::BadgeProject project;
         project.text(1) = "Earlier";
         const std::string path = doc(QStringLiteral("cut.bge")).toStdString();
         QVERIFY(varnel::saveDocFile(path, project).ok());
-        varnel::RecoveryCopy copy;
-        copy.target = path;
-        copy.earlier = varnel::documentBytes(project);
-        copy.savedSize = 60;
-        QVERIFY(varnel::keepRecoveryCopy(cache.varnel(), copy).ok());
+        const varnel::ByteVector earlier = varnel::documentBytes(project);
+        QVERIFY(!varnel::testing::leaveRecoveryCopy(path, earlier, varnel::ByteVector(60, 'x'))
+                     .empty());
         QFile cut(doc(QStringLiteral("cut.bge")));
         QVERIFY(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
         cut.write("half written");
         cut.close();
 
+        // Decided later: nothing written, offered again.
         window().start();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
-        QCOMPARE(prompt().questions.size(), std::size_t(1));
-        QVERIFY(QString::fromStdString(prompt().questions[0])
-                    .startsWith(QStringLiteral("A save of ") + doc(QStringLiteral("cut.bge")) +
-                                QStringLiteral(" was cut short")));
+        QTRY_COMPARE(window().keptWorkOffers.size(), std::size_t(1));
+        const varnel::KeptWorkOffer offer = window().keptWorkOffers[0];
+        QCOMPARE(offer.file, path);
+        QVERIFY(offer.content == earlier);
+        QVERIFY(offer.canTake);
+        QCOMPARE(fileBytes(doc(QStringLiteral("cut.bge"))), QByteArray("half written"));
+
+        window().keptWorkAnswers = {varnel::KeptWorkChoice::Take};
+        window().keptWorkOffers.clear();
+        window().start();
+        QTRY_COMPARE(window().keptWorkOffers.size(), std::size_t(1));
         QCOMPARE(fileBytes(doc(QStringLiteral("cut.bge"))),
-                 QByteArray(reinterpret_cast<const char*>(copy.earlier.data()),
-                            static_cast<qsizetype>(copy.earlier.size())));
+                 QByteArray(reinterpret_cast<const char*>(earlier.data()),
+                            static_cast<qsizetype>(earlier.size())));
         QVERIFY(varnel::interruptedSaves().empty());
     }
 

@@ -13,9 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
 #include <memory>
 
+#include "documents/program_settings.h"
 #include "files/document_file.h"
+#include "shared/button_pictures.h"
 #include "support/editor_window.h"
 
 class MainWindowTest : public varnel::testing::EditorWindowTest {
@@ -128,6 +131,38 @@ class MainWindowTest : public varnel::testing::EditorWindowTest {
         QTest::qWait(20);
         QCOMPARE(pictureBoxes().size(), 1);
         QCOMPARE(form().project().action(1), 1);
+    }
+
+    // A settings folder that cannot take the user's files (a file stands in its place) is told
+    // once, in the window's language, naming the real problem; the speed and Send pictures the
+    // program carries still show, from its own copies, without a box about each.
+    void anUnusableSettingsFolderIsToldOnce() {
+        QTemporaryDir home;
+        QTemporaryDir program;  // installed for everyone: none of the pictures written there
+        const std::filesystem::path user = home.filePath(QStringLiteral("varnel")).toStdString();
+        varnel::testing::writeBytes(QString::fromStdString(user.string()), QByteArray("x"));
+        const varnel::SettingsFolder settings =
+            varnel::SettingsFolder::perUser(program.path().toStdString(), user);
+        varnel::RecordingPrompt boxes;
+        tellSettingsFolderProblem(settings, boxes);
+        QCOMPARE(boxes.messages.size(), std::size_t(1));
+        QVERIFY(QString::fromStdString(boxes.messages[0])
+                    .startsWith(QStringLiteral("Your settings cannot be kept: ") +
+                                QString::fromStdString(user.string()) +
+                                QStringLiteral(" is a regular file, not a folder.")));
+        ButtonPictures pictures(settings, boxes, nullptr);
+        pictures.writeStoredPictures();
+        for (const char* name :
+             {"s1.dat", "s2.dat", "s3.dat", "s4.dat", "s5.dat", "s6r.dat", "s6g.dat"}) {
+            QVERIFY2(!pictures.picture(name).isNull(), name);
+        }
+        QTest::qWait(20);
+        QCOMPARE(boxes.messages.size(), std::size_t(1));
+        // A folder that can take them has nothing to tell.
+        boxes.messages.clear();
+        tellSettingsFolderProblem(varnel::SettingsFolder::portable(program.path().toStdString()),
+                                  boxes);
+        QVERIFY(boxes.messages.empty());
     }
 
     void heightToggleSwitchesBetweenCompactAndExpanded() {

@@ -2,6 +2,9 @@
 // text whole in each of the six languages, the names a screen reader says, and the speeds and
 // actions picked by name.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <filesystem>
 #include <memory>
 
 #include "language/language_id.h"
@@ -113,6 +117,40 @@ class WindowFitTest : public varnel::testing::EditorWindowTest {
         // Folding the band gives its height back.
         QTest::mouseClick(find<QToolButton>("suiImagePanel1"), Qt::LeftButton);
         QCOMPARE(form().size(), QSize(700, 470));
+    }
+
+    // The place is a settings file as any: a FIFO in its place holds nothing up and is left as
+    // it is; a link leads to a file that is replaced whole.
+    void thePlaceFileIsReadAndWrittenSafely() {
+        startIn(varnel::Language::English);
+        window().close();
+        const std::string place = window().path(QStringLiteral("window.ini")).toStdString();
+        std::filesystem::remove(place);
+        QCOMPARE(::mkfifo(place.c_str(), 0600), 0);
+        ::alarm(60);  // a start or a close that waited on the FIFO would hold the test here
+        start();
+        QCOMPARE(form().size(), QSize(TForm1::kWidth, TForm1::kCompactHeight));
+        QVERIFY(form().close());
+        ::alarm(0);
+        QVERIFY(std::filesystem::is_fifo(place));
+
+        std::filesystem::remove(place);
+        const std::string kept = window().path(QStringLiteral("kept-place")).toStdString();
+        varnel::testing::writeBytes(QString::fromStdString(kept), QByteArray("650 480 0\n"));
+        struct stat before {};
+        QCOMPARE(::stat(kept.c_str(), &before), 0);
+        std::filesystem::create_symlink(kept, place);
+        start();
+        QCOMPARE(form().size(), QSize(650, 480));
+        form().resize(700, 490);
+        QTRY_COMPARE(form().size(), QSize(700, 490));
+        QVERIFY(form().close());
+        QVERIFY(std::filesystem::is_symlink(place));
+        struct stat after {};
+        QCOMPARE(::stat(kept.c_str(), &after), 0);
+        QVERIFY(after.st_ino != before.st_ino);
+        QCOMPARE(varnel::testing::readBytes(QString::fromStdString(kept)),
+                 QByteArray("700 490 0\n"));
     }
 
     void everyTextIsWholeInEachLanguage_data() {

@@ -17,6 +17,7 @@
 #include "common/bmp_writer.h"
 #include "project/run_sequence.h"
 #include "support/editor_window.h"
+#include "support/hostile_pictures.h"
 
 class PicturesTest : public varnel::testing::EditorWindowTest {
     Q_OBJECT
@@ -180,6 +181,45 @@ class PicturesTest : public varnel::testing::EditorWindowTest {
             QCOMPARE(prompt().messages, std::vector<std::string>{
                                             "The file \"" + c.path.toStdString() +
                                             "\" cannot be loaded as a picture: " + c.reason + "."});
+            QVERIFY(form().project().picture(7) == before);
+            QCOMPARE(label("Label19"), QStringLiteral("24"));
+        }
+    }
+
+    // A file cut short, a header that claims more than the file holds, a drawing that names
+    // another file: refused with the file's name and why, and the slot keeps what it held.
+    void damagedAndHostileFilesAreRefusedWithTheirName() {
+        load("Button2", writeBmp(QStringLiteral("first.bmp"), 24, 16, diagonal));
+        const varnel::SlotPicture before = form().project().picture(7);
+        const QByteArray jpeg =
+            varnel::testing::encodedPicture(varnel::testing::patternImage(200, 16), "jpg");
+        const QByteArray progressive =
+            varnel::testing::encodedPicture(varnel::testing::patternImage(16, 16), "jpg", true);
+        const struct {
+            const char* name;
+            QByteArray bytes;
+            const char* reason;
+        } cases[] = {
+            {"cut.jpg", jpeg.left(jpeg.size() / 2), "the file ends before its picture does"},
+            {"claims.jpg", varnel::testing::withJpegSize(progressive, 2000, 60000),
+             "it is a progressive JPEG"},
+            {"reaches.svg",
+             varnel::testing::svgDrawing("<image width='9' height='9' xlink:href='first.bmp'/>"),
+             "it refers to another file (first.bmp)"},
+        };
+        for (const auto& c : cases) {
+            const QString path = window().path(QString::fromLatin1(c.name));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+            file.close();
+            prompt().messages.clear();
+            load("Button2", path);
+            QCOMPARE(prompt().messages.size(), std::size_t(1));
+            const std::string& said = prompt().messages[0];
+            QVERIFY2(said.find("The file \"" + path.toStdString() +
+                               "\" cannot be loaded as a picture: " + c.reason) == 0,
+                     said.c_str());
             QVERIFY(form().project().picture(7) == before);
             QCOMPARE(label("Label19"), QStringLiteral("24"));
         }

@@ -19,6 +19,7 @@
 #include "picture/picture_tools.h"
 #include "studio/studio_window.h"
 #include "support/editor_window.h"
+#include "support/hostile_pictures.h"
 #include "support/png_writer.h"
 #include "support/temp_folder.h"
 #include "support/when_modal.h"
@@ -276,6 +277,37 @@ class StudioTest : public varnel::testing::EditorWindowTest {
         // Appended after the imported columns.
         QVERIFY(form().project().picture(7).width() > 32 + 6);
         QVERIFY(form().project().picture(7).isLit(31, 15));
+    }
+
+    // An image that cannot be imported is said in a message box naming it, and the picture
+    // stays as it was.
+    void aRefusedImportSaysWhy() {
+        form().openPictureStudio(7);
+        StudioWindow* studio = opened(7);
+        QVERIFY(studio != nullptr);
+        const varnel::SlotPicture before = studio->canvas()->picture();
+        const QByteArray jpeg =
+            varnel::testing::encodedPicture(varnel::testing::patternImage(200, 100), "jpg");
+        const QString cut = QString::fromStdString((program_ / "cut.jpg").string());
+        QFile file(cut);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(jpeg.left(jpeg.size() / 3));
+        file.close();
+        studio->setImageChooser([cut] { return cut; });
+        QString said;
+        varnel::testing::whenModal(this, [&said](QWidget* box) {
+            for (const QLabel* label : box->findChildren<QLabel*>()) {
+                said += label->text();
+            }
+            box->close();
+        });
+        studio->importImage();
+        QVERIFY2(said.contains(QStringLiteral("The image \"") + cut +
+                               QStringLiteral("\" cannot be imported: the file ends before its "
+                                              "picture does.")),
+                 qPrintable(said));
+        QVERIFY(studio->canvas()->picture() == before);
+        studio->reject();
     }
 
     void anOpenStudioFollowsChangesMadeElsewhere() {
