@@ -1,7 +1,7 @@
 // The main of a benchmark whose cases need widgets, fonts or pictures: the application object
 // lives for the whole run.
-#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
