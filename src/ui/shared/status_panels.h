@@ -23,6 +23,8 @@ class StatusPanels : public QObject {
     QString text(int panel) const;
     // A passing note over the panels for a while (what became of a loaded picture).
     void showNote(const QString& text, int milliseconds);
+    // The bar itself, for what stays at its right.
+    QStatusBar* bar() const { return bar_; }
 
   private:
     QStatusBar* bar_;

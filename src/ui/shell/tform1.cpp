@@ -21,6 +21,8 @@
 #include "edition/display_font.h"
 #include "edition/display_font_fields.h"
 #include "edition/edition_box.h"
+#include "edition/edition_indicator.h"
+#include "edition/new_edition_menu.h"
 #include "edition/edition_controller.h"
 #include "pictures/pictures_controller.h"
 #include "preview/capacity_meter.h"
@@ -67,7 +69,7 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
 
     documents_ = new DocumentsController(document, programFolder_, settings_, *programSettings_,
                                          language_->captions(), *prompt_, this);
-    edition_ = new EditionController(document, *programSettings_, *prompt_, this);
+    edition_ = new EditionController(document, *prompt_, this);
     displayFont_ = new DisplayFont(programFolder_, document, *prompt_, this);
     send_ =
         new SendController(programFolder_, document, *programSettings_, *language_, *prompt_, this);
@@ -113,6 +115,8 @@ void TForm1::buildViews() {
                                      programFolder_);
     languageMenu_ = new LanguageMenu(menus_->menuBar(), *language_);
     menus_->insertMenuBeforeHelp(languageMenu_->menu());
+    newEditionMenu_ = new NewEditionMenu(languageMenu_->menu(), *programSettings_, *language_);
+    editionIndicator_ = new EditionIndicator(status_->bar(), document);
     recentMenu_ = new RecentFilesMenu(*actions_, *documents_);
     rowsController_ = new RowsController(*rows_, *runSequence_, document, *menus_->editMenu(),
                                          captions, *status_, this);
@@ -139,6 +143,8 @@ void TForm1::buildViews() {
 
     connect(send_, &SendController::statusText, status_, &StatusPanels::show);
     connect(editionBox_, &EditionBox::picked, edition_,
+            [this](varnel::Language edition) { edition_->choose(edition); });
+    connect(editionIndicator_, &EditionIndicator::picked, edition_,
             [this](varnel::Language edition) { edition_->choose(edition); });
     // The title names the document and says whether it has changes not saved.
     connect(document_.get(), &BadgeDocument::documentNameChanged, this, [this] { refreshTitle(); });
@@ -219,6 +225,7 @@ void TForm1::followLanguageAndFont() {
     texts(portBox_);
     texts(sendBand_);
     texts(editionBox_);
+    texts(editionIndicator_);
     texts(fontFields_);
     texts(studioTools_);
     texts(sheet_);
@@ -253,6 +260,7 @@ void TForm1::followLanguageAndFont() {
     locks(rows_);
     locks(runSequence_);
     locks(editionBox_);
+    locks(editionIndicator_);
     locks(studio_);
 }
 
@@ -372,9 +380,10 @@ void TForm1::showLanguageSelector() {
     }
     // The language chosen at the first start is the window's and the first edition of new
     // documents alike.
+    language_->remember(chosen);
+    programSettings_->startWithWindowLanguage(chosen);
     programSettings_->setNewDocumentEdition(chosen);
     document_->startIn(chosen);
-    language_->remember(chosen);
 }
 
 void TForm1::showWithDocument(const std::string& path) {

@@ -23,6 +23,8 @@ class DisplayFontFields;
 class DocumentsController;
 class EditionBox;
 class EditionController;
+class EditionIndicator;
+class NewEditionMenu;
 class LanguageMenu;
 class MainMenus;
 class MainSheet;
@@ -249,6 +251,8 @@ class TForm1 : public QMainWindow {
     PortBox* portBox_ = nullptr;
     SendBand* sendBand_ = nullptr;
     EditionBox* editionBox_ = nullptr;
+    EditionIndicator* editionIndicator_ = nullptr;
+    NewEditionMenu* newEditionMenu_ = nullptr;
     DisplayFontFields* fontFields_ = nullptr;
     StudioTools* studioTools_ = nullptr;
     LanguageMenu* languageMenu_ = nullptr;
