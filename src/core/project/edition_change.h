@@ -49,8 +49,8 @@ struct MessageLoss {
 };
 
 struct EditionConversion {
-    BadgeProject project;                   // the texts in the new code page, edition `to`
-    std::vector<DroppedCharacter> dropped;  // each character once, in the order first met
+    BadgeProject project;                     // the texts in the new code page, edition `to`
+    std::vector<DroppedCharacter> dropped;    // each character once, in the order first met
     std::vector<ReplacedCharacter> replaced;  // each character once, in the order first met
     // Messages cut at a character boundary because the new code page takes more bytes for them
     // than a message holds (250, or the length a document brought when longer).

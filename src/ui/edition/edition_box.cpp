@@ -51,8 +51,7 @@ bool EditionBox::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
     }
-    if (!key->text().isEmpty() && key->text().at(0).isPrint() &&
-        !key->text().at(0).isSpace() &&
+    if (!key->text().isEmpty() && key->text().at(0).isPrint() && !key->text().at(0).isSpace() &&
         (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
         box_->showPopup();
         return true;

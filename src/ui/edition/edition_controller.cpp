@@ -52,8 +52,8 @@ QString conversionSummary(const varnel::EditionConversion& conversion) {
         }
         QString line = windowText("edition.summary.message").arg(loss.slot);
         if (loss.dropped > 0) {
-            line += QLatin1Char(' ') + counted("edition.summary.drops", loss.dropped)
-                                           .arg(lost.join(QLatin1Char(' ')));
+            line += QLatin1Char(' ') +
+                    counted("edition.summary.drops", loss.dropped).arg(lost.join(QLatin1Char(' ')));
         }
         if (loss.cut > 0) {
             line += QLatin1Char(' ') + counted("edition.summary.cuts", loss.cut);
@@ -85,9 +85,9 @@ bool EditionController::changeTexts(varnel::Language from, varnel::Language to) 
     // What converting would do, worked out first, so the question can say it.
     const varnel::EditionChange change =
         varnel::changeEdition(project, from, to, varnel::EditionChoice::Convert);
-    const QString question = windowText("edition.ask")
-                                 .arg(editionName(from), editionName(to),
-                                      conversionSummary(change.conversion));
+    const QString question =
+        windowText("edition.ask")
+            .arg(editionName(from), editionName(to), conversionSummary(change.conversion));
     const int answer = prompt_.choose(
         question.toStdString(),
         {windowText("edition.convert").toStdString(), windowText("edition.keep").toStdString()});

@@ -107,7 +107,7 @@ TEST(EditionChange, CloseEquivalentsStandInAndLossesAreCounted) {
         std::vector<MessageLoss> losses;
     };
     const std::string fullWidthAbc = "\x82\x60\x82\x61\x82\x62";  // ＡＢＣ in code page 932
-    const std::string times250(250, '\xd7');                         // × in code page 1252
+    const std::string times250(250, '\xd7');                      // × in code page 1252
     std::string times125;
     for (int i = 0; i < 125; ++i) {
         times125 += "\x81\x7e";  // × in code page 932

@@ -192,8 +192,8 @@ class WindowLanguageTest : public varnel::testing::EditorWindowTest {
     void theOpenDocumentsEditionIsChosenApartFromNewOnes() {
         writeSetup(Language::English);
         start();
-        form().MyOpenDocFile(writeDocument(QStringLiteral("jp.bge"), QStringLiteral("日本"),
-                                           Language::Japanese));
+        form().MyOpenDocFile(
+            writeDocument(QStringLiteral("jp.bge"), QStringLiteral("日本"), Language::Japanese));
         const QByteArray setup = setupBytes();
         auto* indicator = find<QToolButton>("EditionIndicator");
         QCOMPARE(indicator->text(), QStringLiteral("Japanese XP"));
@@ -351,10 +351,10 @@ class WindowLanguageTest : public varnel::testing::EditorWindowTest {
         QVERIFY2(prompt().messages.empty(),
                  prompt().messages.empty() ? "" : prompt().messages[0].c_str());
         const QString question = QString::fromStdString(prompt().choiceQuestions[0]);
-        QVERIFY2(question.contains(dropped.isEmpty()
-                                       ? QStringLiteral("Nothing is lost.")
-                                       : QStringLiteral("Message 1 loses 2 characters (%1).")
-                                             .arg(dropped)),
+        QVERIFY2(question.contains(
+                     dropped.isEmpty()
+                         ? QStringLiteral("Nothing is lost.")
+                         : QStringLiteral("Message 1 loses 2 characters (%1).").arg(dropped)),
                  qPrintable(question));
         // Undo takes the change back with its edition, redo brings both again.
         if (answer != -1) {
