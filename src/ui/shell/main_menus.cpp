@@ -80,7 +80,7 @@ void MainMenus::buildMenus(BadgeDocument& document) {
     addSeparator(file, "N1");
     addItem(file, "Send1", ActionGroup::StartsTransfer);
     addSeparator(file, "N2");
-    addItem(file, "Exit1", ActionGroup::None);
+    addItem(file, "Exit1", ActionGroup::None)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     addSeparator(file, "N3");
     for (const char* name : {"I01", "I11", "I21", "I31"}) {
         QAction* item = addItem(file, name, kChanges);

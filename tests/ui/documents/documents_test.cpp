@@ -49,7 +49,11 @@ class DocumentsTest : public varnel::testing::EditorWindowTest {
         QStringList captions;
         for (const char* name : {"I01", "I11", "I21", "I31"}) {
             if (action(name)->isVisible()) {
-                captions.append(action(name)->text());
+                // Numbered from 1, the number the access key: "&1 first.bge".
+                const QString prefix = QStringLiteral("&%1 ").arg(captions.size() + 1);
+                const QString text = action(name)->text();
+                captions.append(text.startsWith(prefix) ? text.mid(prefix.size())
+                                                        : QStringLiteral("unnumbered: ") + text);
             }
         }
         return captions;
@@ -180,7 +184,9 @@ class DocumentsTest : public varnel::testing::EditorWindowTest {
         action("Save1")->trigger();
         QVERIFY(QFile::remove(doc(QStringLiteral("gone.bge"))));
         action("I01")->trigger();
-        QCOMPARE(firstOf(prompt().messages), QStringLiteral("  File Not Found!  "));
+        QCOMPARE(firstOf(prompt().messages), QStringLiteral("  File Not Found!  \n") +
+                                                 doc(QStringLiteral("gone.bge")) +
+                                                 QStringLiteral(": No such file or directory"));
         QCOMPARE(find<QLineEdit>("Edit3")->text(), QStringLiteral("Gone"));
     }
 
