@@ -287,6 +287,7 @@ void BadgeDocument::saved(const std::string& name, std::optional<varnel::Languag
     history_.markClean();
     refreshModified();
     refreshName();
+    emit savedToFile();
 }
 
 int BadgeDocument::beginGroup(int slot) {

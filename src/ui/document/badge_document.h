@@ -147,6 +147,8 @@ class BadgeDocument : public QObject, public varnel::OpenDocument {
     void editionChanged();
     // What Undo and Redo can do (and their names) may have changed.
     void historyChanged();
+    // The document was written to its file (the name it has now).
+    void savedToFile();
 
   private:
     // Records what the last command changed, if it changed anything, and tells the views;

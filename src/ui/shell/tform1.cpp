@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -35,6 +36,7 @@
 #include "shared/button_pictures.h"
 #include "shared/qt_user_prompt.h"
 #include "shared/status_panels.h"
+#include "shared/window_text.h"
 #include "shell/main_menus.h"
 #include "shell/main_sheet.h"
 #include "studio/studio_controller.h"
@@ -146,6 +148,12 @@ void TForm1::buildViews() {
             [this](varnel::Language edition) { edition_->choose(edition); });
     connect(editionIndicator_, &EditionIndicator::picked, edition_,
             [this](varnel::Language edition) { edition_->choose(edition); });
+    // A save says that it succeeded, where the person looks after one.
+    connect(document_.get(), &BadgeDocument::savedToFile, this, [this] {
+        const QString name =
+            QFile::decodeName(QByteArray::fromStdString(document_->documentName()));
+        status_->showNote(windowText("main.saved").arg(QFileInfo(name).fileName()), 5000);
+    });
     // The title names the document and says whether it has changes not saved.
     connect(document_.get(), &BadgeDocument::documentNameChanged, this, [this] { refreshTitle(); });
     connect(document_.get(), &BadgeDocument::modifiedChanged, this, [this](bool modified) {

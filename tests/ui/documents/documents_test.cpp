@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -88,6 +89,10 @@ class DocumentsTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(fileBytes(doc(QStringLiteral("first.bge"))), window().documentBytes());
         QVERIFY(fileBytes(doc(QStringLiteral("first.bge"))).contains("\x05Hello"));
         QVERIFY(captionShows(doc(QStringLiteral("first.bge"))));
+        // The status bar says it went well.
+        QCOMPARE(form().statusBar()->currentMessage(), QStringLiteral("Saved first.bge"));
+        // Exit has the desktop's key.
+        QCOMPARE(action("Exit1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         QVERIFY(!find<QToolButton>("BtnSave")->isEnabled());
         QCOMPARE(visibleRecentCaptions(), QStringList{QStringLiteral("first.bge")});
 
