@@ -5,12 +5,15 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolTip>
 #include <span>
 
 #include "dialogs/tform4.h"
 #include "edit/edit_menu.h"
+#include "encoder/message_size.h"
 #include "language/char_map.h"
 #include "language/ui_text_file.h"
+#include "preview/capacity.h"
 #include "project/slot_rules.h"
 #include "project/symbol_codes.h"
 #include "rows/message_rows.h"
@@ -67,21 +70,40 @@ void RowsController::takeTextEdit(int slot) {
     if (QString::fromStdU16String(result.shown) != typed) {
         field->setCursorPosition(static_cast<int>(result.caret));
     }
-    showRefusal(result);
+    showRefusal(result, slot);
 }
 
-// Says in the status bar why an edit was cut or refused; nothing when it was taken.
-void RowsController::showRefusal(const BadgeDocument::TextEdit& result) {
+// Says in the status bar why an edit was cut or refused; nothing when it was taken.  A full
+// message is told beside its field too, once, and the words go when the text is shorter again.
+void RowsController::showRefusal(const BadgeDocument::TextEdit& result, int slot) {
+    QLineEdit* field = slot >= 1 && slot <= varnel::kTextSlotCount ? rows_.edit(slot) : nullptr;
     using Outcome = BadgeDocument::TextEdit::Outcome;
     switch (result.outcome) {
         case Outcome::Taken:
+            if (fullTold_ && field != nullptr) {
+                const varnel::MessageCapacity m =
+                    varnel::measureSlot(document_.project(), slot, document_.edition());
+                if (m.entryBytes < varnel::kMaxEntryBytes &&
+                    document_.project().text(slot).size() < varnel::kMaxTypedTextBytes) {
+                    fullTold_ = false;
+                    status_.show(0, QString());
+                    QToolTip::hideText();
+                }
+            }
             break;
         case Outcome::Cut:
-        case Outcome::Refused:
-            status_.show(0, captions_.message(result.limit == BadgeDocument::TextEdit::Limit::Header
-                                                  ? varnel::UiMessage::MessageFull
-                                                  : varnel::UiMessage::TextLimit));
+        case Outcome::Refused: {
+            const QString why =
+                captions_.message(result.limit == BadgeDocument::TextEdit::Limit::Header
+                                      ? varnel::UiMessage::MessageFull
+                                      : varnel::UiMessage::TextLimit);
+            status_.show(0, why);
+            if (!fullTold_ && field != nullptr) {
+                QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), why, field);
+            }
+            fullTold_ = true;
             break;
+        }
         case Outcome::NotTyped:
         case Outcome::NotShown: {
             const auto character = static_cast<char32_t>(result.character);
@@ -128,7 +150,7 @@ void RowsController::insertCode(const std::string& code, varnel::EditKind kind) 
         if (result.outcome == BadgeDocument::TextEdit::Outcome::Taken) {
             field->setCursorPosition(static_cast<int>(result.caret));
         } else {
-            showRefusal(result);
+            showRefusal(result, slot);
         }
         return;
     }

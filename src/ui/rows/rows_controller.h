@@ -10,6 +10,7 @@
 
 class EditMenu;
 class MessageRows;
+class QLineEdit;
 class QMenu;
 class RunSequenceField;
 class StatusPanels;
@@ -48,7 +49,7 @@ class RowsController : public QObject {
     void followValueMenus(QMenu* speeds, QMenu* actions);
 
   private:
-    void showRefusal(const BadgeDocument::TextEdit& result);
+    void showRefusal(const BadgeDocument::TextEdit& result, int slot);
     void restorePlace(const BadgeDocument::Place& place);
 
     MessageRows& rows_;
@@ -58,4 +59,7 @@ class RowsController : public QObject {
     const WindowCaptions& captions_;
     StatusPanels& status_;
     unsigned int pickedCode_ = 0;  // the last pick's code, low 16 bits used
+    // A full message was told (once, beside its field, and in the status bar) and not yet
+    // left behind by a shorter text.
+    bool fullTold_ = false;
 };

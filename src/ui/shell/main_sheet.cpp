@@ -145,8 +145,28 @@ void MainSheet::fit() {
     relayout();
 }
 
+void MainSheet::showEditionLimit(varnel::Language edition) {
+    edition_ = edition;
+    applyTexts();
+    fit();
+}
+
 void MainSheet::applyTexts() {
-    maxChars_->setText(captions_.caption("Label1"));
+    // Every character beyond plain ASCII takes two of a message's places: the letters of an
+    // edition's own script hold half as many as the caption says.
+    static constexpr const char* kScripts[varnel::kLanguageCount] = {"main.script.japanese",
+                                                                     "main.script.korean",
+                                                                     "main.script.chinese",
+                                                                     "main.script.traditional",
+                                                                     "",
+                                                                     "main.script.russian"};
+    const char* script = kScripts[varnel::languageIndex(edition_)];
+    QString limit = captions_.caption("Label1");
+    if (*script != '\0') {
+        limit += QLatin1Char(' ') + windowText("main.maxchars.wide").arg(windowText(script));
+    }
+    maxChars_->setText(limit);
+    maxChars_->setToolTip(windowText("main.maxchars.tip"));
     autoSpeed_->setText(captions_.caption("CheckBox1"));
     toggle_->setToolTip(windowText(expanded_ ? "main.fewer" : "main.more"));
     toggle_->setAccessibleName(toggle_->toolTip());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/language.h"
+
 #include <QObject>
 #include <QSize>
 #include <array>
@@ -83,6 +85,8 @@ class MainSheet : public QObject {
 
     void applyTexts();
     void applyFont(const QFont& font);
+    // The "Max Chars" line says what a message holds in the open document's edition.
+    void showEditionLimit(varnel::Language edition);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -105,4 +109,5 @@ class MainSheet : public QObject {
     QToolButton* toggle_ = nullptr;
     Controls c_;
     bool expanded_ = false;
+    varnel::Language edition_ = varnel::Language::English;
 };

@@ -148,6 +148,10 @@ void TForm1::buildViews() {
             [this](varnel::Language edition) { edition_->choose(edition); });
     connect(editionIndicator_, &EditionIndicator::picked, edition_,
             [this](varnel::Language edition) { edition_->choose(edition); });
+    // The limit the window states is the one of the open document's edition.
+    const auto showLimit = [this] { sheet_->showEditionLimit(document_->edition()); };
+    connect(document_.get(), &BadgeDocument::editionChanged, sheet_, showLimit);
+    connect(document_.get(), &BadgeDocument::projectReplaced, sheet_, showLimit);
     // A save says that it succeeded, where the person looks after one.
     connect(document_.get(), &BadgeDocument::savedToFile, this, [this] {
         const QString name =

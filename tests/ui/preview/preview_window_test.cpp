@@ -173,6 +173,36 @@ class PreviewWindowTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(meter("MeterCells")->styleSheet(), QString());
     }
 
+    // A message nearing full turns its meter line amber, a full one red; a refused key says why
+    // (once beside the field, and in the status bar) and the words go when the text is shorter.
+    // The stated limit is the one of the edition.
+    void aFullMessageShowsWhereThePersonLooks() {
+        QLineEdit* edit = find<QLineEdit>("Edit3");
+        QApplication::setActiveWindow(&form());
+        edit->setFocus();
+        typeInto("Edit3", QString(230, QLatin1Char('a')));
+        QVERIFY2(meter("MeterHeader")->styleSheet().contains(QStringLiteral("#b06000")),
+                 qPrintable(meter("MeterHeader")->text()));
+        typeInto("Edit3", QString(30, QLatin1Char('a')));
+        QCOMPARE(edit->text().size(), 250);
+        QVERIFY(meter("MeterHeader")->styleSheet().contains(QStringLiteral("#c00000")));
+        QVERIFY(!form().statusPanel(0).isEmpty());
+        QTest::keyClick(edit, 'b');
+        QCOMPARE(edit->text().size(), 250);
+        QVERIFY(!form().statusPanel(0).isEmpty());
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text().size(), 249);
+        QCOMPARE(form().statusPanel(0), QString());
+
+        // 125 Cyrillic letters fill a message; the caption says so under the Russian edition.
+        QLabel* limit = find<QLabel>("Label1");
+        QCOMPARE(limit->text(), QStringLiteral("Max Chars : 250 x 5 = 1250 :"));
+        window().pickEdition(varnel::Language::Russian, 1);
+        QVERIFY2(limit->text().endsWith(QStringLiteral("(Cyrillic letters: 125)")),
+                 qPrintable(limit->text()));
+        QVERIFY(!limit->toolTip().isEmpty());
+    }
+
     void aZeroByteIsNamedWhereTheBadgeStops() {
         varnel::BadgeProject cafe;
         cafe.text(1) = std::string("caf\0e", 5);  // only a document brings a zero byte
