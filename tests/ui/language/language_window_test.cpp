@@ -292,12 +292,13 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
 
     void aStatusMessageWiderThanItsPanelShowsWholeInItsToolTip() {
         writeFile(configPath(QStringLiteral("men.dat")),
-                  QByteArray("Badge\r\n").repeated(60) +
-                      "Far too long to fit in the panel: %1 %1 %1\r\n");
+                  QByteArray("Badge\r\n").repeated(60) + "Far too long to fit in the panel: " +
+                      QByteArray("%1 ").repeated(19) + "%1\r\n");
         startIn(varnel::Language::English);
         type(edit("Edit3"), QString(251, QLatin1Char('x')));
         auto* panel = find<QLabel>("StatusPanel0", &form());
-        const QString whole = QStringLiteral("Far too long to fit in the panel: %1 %1 %1");
+        const QString whole = QStringLiteral("Far too long to fit in the panel: ") +
+                              QStringLiteral("%1 ").repeated(20).trimmed();
         QCOMPARE(form().statusPanel(0), whole);
         QVERIFY(panel->text().endsWith(QChar(0x2026)));
         QVERIFY(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->width());
