@@ -97,6 +97,8 @@ class MainSheet : public QObject {
     void applyMinimumSize();
     int frameHeight() const;
     void setExpanded(bool expand);
+    // The window's frame is held inside the screen's free area: smaller and moved if need be.
+    void holdOnScreen();
 
     QMainWindow* window_;
     const varnel::SettingsFolder& settings_;
