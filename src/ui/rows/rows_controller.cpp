@@ -139,20 +139,22 @@ void RowsController::switchSlot(int slot) {
 
 void RowsController::insertCode(const std::string& code, varnel::EditKind kind) {
     for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
-        QLineEdit* field = rows_.edit(slot);
-        if (!field->hasFocus()) {
-            continue;
+        if (rows_.edit(slot)->hasFocus()) {
+            insertInto(slot, code, kind);
+            return;
         }
-        const int caret =
-            field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
-        const BadgeDocument::TextEdit result =
-            document_.insertCode(slot, static_cast<std::size_t>(caret), code, kind);
-        if (result.outcome == BadgeDocument::TextEdit::Outcome::Taken) {
-            field->setCursorPosition(static_cast<int>(result.caret));
-        } else {
-            showRefusal(result, slot);
-        }
-        return;
+    }
+}
+
+void RowsController::insertInto(int slot, const std::string& code, varnel::EditKind kind) {
+    QLineEdit* field = rows_.edit(slot);
+    const int caret = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+    const BadgeDocument::TextEdit result =
+        document_.insertCode(slot, static_cast<std::size_t>(caret), code, kind);
+    if (result.outcome == BadgeDocument::TextEdit::Outcome::Taken) {
+        field->setCursorPosition(static_cast<int>(result.caret));
+    } else {
+        showRefusal(result, slot);
     }
 }
 
@@ -163,23 +165,36 @@ void RowsController::insertSymbol(std::string_view toolButton) {
 }
 
 void RowsController::pickCharacter(TForm4* picker) {
-    if (picker != nullptr) {
-        QWidget* window = rows_.edit(1)->window();
-        QWidget* focused = window->focusWidget();
-        picker->setLanguage(document_.edition());
-        if (picker->exec() == QDialog::Accepted) {
-            pickedCode_ = picker->pickedCode();
-        }
-        // The pick goes to the edit that had the caret; the window manager may give the window
-        // back its focus only later.
-        QApplication::setActiveWindow(window);
-        if (focused != nullptr) {
-            focused->setFocus();
+    if (picker == nullptr) {
+        return;
+    }
+    QWidget* window = rows_.edit(1)->window();
+    QWidget* focused = window->focusWidget();
+    int slot = 0;
+    for (int each = 1; each <= varnel::kTextSlotCount; ++each) {
+        if (rows_.edit(each) == focused) {
+            slot = each;
         }
     }
-    insertCode(varnel::charMapCodeBytes(document_.edition(),
-                                        static_cast<std::uint16_t>(pickedCode_ & 0xFFFF)),
-               varnel::EditKind::InputChars);
+    // Each pick goes into the message that had the caret as it is made; the map stays open for
+    // more until it is closed.
+    picker->setLanguage(document_.edition());
+    picker->setPickHandler([this, slot](unsigned int code) {
+        pickedCode_ = code;
+        if (slot != 0) {
+            insertInto(slot,
+                       varnel::charMapCodeBytes(document_.edition(),
+                                                static_cast<std::uint16_t>(code & 0xFFFF)),
+                       varnel::EditKind::InputChars);
+        }
+    });
+    picker->exec();
+    picker->setPickHandler(nullptr);
+    // The window manager may give the window back its focus only later.
+    QApplication::setActiveWindow(window);
+    if (focused != nullptr) {
+        focused->setFocus();
+    }
 }
 
 void RowsController::followValueMenus(QMenu* speeds, QMenu* actions) {

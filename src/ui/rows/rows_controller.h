@@ -41,8 +41,8 @@ class RowsController : public QObject {
     void insertCode(const std::string& code, varnel::EditKind kind = varnel::EditKind::Symbol);
     // The code of a symbol tool button ("PicStar"...).
     void insertSymbol(std::string_view toolButton);
-    // "Input Chars": the character picker, then its code at the caret; when it was closed
-    // without a pick, the code of the pick before (nothing before the first).
+    // "Input Chars": the character map; each pick goes in at once at the caret of the message
+    // that had it, until the map is closed.
     void pickCharacter(TForm4* picker);
     // The Speed and Action menus: their items set the value of the row that had the focus last
     // and show which it has.
@@ -50,6 +50,8 @@ class RowsController : public QObject {
 
   private:
     void showRefusal(const BadgeDocument::TextEdit& result, int slot);
+    // Puts a code in at the caret of a message (or over its selection).
+    void insertInto(int slot, const std::string& code, varnel::EditKind kind);
     void restorePlace(const BadgeDocument::Place& place);
 
     MessageRows& rows_;

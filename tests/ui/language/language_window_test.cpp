@@ -353,6 +353,7 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
             QCOMPARE(dialog->size(), QSize(301, 371));
             address = find<QLineEdit>("Edit1", dialog)->text();
             QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::LeftButton, {}, QPoint(17, 161));
+            dialog->close();
         });
         form().ToolButton7Click();
         QCOMPARE(address, QStringLiteral("A100"));
@@ -367,22 +368,55 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
             find<QScrollBar>("ScrollBar1", dialog)->setValue(1);
             address = find<QLineEdit>("Edit1", dialog)->text();
             QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::RightButton, {}, QPoint(16, 161));
+            dialog->close();
         });
         edit("Edit4")->setFocus();
         form().ToolButton7Click();
         QCOMPARE(address, QStringLiteral("A200"));
         QCOMPARE(slotBytes(2), str(bytes({0xA2, 0xA1})));  // ⅰ
 
-        // Closed without a click: the last pick goes in again.
+        // Closed without a pick: nothing goes in.
         whenModal([](QWidget* dialog) { dialog->close(); });
         edit("Edit5")->setFocus();
         form().ToolButton7Click();
-        QCOMPARE(slotBytes(3), str(bytes({0xA2, 0xA1})));
+        QCOMPARE(slotBytes(3), std::string());
+
+        // The keyboard: the arrows choose a cell, Enter puts it in and the map stays open for
+        // more; Escape closes it.
+        bool stillOpen = false;
+        QStringList described;  // what a screen reader hears of each chosen cell
+        whenModal([&](QWidget* dialog) {
+            QWidget* cells = find<QLabel>("Image1", dialog);
+            QApplication::setActiveWindow(dialog);
+            stillOpen = cells->hasFocus();  // the map has the keyboard from the start
+            QTest::keyClick(cells, Qt::Key_Right);
+            described << cells->accessibleDescription();
+            QTest::keyClick(cells, Qt::Key_Return);
+            QTest::keyClick(cells, Qt::Key_Right);
+            described << cells->accessibleDescription();
+            QTest::keyClick(cells, Qt::Key_Space);
+            stillOpen = stillOpen && dialog->isVisible();
+            QTest::keyClick(cells, Qt::Key_Escape);
+        });
+        form().ToolButton7Click();
+        QVERIFY(stillOpen);
+        // Two neighbouring cells went in, in order, as their codes: "…, code A1A3".
+        QCOMPARE(described.size(), 2);
+        std::string expected;
+        for (const QString& d : described) {
+            const unsigned code = d.right(4).toUInt(nullptr, 16);
+            expected += str(bytes({static_cast<int>(code >> 8), static_cast<int>(code & 0xFF)}));
+        }
+        QCOMPARE(described[1].right(4).toUInt(nullptr, 16),
+                 described[0].right(4).toUInt(nullptr, 16) + 1);
+        QCOMPARE(slotBytes(3), expected);
+        QVERIFY(edit("Edit5")->hasFocus());
 
         // A pair the badge would not show as typed (a second byte below 0x40: a blank cell) is
         // refused like a typed character, and the status bar says so.
         whenModal([&](QWidget* dialog) {
             QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::LeftButton, {}, QPoint(1, 1));
+            dialog->close();
         });
         edit("Edit6")->setFocus();
         form().ToolButton7Click();
@@ -399,6 +433,7 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
         type(edit("Edit3"), QStringLiteral("中"));
         whenModal([&](QWidget* dialog) {
             QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::LeftButton, {}, QPoint(17, 161));
+            dialog->close();
         });
         form().ToolButton7Click();
         type(edit("Edit3"), QStringLiteral("文"));
@@ -465,6 +500,7 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
                 address = find<QLineEdit>("Edit1", dialog)->text();
                 scrolls = find<QScrollBar>("ScrollBar1", dialog)->isEnabled();
                 QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::LeftButton, {}, pick.at);
+            dialog->close();
             });
             form().ToolButton7Click();
             QCOMPARE(address, QStringLiteral("0080"));
