@@ -1,8 +1,8 @@
 #include "dialogs/tform4.h"
 
 #include <QFrame>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>

@@ -234,6 +234,34 @@ void MainMenus::applyTexts(const WindowCaptions& captions) {
         }
         tool->setAccessibleName(tool->toolTip());
     }
+    // A symbol's button is named by what it does, as its menu item names the symbol ("Insert
+    // Phone 2"), not by its hint's code ("~x   Phone"), which stays its description.
+    for (auto table : {varnel::pictureSymbolCodes(), varnel::switchSymbolCodes()}) {
+        for (const varnel::SymbolCode& code : table) {
+            QToolButton* tool = toolButton(code.toolButton);
+            if (tool == nullptr) {
+                continue;
+            }
+            QString name;
+            if (!code.menuItem.empty() && actions_.has(code.menuItem)) {
+                name = plainCaption(actions_.action(code.menuItem)->text());
+            } else {
+                // The hint without its code: "~B Bold" is "Bold".
+                name = tool->toolTip().mid(static_cast<qsizetype>(code.code.size())).trimmed();
+            }
+            tool->setAccessibleName(windowText("main.a11y.insert").arg(name));
+            tool->setAccessibleDescription(tool->toolTip());
+        }
+    }
+}
+
+QToolButton* MainMenus::toolButton(std::string_view name) const {
+    for (QToolButton* tool : toolButtons_) {
+        if (tool->objectName() == latin(name)) {
+            return tool;
+        }
+    }
+    return nullptr;
 }
 
 void MainMenus::showLegendPictures(ButtonPictures& pictures) {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -33,6 +34,7 @@
 #include "rows/run_sequence_field.h"
 #include "send/port_box.h"
 #include "send/send_band.h"
+#include "shared/access_keys.h"
 #include "shared/button_pictures.h"
 #include "shared/qt_user_prompt.h"
 #include "shared/status_panels.h"
@@ -243,6 +245,14 @@ void TForm1::followLanguageAndFont() {
     texts(sheet_);
     connect(language_, &WindowLanguage::changed, preview_, [this] { preview_->languageChanged(); });
     connect(language_, &WindowLanguage::applied, sheet_, [this] { sheet_->fit(); });
+    // Once every menu has its captions, each item without an access key gets one.
+    connect(language_, &WindowLanguage::applied, this, [this] {
+        for (QAction* entry : menus_->menuBar()->actions()) {
+            if (entry->menu() != nullptr) {
+                giveAccessKeys(entry->menu());
+            }
+        }
+    });
 
     // The display font goes to each view that shows the edition's script; then the window fits
     // itself to it once.

@@ -27,6 +27,7 @@
 
 #include "codec/code_page_codec.h"
 #include "language/language_id.h"
+#include "shared/window_text.h"
 #include "support/editor_window.h"
 #include "support/when_modal.h"
 
@@ -86,7 +87,8 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
         startIn(varnel::Language::Japanese);
         QCOMPARE(form().windowTitle(), QStringLiteral("LED バッジ [untitle.bge]"));
         QCOMPARE(menu("File1")->title(), QStringLiteral("ファイル(&F)"));
-        QCOMPARE(item("Twinkle2")->text(), QStringLiteral("きらめき"));
+        // Each item has an access key; the caption is the language's.
+        QCOMPARE(plainCaption(item("Twinkle2")->text()), QStringLiteral("きらめき"));
         QCOMPARE(find<QLabel>("MSG1")->text(), QStringLiteral("メッセージ"));
         QCOMPARE(find<QPushButton>("Send")->text(), QStringLiteral("送信"));
         QCOMPARE(find<QToolButton>("ToolFont0", toolBar())->toolTip(),
@@ -117,7 +119,7 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
             {29, "Full1"},    {31, "Faster1"}, {35, "Slow2"},  {37, "Hold2"},   {38, "Rotate1"},
             {42, "Twinkle2"}, {44, "Normal3"}, {45, "Bold1"},  {46, "Font31"},  {48, "About1"}};
         for (const auto& [line, name] : items) {
-            QCOMPARE(item(name)->text(), L(line));
+            QCOMPARE(plainCaption(item(name)->text()), L(line));
         }
         QCOMPARE(find<QToolButton>("ToolFont0", toolBar())->toolTip(), L(44));
         QCOMPARE(find<QToolButton>("ToolFont2", toolBar())->toolTip(), L(46));
@@ -500,7 +502,7 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
                 address = find<QLineEdit>("Edit1", dialog)->text();
                 scrolls = find<QScrollBar>("ScrollBar1", dialog)->isEnabled();
                 QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::LeftButton, {}, pick.at);
-            dialog->close();
+                dialog->close();
             });
             form().ToolButton7Click();
             QCOMPARE(address, QStringLiteral("0080"));

@@ -24,6 +24,7 @@
 #include "codec/code_page_codec.h"
 #include "files/document_file.h"
 #include "language/window_language.h"
+#include "shared/window_text.h"
 #include "support/editor_window.h"
 #include "support/when_modal.h"
 
@@ -155,7 +156,7 @@ class WindowLanguageTest : public varnel::testing::EditorWindowTest {
         QStringList names;
         for (QAction* language : menu("Language1")->actions()) {
             if (language->isCheckable()) {
-                names << language->text();
+                names << plainCaption(language->text());
             }
         }
         QCOMPARE(names, (QStringList{QStringLiteral("日本語"), QStringLiteral("한국어"),
@@ -232,7 +233,7 @@ class WindowLanguageTest : public varnel::testing::EditorWindowTest {
         // language keeps.
         QAction* korean = nullptr;
         for (QAction* each : menu("NewEdition1")->actions()) {
-            if (each->text() == QStringLiteral("Korean XP")) {
+            if (plainCaption(each->text()) == QStringLiteral("Korean XP")) {
                 korean = each;
             }
         }
@@ -384,7 +385,8 @@ class WindowLanguageTest : public varnel::testing::EditorWindowTest {
         }
     }
 
-    // Alt and a letter reaches one menu of the bar and one item of a menu, in every language.
+    // Alt and a letter reaches one menu of the bar and one item of a menu, in every language;
+    // every item has its key.
     void mnemonicsAreUniqueInEveryMenuAndLanguage() {
         writeSetup(Language::English);
         start();
@@ -400,6 +402,9 @@ class WindowLanguageTest : public varnel::testing::EditorWindowTest {
                     for (QAction* item : menu->actions()) {
                         if (item->isVisible() && !item->isSeparator()) {
                             items << item->text();
+                            QVERIFY2(
+                                !mnemonic(item->text()).isNull(),
+                                qPrintable(entry->text() + QStringLiteral(": ") + item->text()));
                         }
                     }
                 }
