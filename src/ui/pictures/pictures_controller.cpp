@@ -7,6 +7,7 @@
 #include "document/badge_document.h"
 #include "imageio/picture_file.h"
 #include "picture/picture_tools.h"
+#include "shared/picture_folder.h"
 #include "shared/status_panels.h"
 #include "shared/window_text.h"
 
@@ -26,9 +27,10 @@ void PicturesController::load(int slot) {
     if (openDialog_) {
         file = openDialog_();
     } else {
-        const QString chosen = QFileDialog::getOpenFileName(window_, QString(), QString(),
-                                                            varnel::pictureFileDialogFilter());
+        const QString chosen = QFileDialog::getOpenFileName(
+            window_, QString(), pictureStartFolder(), varnel::pictureFileDialogFilter());
         if (!chosen.isEmpty()) {
+            rememberPictureFolder(chosen);
             file = QFile::encodeName(chosen).toStdString();
         }
     }
