@@ -53,6 +53,12 @@ void moveBeside(QWidget* window, const QWidget* main) {
                        mainFrame.height() - mainInside.height());
     QSize inside = window->size();
     inside = inside.boundedTo(screen.size() - border);
+    // Too wide for either side, yet narrow enough at its least: as wide as the wider side.
+    const int room = std::max(screen.right() - mainFrame.right(), mainFrame.left() - screen.left());
+    const int least = std::max(window->minimumSizeHint().width(), window->minimumWidth());
+    if (inside.width() + border.width() > room && least + border.width() <= room) {
+        inside.setWidth(room - border.width());
+    }
     inside = inside.expandedTo(window->minimumSize());
     window->resize(inside);
     const QRect frame = placeBeside(mainFrame, inside + border, screen);

@@ -13,5 +13,6 @@ class QWidget;
 QRect placeBeside(const QRect& main, QSize frame, const QRect& screen);
 
 // Moves the top-level `window` beside `main` within the free area of `main`'s screen, its size
-// cut to that area.  Before the window shows, its frame is taken to be as thick as `main`'s.
+// cut to that area, and narrowed to the room beside `main` when it can be that narrow.  Before the
+// window shows, its frame is taken to be as thick as `main`'s.
 void moveBeside(QWidget* window, const QWidget* main);

@@ -94,6 +94,7 @@ void StudioController::open(int slot) {
     };
     auto* studio = new StudioWindow(slot, std::move(hook), window_);
     studio->setWindowFlag(Qt::Window);
+    studio->setImportFolder(importFolder_);
     // The group ends with the studio.
     connect(studio, &QObject::destroyed, &document_,
             [&document, group] { document.endGroup(*group); });

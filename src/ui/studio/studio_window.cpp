@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -371,12 +374,20 @@ void StudioWindow::reject() {
 }
 
 void StudioWindow::importImage() {
+    QString start = importFolder_ ? *importFolder_ : QString();
+    if (start.isEmpty()) {
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        start = QDir(pictures).exists() ? pictures : QDir::homePath();
+    }
     const QString file =
         chooseImage_ ? chooseImage_()
-                     : QFileDialog::getOpenFileName(this, windowText("studio.import.title"),
-                                                    QString(), varnel::pictureFileDialogFilter());
+                     : QFileDialog::getOpenFileName(this, windowText("studio.import.title"), start,
+                                                    varnel::pictureFileDialogFilter());
     if (file.isEmpty()) {
         return;
+    }
+    if (importFolder_) {
+        *importFolder_ = QFileInfo(file).absolutePath();
     }
     const pt::ScaledImage scaled = pt::readImageForImport(file);
     if (!scaled.error.empty()) {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "studio/studio_canvas.h"
 #include "studio/studio_hook.h"
@@ -25,6 +26,9 @@ class StudioWindow : public QDialog {
     int slot() const { return slot_; }
     StudioCanvas* canvas() const { return canvas_; }
 
+    // The folder the image file dialog starts in, shared by the studios of one window: the
+    // user's pictures folder at first, then the folder last imported from.
+    void setImportFolder(std::shared_ptr<QString> folder) { importFolder_ = std::move(folder); }
     // Scripted use: answers in place of the image file dialog (empty: cancelled).
     void setImageChooser(std::function<QString()> choose) { chooseImage_ = std::move(choose); }
 
@@ -71,6 +75,7 @@ class StudioWindow : public QDialog {
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
     std::function<QString()> chooseImage_;
+    std::shared_ptr<QString> importFolder_;
     // The slot's picture as the studio last found or left it.
     varnel::SlotPicture lastSeen_;
 };

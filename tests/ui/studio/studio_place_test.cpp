@@ -60,7 +60,7 @@ class StudioPlaceTest : public varnel::testing::EditorWindowTest {
     }
 
     // The studio of the running window, the main window at either edge of the screen and in
-    // its middle: its frame is within the screen, and off the main window where there is room.
+    // its middle: its frame is within the screen and off the main window.
     void theStudioOpensBesideTheMainWindow() {
         const QRect screen = form().screen()->availableGeometry();
         QCOMPARE(screen.width(), 1920);
@@ -78,10 +78,10 @@ class StudioPlaceTest : public varnel::testing::EditorWindowTest {
             QVERIFY(QTest::qWaitForWindowExposed(studio));
             const QRect frame = studio->frameGeometry();
             QVERIFY2(screen.contains(frame), where);
-            const bool room = screen.right() - form().frameGeometry().right() >= frame.width() ||
-                              form().frameGeometry().left() - screen.left() >= frame.width();
-            QVERIFY2(!room || !frame.intersects(form().frameGeometry()), where);
-            QVERIFY2(std::string_view(where) == "middle" || room, where);
+            // A 1920-column screen has room beside the main window wherever it stands: the
+            // studio is narrowed to the wider side when it is wider than that.
+            QVERIFY2(!frame.intersects(form().frameGeometry()), where);
+            QVERIFY2(studio->width() >= studio->minimumSizeHint().width(), where);
             studio->reject();
             QTRY_VERIFY(form().pictureStudio(7) == nullptr);
         }

@@ -6,6 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +17,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -515,6 +519,38 @@ class StudioTest : public varnel::testing::EditorWindowTest {
         QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(form().project().picture(7).width(), 16);
         QCOMPARE(lit(form().project().picture(7)), 16);
+        studio->reject();
+    }
+
+    // The image file dialog starts in the user's pictures folder (the home folder without
+    // one), then in the folder last imported from, in every studio of the window.
+    void importStartsInThePicturesFolderThenTheLastOne() {
+        StudioWindow* studio = active(7);
+        QVERIFY(studio != nullptr);
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        const QString first = QDir(pictures).exists() ? pictures : QDir::homePath();
+        QString shown;
+        auto look = [&] {
+            varnel::testing::whenModal(this, [&shown](QWidget* dialog) {
+                shown = dynamic_cast<QFileDialog*>(dialog)->directory().absolutePath();
+                dialog->close();
+            });
+        };
+        look();
+        studio->importImage();
+        QCOMPARE(shown, QDir(first).absolutePath());
+
+        const QString image = writePng("dot.png", 3, 16, [](int, int) { return true; });
+        studio->setImageChooser([image] { return image; });
+        varnel::testing::whenModal(this, [](QWidget* dialog) { dialog->close(); });
+        studio->importImage();
+        studio->reject();
+        QTRY_VERIFY(form().pictureStudio(7) == nullptr);
+        studio = active(8);
+        QVERIFY(studio != nullptr);
+        look();
+        studio->importImage();
+        QCOMPARE(shown, QFileInfo(image).absolutePath());
         studio->reject();
     }
 
