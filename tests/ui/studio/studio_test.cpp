@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "picture/picture_tools.h"
+#include "shared/window_text.h"
 #include "studio/studio_dialogs.h"
 #include "studio/studio_window.h"
 #include "support/editor_window.h"
@@ -475,6 +476,55 @@ class StudioTest : public varnel::testing::EditorWindowTest {
             }
         }
         studio->reject();
+    }
+
+    // Under each of the six languages the studio's buttons say what they do in that language:
+    // every name its own, none left in English under the other five, Undo naming the stroke.
+    void theButtonsSpeakTheWindowsLanguage() {
+        using varnel::Language;
+        const char* const buttons[] = {"StudioPencil",
+                                       "StudioEraser",
+                                       "StudioLine",
+                                       "StudioRectangle",
+                                       "StudioFilledRectangle",
+                                       "StudioFill",
+                                       "StudioSelect",
+                                       "StudioUndo",
+                                       "StudioRedo",
+                                       "StudioInvert",
+                                       "StudioMirror",
+                                       "StudioClear",
+                                       "StudioImport",
+                                       "StudioText",
+                                       "StudioZoomOut",
+                                       "StudioZoomIn"};
+        QStringList english;
+        for (Language language :
+             {Language::English, Language::Japanese, Language::Korean, Language::Chinese,
+              Language::TraditionalChinese, Language::Russian}) {
+            window().writeSetup(language);
+            window().start();
+            StudioWindow* studio = active(7);
+            QVERIFY(studio != nullptr);
+            drag(studio->canvas(), {0, 0}, {3, 0});
+            QStringList names;
+            for (const char* name : buttons) {
+                QToolButton* button = buttonOf(studio, name);
+                QVERIFY2(button != nullptr, name);
+                const QString said = button->accessibleName();
+                QVERIFY2(!said.isEmpty() && !names.contains(said), qPrintable(said));
+                QVERIFY2(english.isEmpty() || !english.contains(said), qPrintable(said));
+                names.append(said);
+            }
+            const QString pencil = windowText("studio.tool.pencil");
+            QVERIFY2(buttonOf(studio, "StudioUndo")->accessibleName().contains(pencil),
+                     qPrintable(buttonOf(studio, "StudioUndo")->accessibleName()));
+            if (language == Language::English) {
+                english = names;
+            }
+            studio->reject();
+        }
+        window().writeSetup(Language::English);
     }
 
     // Import puts the image in at the column last clicked: the drawing left of it stays, the
