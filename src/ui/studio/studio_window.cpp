@@ -85,6 +85,8 @@ StudioWindow::StudioWindow(int slot, StudioHook hook, QWidget* parent)
     auto* bar = new QWidget(this);
     layout->addWidget(bar);
     buildToolBar(bar);
+    // Never so narrow that a tool goes into a tool bar's overflow menu, out of the Tab chain.
+    bar->setMinimumWidth(bar->sizeHint().width());
 
     canvas_ = new StudioCanvas();
     canvas_->setAccessibleName(windowText("studio.canvas"));

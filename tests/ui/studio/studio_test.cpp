@@ -409,6 +409,11 @@ class StudioTest : public varnel::testing::EditorWindowTest {
             {"StudioZoomOut", Qt::CTRL | Qt::Key_Minus},
             {"StudioZoomIn", Qt::CTRL | Qt::Key_Plus},
         };
+        // Made as narrow as it goes, the studio still shows every tool: none is in an overflow
+        // menu, out of the Tab chain.
+        studio->resize(1, studio->height());
+        QCoreApplication::processEvents();
+        QVERIFY(studio->width() > 1);
         // The Tab chain, once round from the canvas.
         QList<QWidget*> chain;
         canvas->setFocus();
