@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 class BadgeDocument;
 class StudioWindow;
@@ -40,6 +41,8 @@ class StudioController : public QObject {
     QWidget* window_;
     std::array<QPointer<StudioWindow>, 2> studios_;  // slots 7 and 8
     int lastSlot_ = 7;
+    // The folder the studios' Import last read from (empty: none yet).
+    std::shared_ptr<QString> importFolder_ = std::make_shared<QString>();
     bool locked_ = false;
     QStringList programs_{QStringLiteral("pinta"),   QStringLiteral("kolourpaint"),
                           QStringLiteral("drawing"), QStringLiteral("mtpaint"),
