@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "document/badge_document.h"
@@ -28,9 +29,12 @@ void PicturesController::load(int slot) {
         file = openDialog_();
     } else {
         const QString chosen = QFileDialog::getOpenFileName(
-            window_, QString(), pictureStartFolder(), varnel::pictureFileDialogFilter());
+            window_, QString(), pictureStartFolder(lastFolder_ ? *lastFolder_ : QString()),
+            varnel::pictureFileDialogFilter());
         if (!chosen.isEmpty()) {
-            rememberPictureFolder(chosen);
+            if (lastFolder_) {
+                *lastFolder_ = QFileInfo(chosen).absolutePath();
+            }
             file = QFile::encodeName(chosen).toStdString();
         }
     }

@@ -2,8 +2,7 @@
 
 #include <QString>
 
-// Where the dialogs that open a picture start: the folder a picture was last opened from in this
-// run, else the user's pictures folder (XDG), else the home folder; never the program's folder.
-QString pictureStartFolder();
-// A picture was opened from this file: its folder is where the next dialog starts.
-void rememberPictureFolder(const QString& file);
+// Where the dialogs that open a picture start: `lastFolder` (where a picture was last opened
+// from in this window) while it is there, else the user's pictures folder (XDG), else the home
+// folder; never the program's folder.
+QString pictureStartFolder(const QString& lastFolder);

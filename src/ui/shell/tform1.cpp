@@ -84,6 +84,7 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
     });
     studio_ = new StudioController(document, this);
     pictureSlots_ = new PicturesController(document, *status_, *prompt_, this);
+    pictureSlots_->sharePictureFolder(studio_->pictureFolder());
     buildViews();
     wireActions();
     followLanguageAndFont();

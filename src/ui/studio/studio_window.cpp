@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -14,13 +13,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "imageio/picture_file.h"
 #include "picture/picture_tools.h"
 #include "picturemaker/image_import.h"
+#include "shared/picture_folder.h"
 #include "shared/window_text.h"
 #include "studio/studio_dialogs.h"
 
@@ -376,11 +375,7 @@ void StudioWindow::reject() {
 }
 
 void StudioWindow::importImage() {
-    QString start = importFolder_ ? *importFolder_ : QString();
-    if (start.isEmpty()) {
-        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        start = QDir(pictures).exists() ? pictures : QDir::homePath();
-    }
+    const QString start = pictureStartFolder(importFolder_ ? *importFolder_ : QString());
     const QString file =
         chooseImage_ ? chooseImage_()
                      : QFileDialog::getOpenFileName(this, windowText("studio.import.title"), start,

@@ -234,15 +234,15 @@ class PicturesTest : public varnel::testing::EditorWindowTest {
         varnel::testing::EnvironmentVariable homeVariable("HOME", home.path().toStdString());
         varnel::testing::EnvironmentVariable config("XDG_CONFIG_HOME",
                                                     (home.path() + "/.config").toStdString());
-        QCOMPARE(pictureStartFolder(), home.path());
+        QCOMPARE(pictureStartFolder(QString()), home.path());
         QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
-        QCOMPARE(pictureStartFolder(), home.path() + QStringLiteral("/Pictures"));
+        QCOMPARE(pictureStartFolder(QString()), home.path() + QStringLiteral("/Pictures"));
         QVERIFY(QDir(home.path()).mkpath(QStringLiteral("shop/logos")));
-        rememberPictureFolder(home.path() + QStringLiteral("/shop/logos/logo.png"));
-        QCOMPARE(pictureStartFolder(), home.path() + QStringLiteral("/shop/logos"));
+        const QString logos = home.path() + QStringLiteral("/shop/logos");
+        QCOMPARE(pictureStartFolder(logos), logos);
         // A folder gone since is passed over.
         QVERIFY(QDir(home.path() + QStringLiteral("/shop")).removeRecursively());
-        QCOMPARE(pictureStartFolder(), home.path() + QStringLiteral("/Pictures"));
+        QCOMPARE(pictureStartFolder(logos), home.path() + QStringLiteral("/Pictures"));
     }
 
     void imageEditorStartsTheFirstOneFound() {
