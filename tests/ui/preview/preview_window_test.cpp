@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -73,6 +74,18 @@ class PreviewWindowTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(preview()->windowTitle(), QStringLiteral("Preview"));
         // The editor keeps the caret: typing goes on into message 1.
         QVERIFY(find<QLineEdit>("Edit3")->hasFocus());
+    }
+
+    // The preview closes as desktop windows close, and opens within the screen.
+    void escapeAndCtrlWCloseThePreview() {
+        for (const QKeySequence& keys :
+             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            openPreview();
+            QVERIFY(form().screen()->availableGeometry().contains(preview()->frameGeometry()));
+            QApplication::setActiveWindow(preview());
+            QTest::keySequence(preview(), keys);
+            QVERIFY2(!preview()->isVisible(), qPrintable(keys.toString()));
+        }
     }
 
     void theMeterTakesFreeSpaceAndCoversNoControl() {
