@@ -48,8 +48,9 @@ PreviewWindow::PreviewWindow(std::filesystem::path programFolder, QWidget* paren
       badgeWidth_(varnel::readBadgeWidth(settings_)) {
     setObjectName(QStringLiteral("FormPreview"));
     // Closed as other windows of the desktop close: Escape, and Ctrl+W.
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close),
-                                     QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close),
+          QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         auto* closing = new QAction(this);
         closing->setShortcut(keys);
         closing->setShortcutContext(Qt::WindowShortcut);

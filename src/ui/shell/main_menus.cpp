@@ -126,6 +126,10 @@ void MainMenus::buildMenus(BadgeDocument& document) {
     }
 
     QMenu* help = addMenu("Help1");
+    QAction* manual = help->addAction(windowText("help.manual"));
+    manual->setObjectName(QStringLiteral("Manual1"));
+    manual->setShortcut(QKeySequence::HelpContents);
+    actions_.add("Manual1", manual);
     addItem(help, "About1", ActionGroup::None);
 }
 
@@ -215,6 +219,7 @@ void MainMenus::applyTexts(const WindowCaptions& captions) {
             actions_.action(entry.control)->setText(caption);
         }
     }
+    actions_.action("Manual1")->setText(windowText("help.manual"));
     // The font tool buttons show their Font menu items' captions as their hints.
     for (const varnel::FontHintSource& source : varnel::fontHintSources()) {
         QAction* item = actions_.action(source.menuItem);

@@ -26,6 +26,7 @@
 #include "edition/edition_controller.h"
 #include "edition/edition_indicator.h"
 #include "edition/new_edition_menu.h"
+#include "help/manual_window.h"
 #include "pictures/pictures_controller.h"
 #include "preview/capacity_meter.h"
 #include "preview/preview_controller.h"
@@ -36,6 +37,7 @@
 #include "send/send_band.h"
 #include "shared/access_keys.h"
 #include "shared/button_pictures.h"
+#include "shared/place_beside.h"
 #include "shared/qt_user_prompt.h"
 #include "shared/status_panels.h"
 #include "shared/window_text.h"
@@ -211,6 +213,7 @@ void TForm1::wireActions() {
         connect(actions_->action(name), &QAction::triggered, this,
                 [this, handler] { (this->*handler)(); });
     }
+    connect(actions_->action("Manual1"), &QAction::triggered, this, [this] { showManual(); });
     connect(sendBand_->sendButton(), &QAbstractButton::clicked, this,
             [this] { suitempSendClick(); });
     connect(sendBand_->initialScreenButton(), &QAbstractButton::clicked, this,
@@ -388,6 +391,19 @@ void TForm1::FormShow() {
         documents_->recoverInterruptedSaves();
         documents_->recoverUnsavedWork();
     });
+}
+
+void TForm1::showManual() {
+    if (manual_ == nullptr) {
+        manual_ = new ManualWindow(programFolder_, this);
+        connect(language_, &WindowLanguage::changed, manual_, [this] { manual_->applyTexts(); });
+    }
+    if (!manual_->isVisible()) {
+        moveBeside(manual_, this);
+    }
+    manual_->show();
+    manual_->raise();
+    manual_->activateWindow();
 }
 
 void TForm1::afterFirstPaint() {

@@ -26,6 +26,7 @@ class EditionController;
 class EditionIndicator;
 class NewEditionMenu;
 class LanguageMenu;
+class ManualWindow;
 class MainMenus;
 class MainSheet;
 class MessageRows;
@@ -114,6 +115,8 @@ class TForm1 : public QMainWindow {
     void FormCreate();
     void FormShow();
     void afterFirstPaint();
+    // Help > Manual: the manual in a window of its own beside the editor.
+    void showManual();
 
     // --- the handlers of the commands, forwarded to their controllers --------------------------
     void SpeedButtonClick(int slot);
@@ -253,6 +256,7 @@ class TForm1 : public QMainWindow {
     EditionBox* editionBox_ = nullptr;
     EditionIndicator* editionIndicator_ = nullptr;
     NewEditionMenu* newEditionMenu_ = nullptr;
+    ManualWindow* manual_ = nullptr;
     DisplayFontFields* fontFields_ = nullptr;
     StudioTools* studioTools_ = nullptr;
     LanguageMenu* languageMenu_ = nullptr;

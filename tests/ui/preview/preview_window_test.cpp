@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <filesystem>
 #include <memory>
 
@@ -86,6 +88,24 @@ class PreviewWindowTest : public varnel::testing::EditorWindowTest {
             QTest::keySequence(preview(), keys);
             QVERIFY2(!preview()->isVisible(), qPrintable(keys.toString()));
         }
+    }
+
+    // Help > Manual (F1) shows the manual the program folder carries, pictures and all.
+    void theManualOpensFromTheHelpMenu() {
+        QAction* manual = find<QAction>("Manual1");
+        QCOMPARE(manual->shortcut(), QKeySequence(QKeySequence::HelpContents));
+        manual->trigger();
+        auto* text = find<QTextBrowser>("ManualText");
+        QVERIFY(text->window()->isVisible());
+        QCOMPARE(text->window()->windowTitle(), QStringLiteral("Varnel Manual"));
+        QVERIFY(text->toPlainText().contains(QStringLiteral("Picture studio")));
+        QVERIFY(
+            text->document()
+                ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("docs/studio.png")))
+                .isValid());
+        QApplication::setActiveWindow(text->window());
+        QTest::keyClick(text, Qt::Key_Escape);
+        QVERIFY(!text->window()->isVisible());
     }
 
     void theMeterTakesFreeSpaceAndCoversNoControl() {
