@@ -23,8 +23,8 @@
 #include "picturemaker/text_picture.h"
 #include "project/badge_characters.h"
 #include "project/badge_project.h"
-#include "project/slot_rules.h"
 #include "project/edition_change.h"
+#include "project/slot_rules.h"
 
 namespace varnel::cli {
 namespace {

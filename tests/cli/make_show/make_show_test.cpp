@@ -55,8 +55,9 @@ TEST_F(MakeShowTest, MakeThenShowGivesEveryFieldBack) {
     ASSERT_EQ(shown.status, 0) << shown.err;
     // As the window shows them, and as the codes the document holds.
     EXPECT_NE(shown.out.find("\"speeds\": [5, 5, 1, 5, 5, 5, 5, 5]"), std::string::npos);
-    EXPECT_NE(shown.out.find("\"actions\": [\"B\", \"B\", \"B\", \"B\", \"B\", \"B\", \"B\", \"E\"]"),
-              std::string::npos)
+    EXPECT_NE(
+        shown.out.find("\"actions\": [\"B\", \"B\", \"B\", \"B\", \"B\", \"B\", \"B\", \"E\"]"),
+        std::string::npos)
         << shown.out;
     EXPECT_NE(shown.out.find("\"speedCodes\": [4, 4, 0, 4, 4, 4, 4, 4]"), std::string::npos);
     EXPECT_NE(shown.out.find("\"actionCodes\": [1, 1, 1, 1, 1, 1, 1, 4]"), std::string::npos);
