@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "language/language_id.h"
+#include "shared/window_text.h"
 
 // The map lives in a static library: its resources are registered by hand.
 static void initLanguageResources() {
@@ -121,7 +122,21 @@ void TForm5::placeMapAndNames() {
     }
 }
 
+// The window's language, where one was chosen before (the selector shown again): the
+// specified English captions under English.
+void TForm5::applyTexts() {
+    setWindowTitle(windowText("selector.title"));
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        QRadioButton* button = buttons_[i];
+        button->setText(windowText(std::string("selector.button.") +
+                                   std::string(varnel::languageInfo(kButtons[i].language).suffix)));
+        button->resize(button->sizeHint());
+    }
+    suiButton1_->setText(windowText("selector.ok"));
+}
+
 void TForm5::showEvent(QShowEvent* e) {
+    applyTexts();
     if (image1_->pixmap().isNull()) {
         placeMapAndNames();
     }
@@ -145,7 +160,8 @@ varnel::Language TForm5::chooseLanguage() {
 }
 
 void TForm5::pick(varnel::Language language) {
-    edit1_->setText(latin(varnel::languageInfo(language).selectorName));
+    edit1_->setText(windowText(std::string("selector.name.") +
+                               std::string(varnel::languageInfo(language).suffix)));
     selected_ = language;
 }
 

@@ -26,8 +26,8 @@ void PicturesController::load(int slot) {
     if (openDialog_) {
         file = openDialog_();
     } else {
-        const QString chosen = QFileDialog::getOpenFileName(window_, QString(), QString(),
-                                                            varnel::pictureFileDialogFilter());
+        const QString chosen =
+            QFileDialog::getOpenFileName(window_, QString(), QString(), pictureDialogFilter());
         if (!chosen.isEmpty()) {
             file = QFile::encodeName(chosen).toStdString();
         }

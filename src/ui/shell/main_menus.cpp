@@ -215,6 +215,8 @@ void MainMenus::applyTexts(const WindowCaptions& captions) {
             actions_.action(entry.control)->setText(caption);
         }
     }
+    // The item the window adds to the Picture menu has no numbered caption.
+    actions_.action("Preview1")->setText(windowText("main.menu.preview"));
     // The font tool buttons show their Font menu items' captions as their hints.
     for (const varnel::FontHintSource& source : varnel::fontHintSources()) {
         QAction* item = actions_.action(source.menuItem);
