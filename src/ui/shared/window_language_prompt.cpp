@@ -1,5 +1,6 @@
 #include "shared/window_language_prompt.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "encoder/read_font_glyph.h"
 #include "files/document_commands.h"
 #include "files/document_file.h"
+#include "link/link_texts.h"
 #include "shared/window_text.h"
 
 namespace {
@@ -26,6 +28,10 @@ constexpr Phrase kPhrases[] = {
     {varnel::kFileReadError, "prompt.file-read-error"},
     {varnel::kEndNotFound, "prompt.end-not-found"},
     {varnel::kFontFileNotFound, "prompt.font-file-not-found"},
+    {varnel::link_texts::kSizeQuestion, "prompt.size-question"},
+    {varnel::link_texts::kSendCannotOpen, "prompt.send-cannot-open"},
+    {varnel::link_texts::kUploadCannotOpen, "prompt.upload-cannot-open"},
+    {varnel::link_texts::kCannotWrite, "prompt.cannot-write"},
 };
 
 // The reasons the system gives most often for a file, as strerror words them.
@@ -35,8 +41,8 @@ struct Reason {
 };
 
 constexpr Reason kReasons[] = {
-    {ENOENT, "prompt.reason.no-such-file"}, {ENOTDIR, "prompt.reason.not-a-folder"},
-    {EACCES, "prompt.reason.no-permission"}, {EISDIR, "prompt.reason.is-a-folder"},
+    {ENOENT, "prompt.reason.no-such-file"},    {ENOTDIR, "prompt.reason.not-a-folder"},
+    {EACCES, "prompt.reason.no-permission"},   {EISDIR, "prompt.reason.is-a-folder"},
     {EROFS, "prompt.reason.read-only-system"}, {ENOSPC, "prompt.reason.disk-full"},
 };
 
@@ -48,7 +54,13 @@ std::string WindowLanguagePrompt::said(const std::string& text) {
     }
     std::string out = text;
     for (const Phrase& phrase : kPhrases) {
-        const std::size_t at = out.find(phrase.english);
+        // A box breaks its lines on "\n": a phrase's "\r" may have become one on the way.
+        std::string english(phrase.english);
+        std::size_t at = out.find(english);
+        if (at == std::string::npos) {
+            std::replace(english.begin(), english.end(), '\r', '\n');
+            at = out.find(english);
+        }
         if (at == std::string::npos) {
             continue;
         }
@@ -59,7 +71,7 @@ std::string WindowLanguagePrompt::said(const std::string& text) {
         if (at > 0 && out[at - 1] != '\n' && !colon) {
             own.insert(0, " ");
         }
-        out.replace(at, phrase.english.size(), own);
+        out.replace(at, english.size(), own);
     }
     for (const Reason& reason : kReasons) {
         const std::string english = std::strerror(reason.error);

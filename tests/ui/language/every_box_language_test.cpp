@@ -39,16 +39,46 @@ using varnel::Language;
 const QSet<QString>& latinAllowed() {
     static const QSet<QString> allowed = {
         // the program, its makers' product line and the manual's command
-        "Varnel", "VARNEL", "LED", "man", "varnel",
+        "Varnel",
+        "VARNEL",
+        "LED",
+        "man",
+        "varnel",
         // what the window refers to by its own name
-        "Windows", "XP", "ASCII", "COM", "AUTO", "USB", "FIFO", "pid", "OK",
+        "Windows",
+        "XP",
+        "ASCII",
+        "COM",
+        "AUTO",
+        "USB",
+        "FIFO",
+        "pid",
+        "OK",
         // picture formats of the file dialogs' filters
-        "PNG", "GIF", "JPEG", "BMP", "SVG",
+        "PNG",
+        "GIF",
+        "JPEG",
+        "BMP",
+        "SVG",
         // the system's group and services the port hints name
-        "dialout", "ModemManager", "brltty", "sudo", "systemctl", "udev", "ENV", "ID", "MM",
-        "DEVICE", "IGNORE",
+        "dialout",
+        "ModemManager",
+        "brltty",
+        "sudo",
+        "systemctl",
+        "udev",
+        "ENV",
+        "ID",
+        "MM",
+        "DEVICE",
+        "IGNORE",
         // keys
-        "Esc", "Ctrl", "Alt", "Shift", "Del", "Enter",
+        "Esc",
+        "Ctrl",
+        "Alt",
+        "Shift",
+        "Del",
+        "Enter",
     };
     return allowed;
 }
@@ -195,7 +225,8 @@ class EveryBoxLanguageTest : public varnel::testing::EditorWindowTest {
             qobject_cast<QDialog*>(modal)->reject();
         });
         act();
-        QVERIFY2(opened, qPrintable(where + QStringLiteral(": nothing opened")));
+        // A transfer's box comes from its thread, after act() returned.
+        QTRY_VERIFY2(opened, qPrintable(where + QStringLiteral(": nothing opened")));
     }
 
     QString textOf(const QString& whereStarts) const {
@@ -226,9 +257,8 @@ class EveryBoxLanguageTest : public varnel::testing::EditorWindowTest {
         // whose message 2 the preview shows.
         varnel::BadgeProject project;
         project.applyNewDefaults();
-        project.text(1) = varnel::CodePageCodec::forLanguage(Language::Japanese)
-                              .fromUtf8("日本")
-                              .value();
+        project.text(1) =
+            varnel::CodePageCodec::forLanguage(Language::Japanese).fromUtf8("日本").value();
         project.text(2) = "12";
         project.runSequence = "2";
         project.edition = Language::Japanese;
@@ -255,8 +285,7 @@ class EveryBoxLanguageTest : public varnel::testing::EditorWindowTest {
         walkModal(QStringLiteral("about"), [&] { find<QAction>("About1")->trigger(); });
         walkModal(QStringLiteral("char set"), [&] { find<QToolButton>("ToolButton7")->click(); });
         walkModal(QStringLiteral("no badge"), [&] { window().windows().form3().exec(); });
-        walkModal(QStringLiteral("language selector"),
-                  [&] { window().windows().form5().exec(); });
+        walkModal(QStringLiteral("language selector"), [&] { window().windows().form5().exec(); });
 
         // The file dialogs as the person gets them, not the test's answers.
         form().setDocumentDialogs({}, {});
@@ -289,6 +318,15 @@ class EveryBoxLanguageTest : public varnel::testing::EditorWindowTest {
         walkModal(QStringLiteral("exit question"), [&] { find<QAction>("Exit1")->trigger(); });
         walkModal(QStringLiteral("edition question"),
                   [&] { window().pickEdition(Language::Russian); });
+
+        // A Send that finds no badge: the warning, and what the status bar said meanwhile.
+        window().pickPort(0);
+        walkModal(QStringLiteral("send without a badge"),
+                  [&] { find<QAbstractButton>("Send")->click(); });
+        QTRY_VERIFY(!form().transferRunning());
+        for (int panel = 0; panel < 3; ++panel) {
+            note(QStringLiteral("status after the send"), form().statusPanel(panel));
+        }
     }
 
   private slots:
@@ -312,9 +350,8 @@ class EveryBoxLanguageTest : public varnel::testing::EditorWindowTest {
             }
             const QStringList words = englishWords(s.text);
             if (!words.isEmpty()) {
-                left << s.where + QStringLiteral(": ") + s.text.left(160) +
-                            QStringLiteral("  [") + words.join(QLatin1Char(' ')) +
-                            QStringLiteral("]");
+                left << s.where + QStringLiteral(": ") + s.text.left(160) + QStringLiteral("  [") +
+                            words.join(QLatin1Char(' ')) + QStringLiteral("]");
             }
         }
         QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("\n") + left.join(QLatin1Char('\n'))));
@@ -322,9 +359,8 @@ class EveryBoxLanguageTest : public varnel::testing::EditorWindowTest {
         for (const char* where :
              {"preview", "studio import filter", "about", "char set", "no badge",
               "language selector", "open dialog filter", "save dialog proposed name",
-              "load picture dialog filter", "save question", "exit question",
-              "edition question", "missing document", "missing recent document",
-              "write error"}) {
+              "load picture dialog filter", "save question", "exit question", "edition question",
+              "missing document", "missing recent document", "write error"}) {
             QVERIFY2(!textOf(QString::fromLatin1(where)).isEmpty(), where);
         }
     }
@@ -333,10 +369,12 @@ class EveryBoxLanguageTest : public varnel::testing::EditorWindowTest {
     void theEnglishWindowKeepsItsSpecifiedTexts() {
         startIn(Language::English);
         walkEverything();
-        QCOMPARE(textOf(QStringLiteral("save question text")), QStringLiteral(" Save current file ? "));
+        QCOMPARE(textOf(QStringLiteral("save question text")),
+                 QStringLiteral(" Save current file ? "));
         QCOMPARE(textOf(QStringLiteral("exit question text")), QStringLiteral(" Save file ? "));
         QCOMPARE(textOf(QStringLiteral("open dialog filter")), QStringLiteral("*.bge (*.bge)"));
-        QCOMPARE(textOf(QStringLiteral("save dialog proposed name")), QStringLiteral("untitle.bge"));
+        QCOMPARE(textOf(QStringLiteral("save dialog proposed name")),
+                 QStringLiteral("untitle.bge"));
         QVERIFY(textOf(QStringLiteral("load picture dialog filter")).startsWith("All pictures ("));
         QCOMPARE(textOf(QStringLiteral("about Label1")),
                  QStringLiteral("LED VARNEL SOFTWARE VERSION 6.00"));
@@ -352,10 +390,12 @@ class EveryBoxLanguageTest : public varnel::testing::EditorWindowTest {
         QFETCH(int, language);
         startIn(static_cast<Language>(language));
         const std::pair<const char*, const char*> pairs[] = {
-            {"Star1", "PicStar"},       {"Heart1", "BtnHeart"},   {"LeftArrow1", "BtnLeft"},
-            {"RightArrow1", "BtnRight"}, {"Phone1", "BtnPhone"},  {"Plane1", "BtnPhone0"},
-            {"Smile1", "BtnSmile"},     {"Circle01", "BtnCircleSolid"}, {"Circle1", "BtnCircle"},
-            {"UserDefine1", "ToolButton5"}, {"Question1", "ToolButton4"}, {"Full1", "BtnNull"}};
+            {"Star1", "PicStar"},         {"Heart1", "BtnHeart"},
+            {"LeftArrow1", "BtnLeft"},    {"RightArrow1", "BtnRight"},
+            {"Phone1", "BtnPhone"},       {"Plane1", "BtnPhone0"},
+            {"Smile1", "BtnSmile"},       {"Circle01", "BtnCircleSolid"},
+            {"Circle1", "BtnCircle"},     {"UserDefine1", "ToolButton5"},
+            {"Question1", "ToolButton4"}, {"Full1", "BtnNull"}};
         QStringList names;
         for (const auto& [item, button] : pairs) {
             const QString menuName = find<QAction>(item, form().menuBar())->text().remove('&');

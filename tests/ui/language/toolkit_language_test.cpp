@@ -87,6 +87,14 @@ class ToolkitLanguageTest : public QObject {
         QTest::newRow("jp write error")
             << jp << QStringLiteral("/a/x.bge File Write Error! \nNo space left on device")
             << QStringLiteral("/a/x.bge：ファイルを書き込めません!\nディスクに空きがありません");
+        QTest::newRow("ru size question, its lines broken for the box")
+            << ru
+            << QStringLiteral(
+                   " Warning: Maybe too many words in message!\n Are you sure to send the message "
+                   "? ")
+            << QStringLiteral(
+                   "Внимание: возможно, в сообщении слишком много текста!\nВсё равно "
+                   "отправить сообщение?");
         QTest::newRow("ru unknown text")
             << ru << QStringLiteral("Something else") << QStringLiteral("Something else");
     }
