@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <cerrno>
@@ -405,6 +406,41 @@ class EveryBoxLanguageTest : public varnel::testing::EditorWindowTest {
             QVERIFY2(!names.contains(hint), qPrintable(hint));
             names << hint;
         }
+    }
+
+    // The studio's status line counts as its language does: "1 column", "1 ячейка".
+    void studioCountsInTheLanguagesPluralForms_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("status");
+        const int en = int(Language::English);
+        const int ru = int(Language::Russian);
+        const int jp = int(Language::Japanese);
+        QTest::newRow("en one") << en << 1
+                                << "Width 1 column · 1 cell · 911 of the badge's 912 cells left";
+        QTest::newRow("en many")
+            << en << 32 << "Width 32 columns · 2 cells · 910 of the badge's 912 cells left";
+        QTest::newRow("ru one") << ru << 1
+                                << "Ширина 1 столбец · 1 ячейка · из 912 ячеек значка осталось 911";
+        QTest::newRow("ru few")
+            << ru << 32 << "Ширина 32 столбца · 2 ячейки · из 912 ячеек значка осталось 910";
+        QTest::newRow("ru many")
+            << ru << 80 << "Ширина 80 столбцов · 5 ячеек · из 912 ячеек значка осталось 907";
+        QTest::newRow("ru eleven")
+            << ru << 176 << "Ширина 176 столбцов · 11 ячеек · из 912 ячеек значка осталась 901";
+        QTest::newRow("jp") << jp << 1 << "幅 1 列 · 1 セル · バッジの 912 セルのうち残り 911";
+    }
+    void studioCountsInTheLanguagesPluralForms() {
+        QFETCH(int, language);
+        QFETCH(int, width);
+        QFETCH(QString, status);
+        startIn(static_cast<Language>(language));
+        form().openPictureStudio(7);
+        StudioWindow* studio = form().pictureStudio(7);
+        QVERIFY(studio != nullptr);
+        studio->findChild<QSpinBox*>(QStringLiteral("StudioWidth"))->setValue(width);
+        QCOMPARE(studio->findChild<QLabel*>(QStringLiteral("StudioStatus"))->text(), status);
+        studio->reject();
     }
 
     void cleanup() { window_.reset(); }
