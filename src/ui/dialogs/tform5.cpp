@@ -116,8 +116,8 @@ void TForm5::placeMapAndNames() {
         }
         auto* name = new NativeName(native, button, this);
         const int width = name->sizeHint().width();
-        name->setGeometry(b.nameBefore ? b.x - 2 - width : button->geometry().right() + 2, b.y,
-                          width, button->height());
+        name->setGeometry(b.nameBefore ? button->x() - 2 - width : button->geometry().right() + 2,
+                          b.y, width, button->height());
         name->show();
     }
 }
@@ -130,7 +130,20 @@ void TForm5::applyTexts() {
         QRadioButton* button = buttons_[i];
         button->setText(windowText(std::string("selector.button.") +
                                    std::string(varnel::languageInfo(kButtons[i].language).suffix)));
-        button->resize(button->sizeHint());
+        button->setGeometry(kButtons[i].x, kButtons[i].y, button->sizeHint().width(),
+                            button->sizeHint().height());
+    }
+    // A longer name than the English one moves its button left rather than into the next
+    // button on its row.
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        for (std::size_t j = 0; j < buttons_.size(); ++j) {
+            QRadioButton* left = buttons_[i];
+            const QRadioButton* right = buttons_[j];
+            if (i != j && left->y() == right->y() && left->x() < right->x() &&
+                left->geometry().right() + 4 > right->x()) {
+                left->move(right->x() - 4 - left->width(), left->y());
+            }
+        }
     }
     suiButton1_->setText(windowText("selector.ok"));
 }

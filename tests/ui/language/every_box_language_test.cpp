@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSpinBox>
@@ -406,6 +407,43 @@ class EveryBoxLanguageTest : public varnel::testing::EditorWindowTest {
             QVERIFY2(!names.contains(hint), qPrintable(hint));
             names << hint;
         }
+    }
+
+    // The language selector in any language keeps its buttons and names apart on the map.
+    void theSelectorsNamesDoNotOverlap_data() {
+        noEnglishWordLeftUnderTheOtherLanguages_data();
+        QTest::newRow("en") << int(Language::English);
+    }
+    void theSelectorsNamesDoNotOverlap() {
+        QFETCH(int, language);
+        startIn(static_cast<Language>(language));
+        TForm5& selector = window().windows().form5();
+        selector.show();
+        QList<QWidget*> placed;
+        for (QWidget* w : selector.findChildren<QWidget*>()) {
+            if (w->isVisible() && (qobject_cast<QRadioButton*>(w) != nullptr ||
+                                   (qobject_cast<QLabel*>(w) != nullptr &&
+                                    w->objectName() != QLatin1String("Image1")))) {
+                placed << w;
+            }
+        }
+        QVERIFY(placed.size() >= 6);
+        for (qsizetype i = 0; i < placed.size(); ++i) {
+            for (qsizetype j = i + 1; j < placed.size(); ++j) {
+                // What each shows: its text's own width, not the room it was given.
+                auto shown = [](QWidget* w) {
+                    return QRect(w->pos(),
+                                 QSize(std::min(w->width(), w->sizeHint().width()), w->height()));
+                };
+                // Rows on the map lie a few pixels into each other by design; on one row
+                // nothing may run into the next.
+                const bool oneRow = std::abs(placed[i]->y() - placed[j]->y()) < 8;
+                QVERIFY2(!oneRow || !shown(placed[i]).intersects(shown(placed[j])),
+                         qPrintable(placed[i]->property("text").toString() + QStringLiteral(" / ") +
+                                    placed[j]->property("text").toString()));
+            }
+        }
+        selector.hide();
     }
 
     // The studio's status line counts as its language does: "1 column", "1 ячейка".
