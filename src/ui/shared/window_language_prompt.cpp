@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "encoder/read_font_glyph.h"
@@ -85,8 +86,37 @@ std::string WindowLanguagePrompt::said(const std::string& text) {
     return out;
 }
 
+std::string WindowLanguagePrompt::said(const std::string& text,
+                                       const varnel::ErrorMessage& message) {
+    static constexpr const char* kProblems[] = {
+        "",
+        "prompt.document.shorter-than-header",
+        "prompt.document.without-header",
+        "prompt.document.ends-early",
+        "prompt.document.picture-too-large",
+        "prompt.document.end-mark-missing",
+    };
+    const std::size_t newline = text.find('\n');
+    if (windowTextLanguage() == varnel::Language::English || message.id <= 0 ||
+        message.id >= static_cast<int>(std::size(kProblems)) || message.words.empty() ||
+        newline == std::string::npos) {
+        return said(text);
+    }
+    QString why = windowText(kProblems[message.id]);
+    for (std::size_t i = 1; i < message.words.size(); ++i) {
+        why = why.arg(QString::fromStdString(message.words[i]));
+    }
+    const std::string& source = message.words.front();
+    return said(text.substr(0, newline)) + "\n" + (source.empty() ? "" : source + ": ") +
+           why.toStdString();
+}
+
 void WindowLanguagePrompt::message(const std::string& text) {
     shown_.message(said(text));
+}
+
+void WindowLanguagePrompt::explained(const std::string& text, const varnel::ErrorMessage& message) {
+    shown_.message(said(text, message));
 }
 
 bool WindowLanguagePrompt::confirm(const std::string& text) {

@@ -14,6 +14,8 @@ class WindowLanguagePrompt : public varnel::UserPrompt {
     explicit WindowLanguagePrompt(varnel::UserPrompt& shown) : shown_(shown) {}
 
     void message(const std::string& text) override;
+    // The document reader's findings in the window's own words (the English text under English).
+    void explained(const std::string& text, const varnel::ErrorMessage& said) override;
     bool confirm(const std::string& text) override;
     varnel::SaveChoice askToSave(const std::string& text) override;
     bool confirmRisk(const std::string& text) override;
@@ -21,6 +23,9 @@ class WindowLanguagePrompt : public varnel::UserPrompt {
 
     // The text with every phrase of the core said in the window's language.
     static std::string said(const std::string& text);
+    // A finding of the document reader in the window's language: its first line, then the
+    // source and what was wrong.
+    static std::string said(const std::string& text, const varnel::ErrorMessage& message);
 
   private:
     varnel::UserPrompt& shown_;

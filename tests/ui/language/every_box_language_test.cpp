@@ -303,6 +303,10 @@ class EveryBoxLanguageTest : public varnel::testing::EditorWindowTest {
         walkModal(QStringLiteral("missing document"), [&] {
             form().MyOpenDocFile(window().path(QStringLiteral("missing.bge")).toStdString());
         });
+        varnel::testing::writeBytes(window().path(QStringLiteral("short.bge")), "Ba");
+        walkModal(QStringLiteral("damaged document"), [&] {
+            form().MyOpenDocFile(window().path(QStringLiteral("short.bge")).toStdString());
+        });
         form().SaveHistory(window().path(QStringLiteral("gone.bge")).toStdString());
         walkModal(QStringLiteral("missing recent document"), [&] { form().I01Click(); });
         form().setDocumentDialogs({}, [this](const std::string&) {
@@ -381,6 +385,11 @@ class EveryBoxLanguageTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(textOf(QStringLiteral("about Label1")),
                  QStringLiteral("LED VARNEL SOFTWARE VERSION 6.00"));
         QCOMPARE(textOf(QStringLiteral("no badge title")), QStringLiteral("Warning !"));
+        QVERIFY(textOf(QStringLiteral("damaged document text"))
+                    .startsWith(QStringLiteral(" File Read Error! \n")));
+        QVERIFY(textOf(QStringLiteral("damaged document text"))
+                    .endsWith(QStringLiteral(": the file holds 2 bytes, fewer than the 15 of a "
+                                             "document's header")));
         QVERIFY(textOf(QStringLiteral("missing recent document text"))
                     .startsWith(QStringLiteral("  File Not Found!  ")));
     }
