@@ -47,5 +47,12 @@ inline std::uint8_t speedHeaderByte(std::uint8_t speed) {
 inline std::uint8_t actionHeaderByte(std::uint8_t action) {
     return static_cast<std::uint8_t>(action + 0x41);
 }
+// The slot's speed and action a header's characters stand for.
+inline std::uint8_t speedOfHeaderByte(std::uint8_t header) {
+    return static_cast<std::uint8_t>(header - 0x31);
+}
+inline std::uint8_t actionOfHeaderByte(std::uint8_t header) {
+    return static_cast<std::uint8_t>(header - 0x41);
+}
 
 }  // namespace varnel

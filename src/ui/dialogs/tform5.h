@@ -36,6 +36,7 @@ class TForm5 : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
+    void applyTexts();
     void pick(varnel::Language language);
     void placeMapAndNames();
 

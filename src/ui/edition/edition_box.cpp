@@ -7,6 +7,7 @@
 
 #include "document/badge_document.h"
 #include "language/language_id.h"
+#include "preview/preview_texts.h"
 #include "shared/window_text.h"
 
 EditionBox::EditionBox(QWidget* band, const BadgeDocument& document)
@@ -79,6 +80,10 @@ void EditionBox::applyTexts() {
                          ? QStringLiteral("Windows Version ")
                          : windowText("main.windows-version"));
     box_->setAccessibleName(group_->title().trimmed());
+    // The editions by the names the rest of the window gives them ("Japanese XP" in English).
+    for (varnel::Language language : varnel::kAllLanguages) {
+        box_->setItemText(varnel::languageIndex(language), editionName(language));
+    }
 }
 
 void EditionBox::setLocked(bool locked) {

@@ -30,7 +30,8 @@ ManualWindow::ManualWindow(const std::filesystem::path& programFolder, QWidget* 
     } else {
         browser_->setPlainText(windowText("help.manual.missing").arg(file));
     }
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         auto* closing = new QAction(this);
         closing->setShortcut(keys);
         closing->setShortcutContext(Qt::WindowShortcut);

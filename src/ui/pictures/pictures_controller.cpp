@@ -30,7 +30,7 @@ void PicturesController::load(int slot) {
     } else {
         const QString chosen = QFileDialog::getOpenFileName(
             window_, QString(), pictureStartFolder(lastFolder_ ? *lastFolder_ : QString()),
-            varnel::pictureFileDialogFilter());
+            pictureDialogFilter());
         if (!chosen.isEmpty()) {
             if (lastFolder_) {
                 *lastFolder_ = QFileInfo(chosen).absolutePath();

@@ -90,6 +90,9 @@ void PreviewController::showPreview() {
     if (window_ == nullptr) {
         builder_ = std::make_unique<varnel::PreviewBuilder>(programFolder_);
         window_ = new PreviewWindow(programFolder_, mainWindow_);
+        window_->setSettingNames(
+            {[this](std::uint8_t speed) { return rows_.speedName(speed); },
+             [this](std::uint8_t action) { return rows_.actionName(action); }});
     }
     // Beside the main window where the screen has room, so both can be seen at once, and
     // within the screen; again each time it opens, wherever the main window went meanwhile.

@@ -180,8 +180,9 @@ void PreviewWindow::showPreview(const varnel::ProjectPreview& preview,
         const varnel::MessageCapacity* m = preview.capacity.find(strip.slot - '0');
         notes_.push_back(m != nullptr && m->stopsAt >= 0 ? stopExplanation(project, *m, language)
                                                          : QString());
-        descriptions_.push_back(stripDescription(project, strip, language));
-        rows_[i]->setStrip(strip, notes_.back(), descriptions_.back());
+        descriptions_.push_back(stripDescription(project, strip, language, names_));
+        rows_[i]->setStrip(strip, stripSpeed(strip, names_), stripAction(strip, names_),
+                           notes_.back(), descriptions_.back());
         if (strip.slot == selectedSlot) {
             select = static_cast<int>(i);
         }

@@ -220,6 +220,8 @@ void MainMenus::applyTexts(const WindowCaptions& captions) {
         }
     }
     actions_.action("Manual1")->setText(windowText("help.manual"));
+    // The item the window adds to the Picture menu has no numbered caption.
+    actions_.action("Preview1")->setText(windowText("main.menu.preview"));
     // The font tool buttons show their Font menu items' captions as their hints.
     for (const varnel::FontHintSource& source : varnel::fontHintSources()) {
         QAction* item = actions_.action(source.menuItem);

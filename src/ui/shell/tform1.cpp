@@ -40,6 +40,7 @@
 #include "shared/place_beside.h"
 #include "shared/qt_user_prompt.h"
 #include "shared/status_panels.h"
+#include "shared/window_language_prompt.h"
 #include "shared/window_text.h"
 #include "shell/main_menus.h"
 #include "shell/main_sheet.h"
@@ -55,10 +56,11 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
       programSettings_(std::make_unique<ProgramSettings>(settings_)) {
     if (prompt == nullptr) {
         ownPrompt_ = std::make_unique<QtUserPrompt>(this);
-        prompt_ = ownPrompt_.get();
-    } else {
-        prompt_ = prompt;
+        prompt = ownPrompt_.get();
     }
+    // Every box in the window's language, the core's fixed phrases too.
+    languagePrompt_ = std::make_unique<WindowLanguagePrompt>(*prompt);
+    prompt_ = languagePrompt_.get();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Badge[38400]"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -357,8 +359,7 @@ void TForm1::refreshTitle() {
     // A document with changes not yet saved carries a star before its name.
     setWindowTitle(language_->captions().title() + QStringLiteral("[") +
                    (document_->modified() ? QStringLiteral("*") : QString()) +
-                   QFile::decodeName(QByteArray::fromStdString(document_->documentName())) +
-                   QStringLiteral("]"));
+                   shownDocumentName(document_->documentName()) + QStringLiteral("]"));
 }
 
 // --- start-up --------------------------------------------------------------------------------

@@ -224,6 +224,7 @@ class TForm1 : public QMainWindow {
     // Where the files the user changes live: beside the program or in the user's own folder.
     varnel::SettingsFolder settings_;
     std::unique_ptr<varnel::UserPrompt> ownPrompt_;
+    std::unique_ptr<varnel::UserPrompt> languagePrompt_;
     varnel::UserPrompt* prompt_;
     // Declared first, so it is there until every controller that follows it is gone.
     std::unique_ptr<BadgeDocument> document_;

@@ -307,10 +307,11 @@ void StudioWindow::refreshStatus() {
     }
     const int cells = pt::cellsForWidth(width);
     const int left = pt::kBadgeCells - cells - (hook_.otherCells ? hook_.otherCells() : 0);
-    status_->setText(windowText(left >= 0 ? "studio.status" : "studio.statusOver")
-                         .arg(width)
-                         .arg(cells)
-                         .arg(std::abs(left)));
+    // Each count in its own words, as the language counts it ("1 cell", "2 ячейки").
+    status_->setText(QStringList{
+        countedText("studio.status.width", width), countedText("studio.status.cells", cells),
+        countedText(left >= 0 ? "studio.status.left" : "studio.status.over", std::abs(left))}
+                         .join(QStringLiteral(" · ")));
 }
 
 void StudioWindow::invertPicture() {
@@ -376,10 +377,10 @@ void StudioWindow::reject() {
 
 void StudioWindow::importImage() {
     const QString start = pictureStartFolder(importFolder_ ? *importFolder_ : QString());
-    const QString file =
-        chooseImage_ ? chooseImage_()
-                     : QFileDialog::getOpenFileName(this, windowText("studio.import.title"), start,
-                                                    varnel::pictureFileDialogFilter());
+    const QString file = chooseImage_
+                             ? chooseImage_()
+                             : QFileDialog::getOpenFileName(this, windowText("studio.import.title"),
+                                                            start, pictureDialogFilter());
     if (file.isEmpty()) {
         return;
     }

@@ -85,7 +85,7 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
 
     void startUpShowsTheLanguagesCaptionsInItsFont() {
         startIn(varnel::Language::Japanese);
-        QCOMPARE(form().windowTitle(), QStringLiteral("LED バッジ [untitle.bge]"));
+        QCOMPARE(form().windowTitle(), QStringLiteral("LED バッジ [無題.bge]"));
         QCOMPARE(menu("File1")->title(), QStringLiteral("ファイル(&F)"));
         // Each item has an access key; the caption is the language's.
         QCOMPARE(plainCaption(item("Twinkle2")->text()), QStringLiteral("きらめき"));
@@ -165,7 +165,9 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
         form().setWindowLanguage(varnel::Language::Korean);
         QCOMPARE(prompt().messages, std::vector<std::string>{"system16\\_config\\mkr.dat"});
         QVERIFY(form().isVisible());
-        QCOMPARE(form().windowTitle(), QStringLiteral("Badge[untitle.bge]"));
+        // The captions go on in English; the window's own texts, the untitled document's name
+        // among them, are Korean still.
+        QCOMPARE(form().windowTitle(), QStringLiteral("Badge[제목 없음.bge]"));
         QCOMPARE(menu("File1")->title(), QStringLiteral("&File"));
         QCOMPARE(find<QLabel>("MSG1")->text(), QStringLiteral("MSG1"));
         // The language was stored before the texts were looked for.

@@ -129,7 +129,7 @@ class WindowLanguageTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(nameAfterPick, QStringLiteral("JAPANESE"));
         QCOMPARE(titleWhilePicking, QStringLiteral("Badge[38400]"));  // nothing applied yet
         QCOMPARE(langBox()->currentIndex(), varnel::languageIndex(Language::Japanese));
-        QCOMPARE(form().windowTitle(), QStringLiteral("LED バッジ [untitle.bge]"));
+        QCOMPARE(form().windowTitle(), QStringLiteral("LED バッジ [無題.bge]"));
         // The pick is the window's language and the edition of new documents alike.
         QCOMPARE(setupBytes().at(15), languageByte(Language::Japanese));
         QCOMPARE(varnel::readWindowLanguage(varnel::SettingsFolder::portable(window().folder())),

@@ -151,8 +151,10 @@ class PreviewWindowTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(row(1)->strip().width(), 3 * 6 + 32);
         QCOMPARE(meter("MeterCells")->text(), QStringLiteral("Cells 2 / 912"));
         find<QToolButton>("SpeedButton1")->click();
+        // The row names the speed and action as the main window does, not by their codes.
         QCOMPARE(row(1)->findChild<QLabel*>(QStringLiteral("MessageSettings"))->text(),
-                 QStringLiteral("1  B"));
+                 QStringLiteral("Slow\nScroll"));
+        QVERIFY(row(1)->toolTip().contains(QStringLiteral("speed Slow, effect Scroll")));
         typeInto("Edit5", QStringLiteral("ab"));
         QCOMPARE(meter("MeterHeader")->text(), QStringLiteral("Message 3: 2 / 251"));
         QCOMPARE(rowCount(), 2);
