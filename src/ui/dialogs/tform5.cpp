@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -91,8 +92,19 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
         new QLineEdit(latin(varnel::languageInfo(varnel::Language::English).selectorName), this);
     edit1_->setObjectName(QStringLiteral("Edit1"));
     edit1_->setGeometry(296, 224, 129, 22);
-    // It tells the choice; the choice is made on the map.
+    // It tells the choice; the choice is made on the map.  It looks like the text it is, not
+    // like a field to type in.
     edit1_->setReadOnly(true);
+    edit1_->setFrame(false);
+    QPalette shown = edit1_->palette();
+    shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+    edit1_->setPalette(shown);
+
+    // Which window suits the letters of languages the map does not name.
+    accents_ = new QLabel(this);
+    accents_->setObjectName(QStringLiteral("AccentsNote"));
+    accents_->setGeometry(8, 306, 565, 36);
+    accents_->setWordWrap(true);
 
     suiButton1_ = new QPushButton(QStringLiteral("&OK"), this);
     suiButton1_->setObjectName(QStringLiteral("suiButton1"));
@@ -126,6 +138,7 @@ void TForm5::placeMapAndNames() {
 // specified English captions under English.
 void TForm5::applyTexts() {
     setWindowTitle(windowText("selector.title"));
+    accents_->setText(windowText("selector.accents"));
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         QRadioButton* button = buttons_[i];
         button->setText(windowText(std::string("selector.button.") +

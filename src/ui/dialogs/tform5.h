@@ -43,6 +43,7 @@ class TForm5 : public QDialog {
     varnel::Language selected_ = varnel::Language::English;
     std::array<QRadioButton*, 6> buttons_{};  // in the order of the buttons' table
     QLabel* image1_ = nullptr;
+    QLabel* accents_ = nullptr;
     QLineEdit* edit1_ = nullptr;
     QPushButton* suiButton1_ = nullptr;
 };

@@ -48,6 +48,7 @@ const QSet<QString>& latinAllowed() {
         "man",
         "varnel",
         // what the window refers to by its own name
+        "English",  // the Language menu's item, in its own script, that the selector's note names
         "Windows",
         "XP",
         "ASCII",
