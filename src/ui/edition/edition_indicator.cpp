@@ -18,6 +18,8 @@ EditionIndicator::EditionIndicator(QStatusBar* bar, const BadgeDocument& documen
     button_->setAutoRaise(true);
     button_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button_->setPopupMode(QToolButton::InstantPopup);
+    // No taller than the bar's panels: the status bar keeps its height.
+    button_->setMaximumHeight(bar->fontMetrics().height() + 4);
     menu_ = new QMenu(button_);
     auto* group = new QActionGroup(menu_);
     for (varnel::Language each : varnel::kAllLanguages) {
