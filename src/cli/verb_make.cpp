@@ -24,6 +24,7 @@
 #include "project/badge_characters.h"
 #include "project/badge_project.h"
 #include "project/edition_change.h"
+#include "project/slot_rules.h"
 
 namespace varnel::cli {
 namespace {
@@ -32,7 +33,7 @@ constexpr const char* kUsage =
     "make OUT.bge|- [--lang jp|kr|cn|tr|en|ru] [--text N TEXT]... [--picture 7|8 IMAGE]... "
     "[--picture-text 7|8 TEXT [--font FAMILY] [--bold] [--rows 16|12|11]]... "
     "[--picture-file 7|8 IMAGE [--threshold 1..255] [--invert] [--dither]]... "
-    "[--speed N V]... [--action N V]... [--enable MASK] [--run SEQ]";
+    "[--speed N 1-5]... [--action N A-E]... [--enable MASK] [--run SEQ]";
 
 ExitStatus fail(const std::string& what) {
     std::cerr << "varnel-cli make: " << what << "\n";
@@ -248,18 +249,21 @@ ExitStatus runMake(const std::vector<std::string>& argv) {
         return refused->status;
     }
     for (const char* option : {"--speed", "--action"}) {
+        const bool speed = std::string(option) == "--speed";
         while (auto v = args.take(option, 2)) {
             auto slot = parseNumber((*v)[0], 1, kSlotCount);
-            auto value = parseNumber((*v)[1], 0, 4);
+            // As the window shows them: speeds 1 to 5, actions A to E.
+            auto value = speed ? speedFromShown((*v)[1]) : actionFromShown((*v)[1]);
             if (!slot || !value) {
-                return fail(std::string(option) + " takes a slot 1 to 8 and a value 0 to 4, not '" +
-                            (*v)[0] + " " + (*v)[1] + "'");
+                return fail(std::string(option) + " takes a slot 1 to 8 and " +
+                            (speed ? "a speed 1 to 5" : "an action A to E") +
+                            " as the window shows them, not '" + (*v)[0] + " " + (*v)[1] + "'");
             }
             if (!args.once(given, std::string(option) + " " + std::to_string(*slot))) {
                 return fail(args.error());
             }
-            auto& field = std::string(option) == "--speed" ? project.speeds : project.actions;
-            field[static_cast<std::size_t>(*slot - 1)] = static_cast<std::uint8_t>(*value);
+            auto& field = speed ? project.speeds : project.actions;
+            field[static_cast<std::size_t>(*slot - 1)] = *value;
         }
     }
     if (auto m = args.takeOne("--enable")) {

@@ -19,6 +19,7 @@
 #include "files/document_file.h"
 #include "language/language_id.h"
 #include "project/badge_project.h"
+#include "project/slot_rules.h"
 
 namespace varnel::cli {
 namespace {
@@ -48,6 +49,16 @@ std::string jsonString(const std::string& text) {
     return out + "\"";
 }
 
+// The values as the window shows them (shownSpeed, shownAction), each quoted for JSON or not.
+std::string shownList(const std::array<std::uint8_t, kSlotCount>& values,
+                      std::string (*shown)(std::uint8_t), const char* separator, bool quoted) {
+    std::string out;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        out += (i ? separator : "") + (quoted ? jsonString(shown(values[i])) : shown(values[i]));
+    }
+    return out;
+}
+
 std::string byteList(const std::array<std::uint8_t, kSlotCount>& values, const char* separator) {
     std::string out;
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -67,7 +78,9 @@ void printJson(const BadgeProject& p, Language language, std::ostream& out) {
     out << "{\n  \"language\": " << jsonString(std::string(languageInfo(language).suffix))
         << ",\n  \"edition\": "
         << (p.edition ? jsonString(std::string(languageInfo(*p.edition).suffix)) : "null")
-        << ",\n  \"speeds\": [" << byteList(p.speeds, ", ") << "],\n  \"actions\": ["
+        << ",\n  \"speeds\": [" << shownList(p.speeds, shownSpeed, ", ", false)
+        << "],\n  \"actions\": [" << shownList(p.actions, shownAction, ", ", true)
+        << "],\n  \"speedCodes\": [" << byteList(p.speeds, ", ") << "],\n  \"actionCodes\": ["
         << byteList(p.actions, ", ") << "],\n  \"enableMask\": " << int(p.enableMask)
         << ",\n  \"runSequence\": " << jsonString(codec.toUtf8(p.runSequence))
         << ",\n  \"texts\": [";
@@ -95,8 +108,8 @@ void printText(const BadgeProject& p, Language language, std::ostream& out) {
     const CodePageCodec& codec = CodePageCodec::forLanguage(language);
     out << "language: " << languageInfo(language).suffix << "\n"
         << "edition: " << (p.edition ? languageInfo(*p.edition).suffix : "none") << "\n"
-        << "speeds: " << byteList(p.speeds, " ") << "\n"
-        << "actions: " << byteList(p.actions, " ") << "\n"
+        << "speeds: " << shownList(p.speeds, shownSpeed, " ", false) << "\n"
+        << "actions: " << shownList(p.actions, shownAction, " ", false) << "\n"
         << "enable: " << hexByte(p.enableMask) << " (on:";
     for (int s = 1; s <= kSlotCount; ++s) {
         if (p.enableMask & (1u << (s - 1))) {

@@ -214,32 +214,32 @@ QStringList readablePictureSuffixes() {
     return suffixes;
 }
 
-QString pictureFileDialogFilter() {
+QString pictureFileDialogFilter(const PictureFilterNames& names) {
     const QStringList suffixes = readablePictureSuffixes();
     QStringList patterns;
     for (const QString& suffix : suffixes) {
         patterns.append(QStringLiteral("*.") + suffix);
     }
     QStringList filters;
-    filters.append(QStringLiteral("All pictures (%1)").arg(patterns.join(QLatin1Char(' '))));
+    filters.append(
+        QStringLiteral("%1 (%2)").arg(names.allPictures, patterns.join(QLatin1Char(' '))));
     struct Named {
-        const char* name;
+        const QString& name;
         const char* patterns;
         const char* suffix;
     };
     const Named named[] = {
-        {"Bitmaps", "*.bmp", "bmp"},
-        {"PNG pictures", "*.png", "png"},
-        {"GIF pictures", "*.gif", "gif"},
-        {"JPEG Image File", "*.jpg *.jpeg", "jpg"},
+        {names.bitmaps, "*.bmp", "bmp"},
+        {names.png, "*.png", "png"},
+        {names.gif, "*.gif", "gif"},
+        {names.jpeg, "*.jpg *.jpeg", "jpg"},
     };
     for (const Named& n : named) {
         if (suffixes.contains(QLatin1String(n.suffix))) {
-            filters.append(
-                QStringLiteral("%1 (%2)").arg(QLatin1String(n.name), QLatin1String(n.patterns)));
+            filters.append(QStringLiteral("%1 (%2)").arg(n.name, QLatin1String(n.patterns)));
         }
     }
-    filters.append(QStringLiteral("All files (*)"));
+    filters.append(QStringLiteral("%1 (*)").arg(names.allFiles));
     return filters.join(QStringLiteral(";;"));
 }
 

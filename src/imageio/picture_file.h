@@ -46,7 +46,17 @@ PictureLoadResult loadSlotPictureFile(const QString& fileName);
 // The file name extensions of every picture format that can be read, lower case, sorted.
 QStringList readablePictureSuffixes();
 
+// The names a picture dialog's filters go by, in English unless told otherwise.
+struct PictureFilterNames {
+    QString allPictures = QStringLiteral("All pictures");
+    QString bitmaps = QStringLiteral("Bitmaps");
+    QString png = QStringLiteral("PNG pictures");
+    QString gif = QStringLiteral("GIF pictures");
+    QString jpeg = QStringLiteral("JPEG Image File");
+    QString allFiles = QStringLiteral("All files");
+};
+
 // A file dialog filter: all readable pictures first, then each format, then all files.
-QString pictureFileDialogFilter();
+QString pictureFileDialogFilter(const PictureFilterNames& names = {});
 
 }  // namespace varnel

@@ -95,7 +95,7 @@ class StartDocumentTest : public QObject {
         // It heads the recent documents, as one chosen in the open dialog does.
         auto* recent = varnel::testing::findControl<QAction>(&form(), "I01");
         QTRY_VERIFY(recent->isVisible());
-        QCOMPARE(recent->text(), QStringLiteral("hello.bge"));
+        QCOMPARE(recent->text(), QStringLiteral("&1 hello.bge"));  // numbered, with its access key
     }
 
     void fileThatCannotBeTakenIsToldAndLeavesANewDocument_data() {

@@ -142,6 +142,7 @@ inline void makeProgramFolder(const std::filesystem::path& here, ProgramData dat
     switch (data) {
         case ProgramData::Linked:
             fs::create_directory_symlink(built / "system16", here / "system16", ec);
+            fs::create_directory_symlink(built / "manual", here / "manual", ec);
             break;
         case ProgramData::Copied:
             fs::copy(built / "system16", here / "system16", fs::copy_options::recursive, ec);

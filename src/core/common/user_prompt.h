@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "common/error.h"
+
 namespace varnel {
 
 // The three answers to the question about unsaved changes.
@@ -20,6 +22,12 @@ class UserPrompt {
 
     // A box with one text and an OK button.
     virtual void message(const std::string& text) = 0;
+    // The same, told with what it says as a message of a closed set (error.h), so that a window
+    // can say it in its own language; text is what it says in English.
+    virtual void explained(const std::string& text, const ErrorMessage& said) {
+        (void)said;
+        message(text);
+    }
 
     // A box with OK and Cancel; true for OK.
     virtual bool confirm(const std::string& text) = 0;

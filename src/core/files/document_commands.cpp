@@ -1,5 +1,7 @@
 #include "files/document_commands.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -106,7 +108,11 @@ void DocumentCommands::openGiven(const std::string& given) {
     }
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) {
-        prompt_.message(kRecentNotFound);
+        // The file and the reason under the box's own words: a list of recent files names
+        // the entry only by its file name.
+        prompt_.message(path.empty() ? std::string(kRecentNotFound)
+                                     : std::string(kRecentNotFound) + "\n" + path + ": " +
+                                           (ec ? ec.message() : std::strerror(ENOENT)));
         return;
     }
     load(path);

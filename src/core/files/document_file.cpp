@@ -185,28 +185,35 @@ Error saveDocFile(const std::filesystem::path& path, const BadgeProject& project
 DocumentLoad readDocument(const ByteVector& bytes, BadgeProject& project, UserPrompt& prompt,
                           const std::filesystem::path& source) {
     // Each box keeps its text and says on a line of its own which file and what was wrong.
-    auto tell = [&](const char* text, const std::string& why) {
-        prompt.message(std::string(text) + "\n" +
-                       (source.empty() ? why : source.string() + ": " + why));
+    auto tell = [&](const char* text, const std::string& why, DocumentProblem problem,
+                    std::vector<std::string> numbers) {
+        ErrorMessage said{problem, {source.string()}};
+        said.words.insert(said.words.end(), numbers.begin(), numbers.end());
+        prompt.explained(
+            std::string(text) + "\n" + (source.empty() ? why : source.string() + ": " + why), said);
     };
     ByteReader in(bytes);
     auto header = in.bytes(kHeaderSize);
     if (!header) {
-        tell(kFileReadError, "the file holds " + byteCount(bytes.size()) +
-                                 ", fewer than the 15 of a document's header");
+        tell(kFileReadError,
+             "the file holds " + byteCount(bytes.size()) +
+                 ", fewer than the 15 of a document's header",
+             kDocumentShorterThanHeader, {std::to_string(bytes.size())});
         return DocumentLoad::NotRead;
     }
     if ((*header)[2] != 'a') {
-        tell(kFileReadError, "no document header: its third byte is " +
-                                 hexByte(static_cast<std::uint8_t>((*header)[2])) +
-                                 ", where a document has 'a'");
+        const std::string third = hexByte(static_cast<std::uint8_t>((*header)[2]));
+        tell(kFileReadError,
+             "no document header: its third byte is " + third + ", where a document has 'a'",
+             kDocumentWithoutHeader, {third});
         return DocumentLoad::NotRead;
     }
     // From here on the document is read: whatever edition it had, this one records its own.
     project.edition.reset();
     auto truncated = [&] {
         tell(kEndNotFound,
-             "the file ends after " + byteCount(bytes.size()) + ", before its end mark");
+             "the file ends after " + byteCount(bytes.size()) + ", before its end mark",
+             kDocumentEndsEarly, {std::to_string(bytes.size())});
         return DocumentLoad::MissingEnd;
     };
 
@@ -264,7 +271,11 @@ DocumentLoad readDocument(const ByteVector& bytes, BadgeProject& project, UserPr
                      "the picture of message " + std::to_string(slot) + " claims " +
                          std::to_string(width) + " x " + std::to_string(height) +
                          " pixels, beyond the " + std::to_string(kMaxStoredPictureWidth) + " x " +
-                         std::to_string(kMaxStoredPictureHeight) + " a document can hold");
+                         std::to_string(kMaxStoredPictureHeight) + " a document can hold",
+                     kDocumentPictureTooLarge,
+                     {std::to_string(slot), std::to_string(width), std::to_string(height),
+                      std::to_string(kMaxStoredPictureWidth),
+                      std::to_string(kMaxStoredPictureHeight)});
                 return DocumentLoad::BadPicture;
             }
             return truncated();
@@ -278,8 +289,10 @@ DocumentLoad readDocument(const ByteVector& bytes, BadgeProject& project, UserPr
         return truncated();
     }
     if (*end != 'E') {
-        tell(kEndNotFound, "byte " + std::to_string(endAt) + " is " + hexByte(*end) +
-                               ", where the end mark \"END\" belongs");
+        tell(kEndNotFound,
+             "byte " + std::to_string(endAt) + " is " + hexByte(*end) +
+                 ", where the end mark \"END\" belongs",
+             kDocumentEndMarkMissing, {std::to_string(endAt), hexByte(*end)});
         return DocumentLoad::MissingEnd;
     }
     project.edition = recordedEdition(bytes, endAt);

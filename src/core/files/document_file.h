@@ -23,6 +23,16 @@ inline constexpr const char* kFileNotFoundSuffix = " File No Found !";
 inline constexpr const char* kFileReadError = " File Read Error! ";
 inline constexpr const char* kEndNotFound = " End of File not found! ";
 
+// What the reader found wrong, as messages of a closed set (ErrorMessage::id); the words are
+// the source (a path, or empty), then the numbers the English text names in its order.
+enum DocumentProblem {
+    kDocumentShorterThanHeader = 1,  // words: source, bytes
+    kDocumentWithoutHeader,          // words: source, the third byte ("0x7F")
+    kDocumentEndsEarly,              // words: source, bytes
+    kDocumentPictureTooLarge,        // words: source, slot, width, height, widest, highest
+    kDocumentEndMarkMissing,         // words: source, offset, the byte there ("0x00")
+};
+
 // How a read ended.  Only NotRead leaves the project exactly as it was.
 enum class DocumentLoad {
     Complete,    // every field and the end mark were read

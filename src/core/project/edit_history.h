@@ -60,6 +60,8 @@ struct EditStep {
     // undo and redo put back with the texts (nothing for every other step).
     std::optional<Language> editionBefore;
     std::optional<Language> editionAfter;
+    // The group of steps (one window's session on a picture) the step was made in; 0 for none.
+    int group = 0;
 };
 
 // The undo history of one document: a bounded list of steps, the place of the present among

@@ -2,12 +2,63 @@
 
 #include <algorithm>
 
+#include <optional>
+#include <utility>
+
+#include "codec/close_equivalent.h"
 #include "codec/code_page_codec.h"
 #include "codec/utf8.h"
 
 namespace varnel {
 
 namespace {
+
+void noteReplaced(std::vector<ReplacedCharacter>& replaced, const std::string& from,
+                  const std::string& to, int slot) {
+    auto it = std::find_if(replaced.begin(), replaced.end(),
+                           [&](const ReplacedCharacter& r) { return r.from == from; });
+    if (it == replaced.end()) {
+        replaced.push_back({from, to, {slot}});
+    } else if (std::find(it->messages.begin(), it->messages.end(), slot) == it->messages.end()) {
+        it->messages.push_back(slot);
+    }
+}
+
+// The first close equivalent of `character` the code page holds, as its bytes.
+std::optional<std::pair<std::string, std::u16string>> equivalentIn(const CodePageCodec& target,
+                                                                   std::u16string_view character) {
+    for (const std::u16string& candidate : closeEquivalents(character)) {
+        if (std::optional<std::string> bytes = target.encodeLossless(candidate)) {
+            return std::make_pair(std::move(*bytes), candidate);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string utf8Of(std::u16string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        utf8::append(out, c);
+    }
+    return out;
+}
+
+// The characters of `text` from unit `from` on; a surrogate pair counts once.
+int charactersFrom(const std::u16string& text, std::size_t from) {
+    int count = 0;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (!(text[i] >= 0xDC00 && text[i] < 0xE000 && i > from && text[i - 1] >= 0xD800 &&
+              text[i - 1] < 0xDC00)) {
+            ++count;
+        }
+    }
+    return count;
+}
 
 void noteDropped(std::vector<DroppedCharacter>& dropped, DroppedCharacter character, int slot) {
     auto same = [&](const DroppedCharacter& d) {
@@ -56,7 +107,7 @@ bool textsBeyondAscii(const BadgeProject& project) {
 EditionConversion convertEdition(const BadgeProject& project, Language from, Language to) {
     const CodePageCodec& source = CodePageCodec::forLanguage(from);
     const CodePageCodec& target = CodePageCodec::forLanguage(to);
-    EditionConversion result{project, {}, {}};
+    EditionConversion result{project, {}, {}, {}, {}};
     result.project.edition = to;
     for (int slot = 1; slot <= kTextSlotCount; ++slot) {
         const std::string& before = project.text(slot);
@@ -64,8 +115,10 @@ EditionConversion convertEdition(const BadgeProject& project, Language from, Lan
         const std::u16string text = source.decodeLossless(before);
         std::string after;
         bool cut = false;
+        MessageLoss loss{slot, 0, 0};
         std::size_t i = 0;
         while (i < text.size()) {
+            const std::size_t start = i;
             // One character: a surrogate pair, or one unit (an escaped byte is a lone one).
             std::size_t units = 1;
             if (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size() &&
@@ -79,24 +132,35 @@ EditionConversion convertEdition(const BadgeProject& project, Language from, Lan
                 noteDropped(
                     result.dropped,
                     {{}, static_cast<std::uint8_t>(one[0] - CodePageCodec::kEscapeBase), {}}, slot);
+                ++loss.dropped;
                 continue;
             }
             char32_t lacking = 0;
-            const std::optional<std::string> bytes = target.encodeLossless(one, &lacking);
+            std::optional<std::string> bytes = target.encodeLossless(one, &lacking);
             if (!bytes) {
-                std::string shown;
-                utf8::append(shown, lacking);
-                noteDropped(result.dropped, {shown, 0, {}}, slot);
-                continue;
+                auto equivalent = equivalentIn(target, one);
+                if (!equivalent) {
+                    std::string shown;
+                    utf8::append(shown, lacking);
+                    noteDropped(result.dropped, {shown, 0, {}}, slot);
+                    ++loss.dropped;
+                    continue;
+                }
+                bytes = std::move(equivalent->first);
+                noteReplaced(result.replaced, utf8Of(one), utf8Of(equivalent->second), slot);
             }
             if (after.size() + bytes->size() > limit) {
                 cut = true;
+                loss.cut = charactersFrom(text, start);
                 break;
             }
             after += *bytes;
         }
         if (cut) {
             result.shortened.push_back(slot);
+        }
+        if (loss.dropped > 0 || loss.cut > 0) {
+            result.losses.push_back(loss);
         }
         if (after != before) {
             result.project.text(slot) = after;

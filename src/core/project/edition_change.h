@@ -31,17 +31,38 @@ struct DroppedCharacter {
 // a byte that was no character as "0x82".
 std::string droppedList(const std::vector<DroppedCharacter>& dropped);
 
+// A character the new code page lacks, written as its close equivalent ("é" as "e").
+struct ReplacedCharacter {
+    std::string from;           // UTF-8
+    std::string to;             // UTF-8
+    std::vector<int> messages;  // slots 1..6, each once
+    bool operator==(const ReplacedCharacter&) const = default;
+};
+
+// What a conversion costs one message: characters dropped for want of any equivalent, and
+// characters cut from its end because it no longer fits.
+struct MessageLoss {
+    int slot = 0;
+    int dropped = 0;
+    int cut = 0;
+    bool operator==(const MessageLoss&) const = default;
+};
+
 struct EditionConversion {
-    BadgeProject project;                   // the texts in the new code page, edition `to`
-    std::vector<DroppedCharacter> dropped;  // each character once, in the order first met
+    BadgeProject project;                     // the texts in the new code page, edition `to`
+    std::vector<DroppedCharacter> dropped;    // each character once, in the order first met
+    std::vector<ReplacedCharacter> replaced;  // each character once, in the order first met
     // Messages cut at a character boundary because the new code page takes more bytes for them
     // than a message holds (250, or the length a document brought when longer).
     std::vector<int> shortened;
+    // The messages that lose characters, in slot order; none when nothing is lost.
+    std::vector<MessageLoss> losses;
 };
 
-// Every text read in the code page of `from`, written in the code page of `to`.  Characters
-// `to` lacks, and bytes that were no character in `from`, are dropped and listed.  Everything
-// but the texts stays; the project's edition becomes `to`.
+// Every text read in the code page of `from`, written in the code page of `to`.  A character
+// `to` lacks becomes its close equivalent where `to` holds one (closeEquivalents); otherwise it
+// is dropped and listed, as are bytes that were no character in `from`.  Everything but the
+// texts stays; the project's edition becomes `to`.
 EditionConversion convertEdition(const BadgeProject& project, Language from, Language to);
 
 // What the user chose when the texts hold more than ASCII.

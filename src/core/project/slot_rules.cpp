@@ -40,6 +40,42 @@ std::span<const LegendItem> actionLegend() {
     return kActionLegend;
 }
 
+std::string shownSpeed(std::uint8_t speed) {
+    return std::to_string(speed + 1);
+}
+
+std::string shownAction(std::uint8_t action) {
+    if (action < 26) {
+        return std::string(1, static_cast<char>('A' + action));
+    }
+    return std::to_string(action);
+}
+
+std::optional<std::uint8_t> speedFromShown(std::string_view text) {
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '5') {
+        // "0" is the old number of the slowest speed, which the window shows as "1".
+        return static_cast<std::uint8_t>(text[0] == '0' ? 0 : text[0] - '1');
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint8_t> actionFromShown(std::string_view text) {
+    if (text.size() != 1) {
+        return std::nullopt;
+    }
+    const char c = text[0];
+    if (c >= 'A' && c <= 'E') {
+        return static_cast<std::uint8_t>(c - 'A');
+    }
+    if (c >= 'a' && c <= 'e') {
+        return static_cast<std::uint8_t>(c - 'a');
+    }
+    if (c >= '0' && c <= '4') {
+        return static_cast<std::uint8_t>(c - '0');
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> speedPictureFile(std::uint8_t speed) {
     static const std::array<const char*, 5> files = {"s1.dat", "s2.dat", "s3.dat", "s4.dat",
                                                      "s5.dat"};

@@ -29,12 +29,30 @@ struct LegendItem {
 std::span<const LegendItem> speedLegend();
 std::span<const LegendItem> actionLegend();
 
+// A speed and an action as the window shows them: speeds by the digit of their button, 1 to 5
+// (speed 0 is "1"), actions by the letter, A to E (action 0 is "A").  A value outside the table
+// shows by the same rule ("6", "F"; past "Z" as its number).
+std::string shownSpeed(std::uint8_t speed);
+std::string shownAction(std::uint8_t action);
+// A speed or action given as the window shows it: "1" to "5", "A" to "E" (either case); the
+// numbers the command line took before, 0 to 4 for actions and 0 for the slowest speed, are
+// taken too, where they cannot be mistaken.  Nothing for anything else.
+std::optional<std::uint8_t> speedFromShown(std::string_view text);
+std::optional<std::uint8_t> actionFromShown(std::string_view text);
+
 // Header characters of a slot's speed and action.
 inline std::uint8_t speedHeaderByte(std::uint8_t speed) {
     return static_cast<std::uint8_t>(speed + 0x31);
 }
 inline std::uint8_t actionHeaderByte(std::uint8_t action) {
     return static_cast<std::uint8_t>(action + 0x41);
+}
+// The slot's speed and action a header's characters stand for.
+inline std::uint8_t speedOfHeaderByte(std::uint8_t header) {
+    return static_cast<std::uint8_t>(header - 0x31);
+}
+inline std::uint8_t actionOfHeaderByte(std::uint8_t header) {
+    return static_cast<std::uint8_t>(header - 0x41);
 }
 
 }  // namespace varnel

@@ -37,9 +37,10 @@ void TForm2::showEvent(QShowEvent* e) {
 
 void TForm2::layOut() {
     setWindowTitle(windowText("about.title"));
-    line_->setText(windowText("about.line"));
+    // One version in one form: the line names it, the details do not repeat it.
+    line_->setText(windowText("about.line").arg(QString::fromStdString(varnel::aboutVersion())));
     ok_->setText(windowText("common.ok-plain"));
-    details_->setText(windowText("about.details").arg(QString::fromUtf8(varnel::programVersion())));
+    details_->setText(windowText("about.details"));
     const int width = 320;
     const int detailsHeight = details_->heightForWidth(width - 20);
     details_->setGeometry(10, 60, width - 20, detailsHeight);

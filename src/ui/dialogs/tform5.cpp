@@ -3,11 +3,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "language/language_id.h"
+#include "shared/window_text.h"
 
 // The map lives in a static library: its resources are registered by hand.
 static void initLanguageResources() {
@@ -90,8 +92,19 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
         new QLineEdit(latin(varnel::languageInfo(varnel::Language::English).selectorName), this);
     edit1_->setObjectName(QStringLiteral("Edit1"));
     edit1_->setGeometry(296, 224, 129, 22);
-    // It tells the choice; the choice is made on the map.
+    // It tells the choice; the choice is made on the map.  It looks like the text it is, not
+    // like a field to type in.
     edit1_->setReadOnly(true);
+    edit1_->setFrame(false);
+    QPalette shown = edit1_->palette();
+    shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+    edit1_->setPalette(shown);
+
+    // Which window suits the letters of languages the map does not name.
+    accents_ = new QLabel(this);
+    accents_->setObjectName(QStringLiteral("AccentsNote"));
+    accents_->setGeometry(8, 306, 565, 36);
+    accents_->setWordWrap(true);
 
     suiButton1_ = new QPushButton(QStringLiteral("&OK"), this);
     suiButton1_->setObjectName(QStringLiteral("suiButton1"));
@@ -115,13 +128,41 @@ void TForm5::placeMapAndNames() {
         }
         auto* name = new NativeName(native, button, this);
         const int width = name->sizeHint().width();
-        name->setGeometry(b.nameBefore ? b.x - 2 - width : button->geometry().right() + 2, b.y,
-                          width, button->height());
+        name->setGeometry(b.nameBefore ? button->x() - 2 - width : button->geometry().right() + 2,
+                          b.y, width, button->height());
         name->show();
     }
 }
 
+// The window's language, where one was chosen before (the selector shown again): the
+// specified English captions under English.
+void TForm5::applyTexts() {
+    setWindowTitle(windowText("selector.title"));
+    accents_->setText(windowText("selector.accents"));
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        QRadioButton* button = buttons_[i];
+        button->setText(windowText(std::string("selector.button.") +
+                                   std::string(varnel::languageInfo(kButtons[i].language).suffix)));
+        button->setGeometry(kButtons[i].x, kButtons[i].y, button->sizeHint().width(),
+                            button->sizeHint().height());
+    }
+    // A longer name than the English one moves its button left rather than into the next
+    // button on its row.
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        for (std::size_t j = 0; j < buttons_.size(); ++j) {
+            QRadioButton* left = buttons_[i];
+            const QRadioButton* right = buttons_[j];
+            if (i != j && left->y() == right->y() && left->x() < right->x() &&
+                left->geometry().right() + 4 > right->x()) {
+                left->move(right->x() - 4 - left->width(), left->y());
+            }
+        }
+    }
+    suiButton1_->setText(windowText("selector.ok"));
+}
+
 void TForm5::showEvent(QShowEvent* e) {
+    applyTexts();
     if (image1_->pixmap().isNull()) {
         placeMapAndNames();
     }
@@ -145,7 +186,8 @@ varnel::Language TForm5::chooseLanguage() {
 }
 
 void TForm5::pick(varnel::Language language) {
-    edit1_->setText(latin(varnel::languageInfo(language).selectorName));
+    edit1_->setText(windowText(std::string("selector.name.") +
+                               std::string(varnel::languageInfo(language).suffix)));
     selected_ = language;
 }
 

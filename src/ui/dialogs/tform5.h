@@ -36,12 +36,14 @@ class TForm5 : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
+    void applyTexts();
     void pick(varnel::Language language);
     void placeMapAndNames();
 
     varnel::Language selected_ = varnel::Language::English;
     std::array<QRadioButton*, 6> buttons_{};  // in the order of the buttons' table
     QLabel* image1_ = nullptr;
+    QLabel* accents_ = nullptr;
     QLineEdit* edit1_ = nullptr;
     QPushButton* suiButton1_ = nullptr;
 };

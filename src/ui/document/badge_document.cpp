@@ -82,15 +82,18 @@ bool BadgeDocument::commit(EditKind kind, int slot, std::size_t caretBefore, std
     step.caretAfter = caretAfter;
     step.before = present_;
     step.after = now;
+    step.group = stepGroup_;
     history_.record(std::move(step), mergeable);
     const varnel::ProjectContent was = std::exchange(present_, std::move(now));
-    announce(was, present_);
+    announce(was, present_, stepGroup_);
     refreshModified();
     emit historyChanged();
     return true;
 }
 
-void BadgeDocument::announce(const varnel::ProjectContent& was, const varnel::ProjectContent& now) {
+void BadgeDocument::announce(const varnel::ProjectContent& was, const varnel::ProjectContent& now,
+                             int by) {
+    rebaseGroups(was, now, by);
     for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
         const auto i = static_cast<std::size_t>(slot - 1);
         if (was.texts[i] != now.texts[i]) {
@@ -226,7 +229,7 @@ std::optional<BadgeDocument::Place> BadgeDocument::undo() {
     putEditionBack(step->editionBefore);
     const varnel::ProjectContent was = std::exchange(present_, step->before);
     const Place place{step->kind, step->slot, step->caretBefore};
-    announce(was, present_);
+    announce(was, present_, step->group);
     refreshModified();
     emit historyChanged();
     return place;
@@ -241,7 +244,7 @@ std::optional<BadgeDocument::Place> BadgeDocument::redo() {
     putEditionBack(step->editionAfter);
     const varnel::ProjectContent was = std::exchange(present_, step->after);
     const Place place{step->kind, step->slot, step->caretAfter};
-    announce(was, present_);
+    announce(was, present_, step->group);
     refreshModified();
     emit historyChanged();
     return place;
@@ -265,11 +268,10 @@ void BadgeDocument::takeWhole(varnel::BadgeProject project, std::optional<varnel
     } else {
         history_.clear();
     }
-    // The steps of open groups are gone with the history.
-    for (auto& [number, group] : groups_) {
-        group.ownSteps = false;
-    }
-    present_ = varnel::ProjectContent::of(this->project());
+    const varnel::ProjectContent was =
+        std::exchange(present_, varnel::ProjectContent::of(this->project()));
+    // The open groups start again from the new project.
+    rebaseGroups(was, present_, 0);
     // Views that show the texts read them in the new edition first.
     if (editor_.language() != before) {
         emit editionChanged();
@@ -287,12 +289,12 @@ void BadgeDocument::saved(const std::string& name, std::optional<varnel::Languag
     history_.markClean();
     refreshModified();
     refreshName();
+    emit savedToFile();
 }
 
 int BadgeDocument::beginGroup(int slot) {
     const int number = nextGroup_++;
-    const std::size_t now = history_.index();
-    groups_[number] = {slot, project().holdsPicture(slot), project().picture(slot), now, now, true};
+    groups_[number] = {slot, project().holdsPicture(slot), project().picture(slot)};
     return number;
 }
 
@@ -302,14 +304,50 @@ void BadgeDocument::groupStep(int number, const varnel::SlotPicture& picture,
     if (found == groups_.end()) {
         return;
     }
-    Group& group = found->second;
-    group.ownSteps = group.ownSteps && history_.index() == group.last;
-    replacePicture(group.slot, picture, stepName);
-    group.last = history_.index();
+    stepGroup_ = number;
+    replacePicture(found->second.slot, picture, stepName);
+    stepGroup_ = 0;
 }
 
 void BadgeDocument::endGroup(int number) {
     groups_.erase(number);
+}
+
+void BadgeDocument::rebaseGroups(const varnel::ProjectContent& was,
+                                 const varnel::ProjectContent& now, int by) {
+    for (auto& [number, group] : groups_) {
+        if (number == by) {
+            continue;
+        }
+        const std::uint8_t flag = varnel::pictureFlagOf(group.slot);
+        if ((was.pictureFlags & flag) != (now.pictureFlags & flag) ||
+            !(was.picture(group.slot) == now.picture(group.slot))) {
+            group.held = project().holdsPicture(group.slot);
+            group.picture = project().picture(group.slot);
+        }
+    }
+}
+
+bool BadgeDocument::groupCanUndo(int number) const {
+    const varnel::EditStep* step = history_.nextUndo();
+    return number != 0 && step != nullptr && step->group == number;
+}
+
+bool BadgeDocument::groupCanRedo(int number) const {
+    const varnel::EditStep* step = history_.nextRedo();
+    return number != 0 && step != nullptr && step->group == number;
+}
+
+void BadgeDocument::groupUndo(int number) {
+    if (groupCanUndo(number)) {
+        undo();
+    }
+}
+
+void BadgeDocument::groupRedo(int number) {
+    if (groupCanRedo(number)) {
+        redo();
+    }
 }
 
 void BadgeDocument::revertGroup(int number, const QString& cancelName) {
@@ -317,14 +355,15 @@ void BadgeDocument::revertGroup(int number, const QString& cancelName) {
     if (found == groups_.end()) {
         return;
     }
+    // The group's newest steps go as Undo takes them back.
+    while (groupCanUndo(number)) {
+        undo();
+    }
     const Group group = found->second;
     groups_.erase(found);
-    const std::size_t now = history_.index();
-    if (group.ownSteps && now == group.last && now >= group.start) {
-        for (std::size_t i = group.start; i < now && canUndo(); ++i) {
-            undo();
-        }
-    } else if (group.held) {
+    // What is left of the group lies under other steps (or fell off the history's end): the
+    // picture of the beginning comes back as a step of its own.  No step when it is there.
+    if (group.held) {
         replacePicture(group.slot, group.picture, cancelName);
     } else {
         deletePicture(group.slot);

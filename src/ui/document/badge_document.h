@@ -114,9 +114,12 @@ class BadgeDocument : public QObject, public varnel::OpenDocument {
 
     // --- groups of steps ---------------------------------------------------------------------
     // The steps one window makes on a slot's picture (the picture studio) between beginGroup and
-    // endGroup, which revertGroup takes back as if none had been made: with Undo while they are
-    // the last steps of the history and nothing came between them, else by putting the slot's
-    // picture of the beginning back as one step.  Each call gives the group its own number.
+    // endGroup.  Each step is marked as the group's in the history, so the group can undo and
+    // redo its own steps there (and only those), and revertGroup can take them back as if none
+    // had been made: with Undo while they are the newest steps in effect, and for what lies under
+    // someone else's steps by putting the slot's picture back as one step.  A change of the slot
+    // that is not the group's (a load, Del, undoing an earlier step, another document) becomes
+    // what revertGroup goes back to.  Each call gives the group its own number.
     int beginGroup(int slot);
     // A step of the group: the slot's picture replaced, named for Undo.
     void groupStep(int group, const varnel::SlotPicture& picture, const QString& stepName);
@@ -125,6 +128,12 @@ class BadgeDocument : public QObject, public varnel::OpenDocument {
     // The group's steps are taken back, and the group ends; `cancelName` names the step that
     // puts the picture back when Undo cannot.
     void revertGroup(int group, const QString& cancelName);
+    // Whether the step Undo (Redo) would act on is one of the group's.
+    bool groupCanUndo(int group) const;
+    bool groupCanRedo(int group) const;
+    // Undo or Redo of the history when its next step is the group's; nothing otherwise.
+    void groupUndo(int group);
+    void groupRedo(int group);
 
     // The name of a step kind in the window's language ("Typing", "Speed"...).
     static QString stepKindName(varnel::EditKind kind);
@@ -147,13 +156,19 @@ class BadgeDocument : public QObject, public varnel::OpenDocument {
     void editionChanged();
     // What Undo and Redo can do (and their names) may have changed.
     void historyChanged();
+    // The document was written to its file (the name it has now).
+    void savedToFile();
 
   private:
     // Records what the last command changed, if it changed anything, and tells the views;
     // false when nothing changed.
     bool commit(varnel::EditKind kind, int slot, std::size_t caretBefore, std::size_t caretAfter,
                 bool mergeable, std::string name = {});
-    void announce(const varnel::ProjectContent& was, const varnel::ProjectContent& now);
+    // `by`: the group whose step made the change (0 for none).
+    void announce(const varnel::ProjectContent& was, const varnel::ProjectContent& now, int by = 0);
+    // The groups whose slot changed by anything but their own steps go back to the slot as it
+    // is now.
+    void rebaseGroups(const varnel::ProjectContent& was, const varnel::ProjectContent& now, int by);
     // replace() and recover(): unsaved, no state of the history is the saved one.
     void takeWhole(varnel::BadgeProject project, std::optional<varnel::Language> edition,
                    bool unsaved);
@@ -168,9 +183,6 @@ class BadgeDocument : public QObject, public varnel::OpenDocument {
         int slot = 0;
         bool held = false;            // the slot held a picture at the beginning
         varnel::SlotPicture picture;  // and this one
-        std::size_t start = 0;        // the history's place at the beginning
-        std::size_t last = 0;         // its place after the group's last step
-        bool ownSteps = true;         // nothing else came between the group's steps
     };
 
     varnel::ProjectEditor editor_;
@@ -181,4 +193,6 @@ class BadgeDocument : public QObject, public varnel::OpenDocument {
     bool shownModified_ = false;
     std::map<int, Group> groups_;
     int nextGroup_ = 1;
+    // The group whose step is being recorded (0 for none).
+    int stepGroup_ = 0;
 };

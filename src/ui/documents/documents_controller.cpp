@@ -13,11 +13,16 @@
 #include "documents/kept_work_box.h"
 #include "documents/program_settings.h"
 #include "language/ui_text_file.h"
+#include "shared/window_text.h"
 #include "window_language/window_captions.h"
 
 namespace {
 
-const QString kDocumentFilter = QStringLiteral("*.bge (*.bge)");
+// The dialogs' one filter: "*.bge (*.bge)" under English, as it always was; the other languages
+// name the documents in their own words.
+QString documentFilter() {
+    return windowText("main.filter.documents") + QStringLiteral(" (*.bge)");
+}
 
 std::string localPath(const QString& name) {
     return QFile::encodeName(name).toStdString();
@@ -48,7 +53,7 @@ class DocumentsController::Dialogs : public varnel::DocumentWindow {
             return scriptedOpen();
         }
         const QString name =
-            QFileDialog::getOpenFileName(window_, QString(), startFolder(), kDocumentFilter);
+            QFileDialog::getOpenFileName(window_, QString(), startFolder(), documentFilter());
         if (name.isEmpty()) {
             return std::nullopt;
         }
@@ -60,12 +65,13 @@ class DocumentsController::Dialogs : public varnel::DocumentWindow {
         if (scriptedSave) {
             return scriptedSave(proposed);
         }
-        // A document saved before keeps its folder; a new one starts where the user last was.
-        const QString start = QFileInfo(shownPath(proposed)).isAbsolute()
-                                  ? shownPath(proposed)
-                                  : QDir(startFolder()).filePath(shownPath(proposed));
+        // A document saved before keeps its folder; a new one starts where the user last was,
+        // under the untitled document's name in the window's language.
+        const QString shown = shownDocumentName(proposed);
+        const QString start =
+            QFileInfo(shown).isAbsolute() ? shown : QDir(startFolder()).filePath(shown);
         const QString name =
-            QFileDialog::getSaveFileName(window_, QString(), start, kDocumentFilter);
+            QFileDialog::getSaveFileName(window_, QString(), start, documentFilter());
         if (name.isEmpty()) {
             return std::nullopt;
         }

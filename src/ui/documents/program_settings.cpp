@@ -11,12 +11,22 @@ void ProgramSettings::read(varnel::UserPrompt& prompt) {
         portIndex_ = *found.portIndex;
     }
     if (found.language) {
-        newDocumentEdition_ = *found.language;
+        stored_ = *found.language;
     }
 }
 
+bool ProgramSettings::setWindowLanguage(varnel::Language language) {
+    const bool followed = stored_ && *stored_ == windowLanguage_;
+    windowLanguage_ = language;
+    if (followed && *stored_ != language) {
+        stored_ = language;
+        return true;
+    }
+    return false;
+}
+
 void ProgramSettings::save() {
-    const varnel::Error written = file_.save(newDocumentEdition_, portIndex_);
+    const varnel::Error written = file_.save(stored_, portIndex_);
     if (!written.ok()) {
         // Written without a box; a failure goes to the error stream.
         std::cerr << "varnel: " << written.explanation << "\n";

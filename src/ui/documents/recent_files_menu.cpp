@@ -26,8 +26,9 @@ void RecentFilesMenu::show() {
         }
         QString caption =
             QFile::decodeName(QByteArray::fromStdString(varnel::recentEntryCaption(entry)));
-        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));  // no accelerator letters
-        item->setText(caption);
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));  // no accelerator letters there
+        // Numbered as desktop editors number them, the number its access key.
+        item->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
         item->setToolTip(QFile::decodeName(QByteArray::fromStdString(entry)));
         item->setVisible(true);
     }

@@ -30,6 +30,11 @@ class EditionBox : public QObject {
   signals:
     void picked(varnel::Language edition);
 
+  protected:
+    // The arrow keys, the wheel and typed letters on the closed box open its list instead of
+    // stepping through the editions: each step would be a change of edition of its own.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     const BadgeDocument& document_;
     QGroupBox* group_;

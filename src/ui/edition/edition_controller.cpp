@@ -1,25 +1,76 @@
 #include "edition/edition_controller.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "document/badge_document.h"
-#include "documents/program_settings.h"
 #include "preview/preview_texts.h"
 #include "project/edition_change.h"
 #include "shared/window_text.h"
 
-EditionController::EditionController(BadgeDocument& document, ProgramSettings& settings,
-                                     varnel::UserPrompt& prompt, QObject* parent)
-    : QObject(parent), document_(document), settings_(settings), prompt_(prompt) {}
+EditionController::EditionController(BadgeDocument& document, varnel::UserPrompt& prompt,
+                                     QObject* parent)
+    : QObject(parent), document_(document), prompt_(prompt) {}
 
 void EditionController::choose(varnel::Language to) {
+    // The open document's edition, and nothing else: the edition of new documents is chosen
+    // where it says so.  The edition already shown is no change.
     const varnel::Language from = document_.edition();
-    if (from != to && !changeTexts(from, to)) {
-        return;
+    if (from != to) {
+        changeTexts(from, to);
     }
-    // The edition last chosen is the one new documents start in.
-    settings_.setNewDocumentEdition(to);
-    settings_.save();
+}
+
+namespace {
+
+QString utf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString counted(const char* key, int count) {
+    return windowText(std::string(key) + "." +
+                      std::string(varnel::pluralForm(count, windowTextLanguage())))
+        .arg(count);
+}
+
+}  // namespace
+
+QString conversionSummary(const varnel::EditionConversion& conversion) {
+    QStringList lines;
+    for (const varnel::MessageLoss& loss : conversion.losses) {
+        QStringList lost;
+        for (const varnel::DroppedCharacter& d : conversion.dropped) {
+            if (std::find(d.messages.begin(), d.messages.end(), loss.slot) != d.messages.end()) {
+                lost << utf8(varnel::droppedList({d}));
+            }
+        }
+        // A long list is shortened: the count says how many go.
+        constexpr qsizetype kShownCharacters = 20;
+        if (lost.size() > kShownCharacters) {
+            lost.resize(kShownCharacters);
+            lost << QStringLiteral("…");
+        }
+        QString line = windowText("edition.summary.message").arg(loss.slot);
+        if (loss.dropped > 0) {
+            line += QLatin1Char(' ') +
+                    counted("edition.summary.drops", loss.dropped).arg(lost.join(QLatin1Char(' ')));
+        }
+        if (loss.cut > 0) {
+            line += QLatin1Char(' ') + counted("edition.summary.cuts", loss.cut);
+        }
+        lines << line;
+    }
+    QStringList pairs;
+    for (const varnel::ReplacedCharacter& r : conversion.replaced) {
+        pairs << utf8(r.from) + QStringLiteral(" → ") + utf8(r.to);
+    }
+    if (!pairs.isEmpty()) {
+        lines << windowText("edition.summary.replaced").arg(pairs.join(QStringLiteral(", ")));
+    }
+    if (conversion.losses.empty()) {
+        lines << windowText("edition.summary.nothing-lost");
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool EditionController::changeTexts(varnel::Language from, varnel::Language to) {
@@ -31,7 +82,12 @@ bool EditionController::changeTexts(varnel::Language from, varnel::Language to) 
         document_.changeEdition(from, to, nullptr, stepName, true);
         return true;
     }
-    const QString question = windowText("edition.ask").arg(editionName(from), editionName(to));
+    // What converting would do, worked out first, so the question can say it.
+    const varnel::EditionChange change =
+        varnel::changeEdition(project, from, to, varnel::EditionChoice::Convert);
+    const QString question =
+        windowText("edition.ask")
+            .arg(editionName(from), editionName(to), conversionSummary(change.conversion));
     const int answer = prompt_.choose(
         question.toStdString(),
         {windowText("edition.convert").toStdString(), windowText("edition.keep").toStdString()});
@@ -42,22 +98,6 @@ bool EditionController::changeTexts(varnel::Language from, varnel::Language to) 
     if (answer != 0) {
         return false;
     }
-    const varnel::EditionChange change =
-        varnel::changeEdition(project, from, to, varnel::EditionChoice::Convert);
     document_.changeEdition(from, to, &change.conversion.project, stepName);
-    if (!change.conversion.dropped.empty()) {
-        prompt_.message(windowText("edition.dropped")
-                            .arg(editionName(to), QString::fromStdString(varnel::droppedList(
-                                                      change.conversion.dropped)))
-                            .toStdString());
-    }
-    if (!change.conversion.shortened.empty()) {
-        QStringList numbers;
-        for (int slot : change.conversion.shortened) {
-            numbers << QString::number(slot);
-        }
-        prompt_.message(
-            windowText("edition.shortened").arg(numbers.join(QStringLiteral(", "))).toStdString());
-    }
     return true;
 }

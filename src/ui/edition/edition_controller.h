@@ -1,21 +1,20 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include "common/language.h"
 #include "common/user_prompt.h"
+#include "project/edition_change.h"
 
 class BadgeDocument;
-class ProgramSettings;
 
 // A change of the edition the document's texts are held in ("Windows Version"): texts of plain
 // ASCII read the same in every edition and change without a word; any other text asks whether
-// to convert it, keep its bytes, or leave the edition as it was.  The edition last chosen is
-// the one new documents start in.
+// to convert it, keep its bytes, or leave the edition as it was.
 class EditionController : public QObject {
   public:
-    EditionController(BadgeDocument& document, ProgramSettings& settings,
-                      varnel::UserPrompt& prompt, QObject* parent);
+    EditionController(BadgeDocument& document, varnel::UserPrompt& prompt, QObject* parent);
 
     // The person picked an edition.
     void choose(varnel::Language to);
@@ -25,6 +24,9 @@ class EditionController : public QObject {
     bool changeTexts(varnel::Language from, varnel::Language to);
 
     BadgeDocument& document_;
-    ProgramSettings& settings_;
     varnel::UserPrompt& prompt_;
 };
+
+// What a conversion would do, one line a message that loses characters, one a character written
+// as its close equivalent, or a line that says nothing is lost; in the window's language.
+QString conversionSummary(const varnel::EditionConversion& conversion);

@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "document/badge_document.h"
 #include "imageio/picture_file.h"
 #include "picture/picture_tools.h"
+#include "shared/picture_folder.h"
 #include "shared/status_panels.h"
 #include "shared/window_text.h"
 
@@ -26,9 +28,13 @@ void PicturesController::load(int slot) {
     if (openDialog_) {
         file = openDialog_();
     } else {
-        const QString chosen = QFileDialog::getOpenFileName(window_, QString(), QString(),
-                                                            varnel::pictureFileDialogFilter());
+        const QString chosen = QFileDialog::getOpenFileName(
+            window_, QString(), pictureStartFolder(lastFolder_ ? *lastFolder_ : QString()),
+            pictureDialogFilter());
         if (!chosen.isEmpty()) {
+            if (lastFolder_) {
+                *lastFolder_ = QFileInfo(chosen).absolutePath();
+            }
             file = QFile::encodeName(chosen).toStdString();
         }
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +25,9 @@ class PicturesController : public QObject {
         openDialog_ = std::move(open);
     }
 
+    // The folder pictures were last read from in this window, shared with the studios' Import.
+    void sharePictureFolder(std::shared_ptr<QString> folder) { lastFolder_ = std::move(folder); }
+
     void load(int slot);
     void remove(int slot);
 
@@ -32,4 +37,5 @@ class PicturesController : public QObject {
     varnel::UserPrompt& prompt_;
     QWidget* window_;
     std::function<std::optional<std::string>()> openDialog_;
+    std::shared_ptr<QString> lastFolder_;
 };

@@ -23,6 +23,18 @@ QLabel* meterLabel(QWidget* parent, const char* name) {
     return label;
 }
 
+// Red once the message is full (or over), amber as it nears full: where the person looks while
+// typing, before a key is refused.
+// A message is full at 251 header bytes or at the 250 bytes a field takes, whichever comes first.
+QString headerColour(const varnel::MessageCapacity& m, std::size_t textBytes) {
+    constexpr int kNearlyFull = varnel::kMaxEntryBytes * 9 / 10;
+    if (m.tooLong || m.entryBytes >= varnel::kMaxEntryBytes ||
+        textBytes >= varnel::kMaxTypedTextBytes) {
+        return kRed;
+    }
+    return m.entryBytes >= kNearlyFull ? kAmber : QString();
+}
+
 }  // namespace
 
 CapacityMeter::CapacityMeter(QWidget* parent) : QWidget(parent) {
@@ -72,7 +84,7 @@ void CapacityMeter::refresh(const varnel::BadgeProject& project, varnel::Languag
         show(
             header_,
             windowText("meter.header").arg(caretSlot).arg(m.entryBytes).arg(varnel::kMaxEntryBytes),
-            m.tooLong ? kRed : QString(),
+            headerColour(m, project.text(caretSlot).size()),
             windowText("meter.header.tip").arg(caretSlot).arg(varnel::kMaxEntryBytes));
     } else {
         show(header_, QString(), QString(), QString());

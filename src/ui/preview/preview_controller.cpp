@@ -16,6 +16,7 @@
 #include "preview/capacity_meter.h"
 #include "preview/preview_window.h"
 #include "rows/message_rows.h"
+#include "shared/place_beside.h"
 
 namespace {
 
@@ -89,26 +90,14 @@ void PreviewController::showPreview() {
     if (window_ == nullptr) {
         builder_ = std::make_unique<varnel::PreviewBuilder>(programFolder_);
         window_ = new PreviewWindow(programFolder_, mainWindow_);
-        // Beside the main window where the screen has room, so both can be seen at once; the
-        // window manager's frame is not known before the window shows, so room is left for it.
-        constexpr int kGap = 24;
-        const QRect main = mainWindow_->frameGeometry();
-        const QRect screen = mainWindow_->screen()->availableGeometry();
-        const int width = window_->width() + kGap;
-        // Never taller than the screen; level with the main window where it fits below.
-        const int height = std::min(window_->height(), screen.height() - 2 * kGap);
-        window_->resize(window_->width(), height);
-        const int top =
-            std::max(screen.top(), std::min(main.top(), screen.bottom() - height - 2 * kGap));
-        if (main.right() + width <= screen.right()) {
-            window_->move(main.right() + kGap, top);
-        } else if (main.left() - width >= screen.left()) {
-            window_->move(main.left() - width, top);
-        } else if (screen.right() - main.right() >= main.left() - screen.left()) {
-            window_->move(screen.right() - width, top);  // as little over it as can be
-        } else {
-            window_->move(screen.left(), top);
-        }
+        window_->setSettingNames(
+            {[this](std::uint8_t speed) { return rows_.speedName(speed); },
+             [this](std::uint8_t action) { return rows_.actionName(action); }});
+    }
+    // Beside the main window where the screen has room, so both can be seen at once, and
+    // within the screen; again each time it opens, wherever the main window went meanwhile.
+    if (!window_->isVisible()) {
+        moveBeside(window_, mainWindow_);
     }
     shown_.reset();
     // The caret stays in the message edit: the user types on and watches.

@@ -49,13 +49,12 @@ void PreviewRow::focusInEvent(QFocusEvent* event) {
     }
 }
 
-void PreviewRow::setStrip(const varnel::MessageStrip& strip, const QString& note,
-                          const QString& description) {
+void PreviewRow::setStrip(const varnel::MessageStrip& strip, const QString& speed,
+                          const QString& action, const QString& note, const QString& description) {
     display_->setStrip(strip);
-    const QString speed = QString::fromStdString(varnel::headerCharacter(strip.speed));
-    const QString action = QString::fromStdString(varnel::headerCharacter(strip.action));
     number_->setText(QString(QChar(strip.slot)));
-    settings_->setText(QStringLiteral("%1  %2").arg(speed, action));
+    // Under the number, one name a line: two names side by side would widen the column.
+    settings_->setText(speed + QStringLiteral("\n") + action);
     QString tip = windowText("preview.row.tip")
                       .arg(QChar(strip.slot))
                       .arg(strip.position + 1)

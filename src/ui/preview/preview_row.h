@@ -13,10 +13,10 @@ class PreviewRow : public QFrame {
   public:
     PreviewRow(const varnel::LedPainter& painter, QWidget* parent);
 
-    // note: why the badge stops early, if it does; description: what the display shows, for a
-    // screen reader.
-    void setStrip(const varnel::MessageStrip& strip, const QString& note,
-                  const QString& description);
+    // speed and action: their names as the main window gives them; note: why the badge stops
+    // early, if it does; description: what the display shows, for a screen reader.
+    void setStrip(const varnel::MessageStrip& strip, const QString& speed, const QString& action,
+                  const QString& note, const QString& description);
     void setBadgeWidth(int columns);
     void setSelected(bool selected);
     void setOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }

@@ -5,6 +5,7 @@
 #include "codec/code_page_codec.h"
 #include "encoder/message_size.h"
 #include "preview/strip_text.h"
+#include "project/slot_rules.h"
 #include "shared/window_text.h"
 
 namespace {
@@ -59,10 +60,20 @@ QString editionName(varnel::Language edition) {
     return windowText(kEditionKeys[varnel::languageIndex(edition)]);
 }
 
+QString stripSpeed(const varnel::MessageStrip& strip, const SettingNames& names) {
+    return names.speed ? names.speed(varnel::speedOfHeaderByte(strip.speed))
+                       : QString::fromStdString(varnel::headerCharacter(strip.speed));
+}
+
+QString stripAction(const varnel::MessageStrip& strip, const SettingNames& names) {
+    return names.action ? names.action(varnel::actionOfHeaderByte(strip.action))
+                        : QString::fromStdString(varnel::headerCharacter(strip.action));
+}
+
 QString stripDescription(const varnel::BadgeProject& project, const varnel::MessageStrip& strip,
-                         varnel::Language language) {
-    const QString speed = QString::fromStdString(varnel::headerCharacter(strip.speed));
-    const QString action = QString::fromStdString(varnel::headerCharacter(strip.action));
+                         varnel::Language language, const SettingNames& names) {
+    const QString speed = stripSpeed(strip, names);
+    const QString action = stripAction(strip, names);
     const int slot = strip.slot - '0';
     if (slot >= 1 && slot <= varnel::kTextSlotCount) {
         const std::u16string text =

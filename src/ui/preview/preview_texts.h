@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <functional>
 
 #include "common/language.h"
 #include "preview/capacity.h"
@@ -25,7 +27,19 @@ QString refusalText(const varnel::CapacityReport& report);
 // The name of an edition: "Japanese XP".
 QString editionName(varnel::Language edition);
 
+// The names the main window gives speeds and actions (its Speed and Action menus), so that the
+// preview calls them the same.
+struct SettingNames {
+    std::function<QString(std::uint8_t speed)> speed;
+    std::function<QString(std::uint8_t action)> action;
+};
+
+// A strip's speed and action by those names: "Fastest", "Scroll"; by the header's characters
+// where no names are given.
+QString stripSpeed(const varnel::MessageStrip& strip, const SettingNames& names);
+QString stripAction(const varnel::MessageStrip& strip, const SettingNames& names);
+
 // What an LED display of a message shows, for a screen reader: its text and settings, or that
 // it is a picture and how many LEDs are lit.
 QString stripDescription(const varnel::BadgeProject& project, const varnel::MessageStrip& strip,
-                         varnel::Language language);
+                         varnel::Language language, const SettingNames& names = {});

@@ -1,7 +1,9 @@
 #include "preview/preview_window.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -45,6 +47,16 @@ PreviewWindow::PreviewWindow(std::filesystem::path programFolder, QWidget* paren
       painter_(kLedPitch),
       badgeWidth_(varnel::readBadgeWidth(settings_)) {
     setObjectName(QStringLiteral("FormPreview"));
+    // Closed as other windows of the desktop close: Escape, and Ctrl+W.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close),
+          QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* closing = new QAction(this);
+        closing->setShortcut(keys);
+        closing->setShortcutContext(Qt::WindowShortcut);
+        connect(closing, &QAction::triggered, this, [this] { close(); });
+        addAction(closing);
+    }
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout();
@@ -168,8 +180,9 @@ void PreviewWindow::showPreview(const varnel::ProjectPreview& preview,
         const varnel::MessageCapacity* m = preview.capacity.find(strip.slot - '0');
         notes_.push_back(m != nullptr && m->stopsAt >= 0 ? stopExplanation(project, *m, language)
                                                          : QString());
-        descriptions_.push_back(stripDescription(project, strip, language));
-        rows_[i]->setStrip(strip, notes_.back(), descriptions_.back());
+        descriptions_.push_back(stripDescription(project, strip, language, names_));
+        rows_[i]->setStrip(strip, stripSpeed(strip, names_), stripAction(strip, names_),
+                           notes_.back(), descriptions_.back());
         if (strip.slot == selectedSlot) {
             select = static_cast<int>(i);
         }

@@ -3,11 +3,13 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "common/language.h"
 #include "files/settings_folder.h"
 #include "preview/led_painter.h"
+#include "preview/preview_texts.h"
 #include "preview/project_preview.h"
 #include "project/badge_project.h"
 
@@ -29,6 +31,9 @@ class PreviewWindow : public QWidget {
     // Shows a new preview of the project.
     void showPreview(const varnel::ProjectPreview& preview, const varnel::BadgeProject& project,
                      varnel::Language language);
+
+    // The names of speeds and actions the rows show, as the main window gives them.
+    void setSettingNames(SettingNames names) { names_ = std::move(names); }
 
     int badgeWidth() const { return badgeWidth_; }
     // The message whose whole strip shows, by its place in the rows; -1 when there is none.
@@ -57,6 +62,7 @@ class PreviewWindow : public QWidget {
     std::vector<QString> notes_;
     std::vector<QString> descriptions_;  // what each row's display shows, for a screen reader
     varnel::Language textLanguage_ = varnel::Language::English;
+    SettingNames names_;
 
     QLabel* widthLabel_;
     QComboBox* widthBox_;

@@ -406,6 +406,7 @@ void MessageRows::showValueList(int slot, bool speed) {
     list.setObjectName(speed ? QStringLiteral("SpeedList") : QStringLiteral("ActionList"));
     const std::uint8_t now =
         speed ? document_.project().speed(slot) : document_.project().action(slot);
+    QAction* current = nullptr;
     for (const varnel::LegendItem& item : speed ? varnel::speedLegend() : varnel::actionLegend()) {
         if (item.menuItem == "Rotate1") {
             continue;
@@ -417,6 +418,14 @@ void MessageRows::showValueList(int slot, bool speed) {
                                     speed ? speedName(value) : actionName(value));
         a->setCheckable(true);
         a->setChecked(value == now);
+        if (value == now) {
+            // Marked plainly, beside the frame a style draws round a checked item's picture,
+            // and where the keyboard starts.
+            QFont bold = a->font();
+            bold.setBold(true);
+            a->setFont(bold);
+            current = a;
+        }
         connect(a, &QAction::triggered, this, [this, slot, speed, value] {
             if (speed) {
                 emit speedChosen(slot, value);
@@ -424,6 +433,9 @@ void MessageRows::showValueList(int slot, bool speed) {
                 emit actionChosen(slot, value);
             }
         });
+    }
+    if (current != nullptr) {
+        list.setActiveAction(current);
     }
     list.exec(owner->mapToGlobal(QPoint(0, owner->height())));
 }

@@ -56,6 +56,9 @@ class MessageRows : public QObject {
     int focusedRow() const { return focusedRow_; }
     int focusedMessage() const { return focusedMessage_; }
     void setFocusedRow(int slot);
+    // A speed and an action by the names the Speed and Action menus give them.
+    QString speedName(std::uint8_t speed) const;
+    QString actionName(std::uint8_t action) const;
 
     // Shows what the document holds for a row.
     void showText(int slot);  // the field's text and the byte count, when the field differs
@@ -91,8 +94,6 @@ class MessageRows : public QObject {
     void follow();
     void noteFocus(const QWidget* now);
     void showValueList(int slot, bool speed);
-    QString speedName(std::uint8_t speed) const;
-    QString actionName(std::uint8_t action) const;
 
     const BadgeDocument& document_;
     ButtonPictures& buttonPictures_;

@@ -5,12 +5,15 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolTip>
 #include <span>
 
 #include "dialogs/tform4.h"
 #include "edit/edit_menu.h"
+#include "encoder/message_size.h"
 #include "language/char_map.h"
 #include "language/ui_text_file.h"
+#include "preview/capacity.h"
 #include "project/slot_rules.h"
 #include "project/symbol_codes.h"
 #include "rows/message_rows.h"
@@ -67,21 +70,40 @@ void RowsController::takeTextEdit(int slot) {
     if (QString::fromStdU16String(result.shown) != typed) {
         field->setCursorPosition(static_cast<int>(result.caret));
     }
-    showRefusal(result);
+    showRefusal(result, slot);
 }
 
-// Says in the status bar why an edit was cut or refused; nothing when it was taken.
-void RowsController::showRefusal(const BadgeDocument::TextEdit& result) {
+// Says in the status bar why an edit was cut or refused; nothing when it was taken.  A full
+// message is told beside its field too, once, and the words go when the text is shorter again.
+void RowsController::showRefusal(const BadgeDocument::TextEdit& result, int slot) {
+    QLineEdit* field = slot >= 1 && slot <= varnel::kTextSlotCount ? rows_.edit(slot) : nullptr;
     using Outcome = BadgeDocument::TextEdit::Outcome;
     switch (result.outcome) {
         case Outcome::Taken:
+            if (fullTold_ && field != nullptr) {
+                const varnel::MessageCapacity m =
+                    varnel::measureSlot(document_.project(), slot, document_.edition());
+                if (m.entryBytes < varnel::kMaxEntryBytes &&
+                    document_.project().text(slot).size() < varnel::kMaxTypedTextBytes) {
+                    fullTold_ = false;
+                    status_.show(0, QString());
+                    QToolTip::hideText();
+                }
+            }
             break;
         case Outcome::Cut:
-        case Outcome::Refused:
-            status_.show(0, captions_.message(result.limit == BadgeDocument::TextEdit::Limit::Header
-                                                  ? varnel::UiMessage::MessageFull
-                                                  : varnel::UiMessage::TextLimit));
+        case Outcome::Refused: {
+            const QString why =
+                captions_.message(result.limit == BadgeDocument::TextEdit::Limit::Header
+                                      ? varnel::UiMessage::MessageFull
+                                      : varnel::UiMessage::TextLimit);
+            status_.show(0, why);
+            if (!fullTold_ && field != nullptr) {
+                QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), why, field);
+            }
+            fullTold_ = true;
             break;
+        }
         case Outcome::NotTyped:
         case Outcome::NotShown: {
             const auto character = static_cast<char32_t>(result.character);
@@ -117,20 +139,22 @@ void RowsController::switchSlot(int slot) {
 
 void RowsController::insertCode(const std::string& code, varnel::EditKind kind) {
     for (int slot = 1; slot <= varnel::kTextSlotCount; ++slot) {
-        QLineEdit* field = rows_.edit(slot);
-        if (!field->hasFocus()) {
-            continue;
+        if (rows_.edit(slot)->hasFocus()) {
+            insertInto(slot, code, kind);
+            return;
         }
-        const int caret =
-            field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
-        const BadgeDocument::TextEdit result =
-            document_.insertCode(slot, static_cast<std::size_t>(caret), code, kind);
-        if (result.outcome == BadgeDocument::TextEdit::Outcome::Taken) {
-            field->setCursorPosition(static_cast<int>(result.caret));
-        } else {
-            showRefusal(result);
-        }
-        return;
+    }
+}
+
+void RowsController::insertInto(int slot, const std::string& code, varnel::EditKind kind) {
+    QLineEdit* field = rows_.edit(slot);
+    const int caret = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+    const BadgeDocument::TextEdit result =
+        document_.insertCode(slot, static_cast<std::size_t>(caret), code, kind);
+    if (result.outcome == BadgeDocument::TextEdit::Outcome::Taken) {
+        field->setCursorPosition(static_cast<int>(result.caret));
+    } else {
+        showRefusal(result, slot);
     }
 }
 
@@ -141,23 +165,36 @@ void RowsController::insertSymbol(std::string_view toolButton) {
 }
 
 void RowsController::pickCharacter(TForm4* picker) {
-    if (picker != nullptr) {
-        QWidget* window = rows_.edit(1)->window();
-        QWidget* focused = window->focusWidget();
-        picker->setLanguage(document_.edition());
-        if (picker->exec() == QDialog::Accepted) {
-            pickedCode_ = picker->pickedCode();
-        }
-        // The pick goes to the edit that had the caret; the window manager may give the window
-        // back its focus only later.
-        QApplication::setActiveWindow(window);
-        if (focused != nullptr) {
-            focused->setFocus();
+    if (picker == nullptr) {
+        return;
+    }
+    QWidget* window = rows_.edit(1)->window();
+    QWidget* focused = window->focusWidget();
+    int slot = 0;
+    for (int each = 1; each <= varnel::kTextSlotCount; ++each) {
+        if (rows_.edit(each) == focused) {
+            slot = each;
         }
     }
-    insertCode(varnel::charMapCodeBytes(document_.edition(),
-                                        static_cast<std::uint16_t>(pickedCode_ & 0xFFFF)),
-               varnel::EditKind::InputChars);
+    // Each pick goes into the message that had the caret as it is made; the map stays open for
+    // more until it is closed.
+    picker->setLanguage(document_.edition());
+    picker->setPickHandler([this, slot](unsigned int code) {
+        pickedCode_ = code;
+        if (slot != 0) {
+            insertInto(slot,
+                       varnel::charMapCodeBytes(document_.edition(),
+                                                static_cast<std::uint16_t>(code & 0xFFFF)),
+                       varnel::EditKind::InputChars);
+        }
+    });
+    picker->exec();
+    picker->setPickHandler(nullptr);
+    // The window manager may give the window back its focus only later.
+    QApplication::setActiveWindow(window);
+    if (focused != nullptr) {
+        focused->setFocus();
+    }
 }
 
 void RowsController::followValueMenus(QMenu* speeds, QMenu* actions) {

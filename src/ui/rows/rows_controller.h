@@ -10,6 +10,7 @@
 
 class EditMenu;
 class MessageRows;
+class QLineEdit;
 class QMenu;
 class RunSequenceField;
 class StatusPanels;
@@ -40,15 +41,17 @@ class RowsController : public QObject {
     void insertCode(const std::string& code, varnel::EditKind kind = varnel::EditKind::Symbol);
     // The code of a symbol tool button ("PicStar"...).
     void insertSymbol(std::string_view toolButton);
-    // "Input Chars": the character picker, then its code at the caret; when it was closed
-    // without a pick, the code of the pick before (nothing before the first).
+    // "Input Chars": the character map; each pick goes in at once at the caret of the message
+    // that had it, until the map is closed.
     void pickCharacter(TForm4* picker);
     // The Speed and Action menus: their items set the value of the row that had the focus last
     // and show which it has.
     void followValueMenus(QMenu* speeds, QMenu* actions);
 
   private:
-    void showRefusal(const BadgeDocument::TextEdit& result);
+    void showRefusal(const BadgeDocument::TextEdit& result, int slot);
+    // Puts a code in at the caret of a message (or over its selection).
+    void insertInto(int slot, const std::string& code, varnel::EditKind kind);
     void restorePlace(const BadgeDocument::Place& place);
 
     MessageRows& rows_;
@@ -58,4 +61,7 @@ class RowsController : public QObject {
     const WindowCaptions& captions_;
     StatusPanels& status_;
     unsigned int pickedCode_ = 0;  // the last pick's code, low 16 bits used
+    // A full message was told (once, beside its field, and in the status bar) and not yet
+    // left behind by a shorter text.
+    bool fullTold_ = false;
 };

@@ -31,6 +31,28 @@ std::string portText(std::string_view key) {
     return windowText(key).toStdString();
 }
 
+// A status line of a transfer in the window's language: "Send Message:13" and "Available
+// COM:15,12," as always under English, their own words under the others ("COM:5" reads alike).
+QString shownStatus(const std::string& text) {
+    const QString latin = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    if (windowTextLanguage() == varnel::Language::English) {
+        return latin;
+    }
+    const QString sending = QString::fromLatin1(varnel::link_texts::kSendMessage);
+    if (latin.startsWith(sending)) {
+        const QString sequence = latin.mid(sending.size());
+        return windowText("send.status.sending")
+            .arg(sequence == QLatin1String(varnel::link_texts::kEmpty)
+                     ? windowText("send.status.empty")
+                     : sequence);
+    }
+    const QString opened = QString::fromLatin1(varnel::link_texts::kAvailableCom);
+    if (latin.startsWith(opened)) {
+        return windowText("send.status.opened").arg(latin.mid(opened.size()));
+    }
+    return latin;
+}
+
 // The serial ports of a transfer, on its own thread: the factory given, or the system's.
 std::unique_ptr<varnel::SerialPorts> openPorts(const SendController::SerialPortsFactory& factory,
                                                const std::filesystem::path& programFolder,
@@ -102,8 +124,7 @@ class SendController::WindowLinkUser : public varnel::LinkUser {
 
   private:
     void status(int panel, const std::string& text) {
-        emit controller_.statusText(
-            panel, QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        emit controller_.statusText(panel, shownStatus(text));
     }
 
     SendController& controller_;

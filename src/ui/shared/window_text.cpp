@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "common/program_folder.h"
+#include "imageio/picture_file.h"
 #include "language/window_texts.h"
+#include "project/badge_project.h"
 
 // The texts are carried in a static library: their resources are registered by hand.
 static void initCarriedTexts() {
@@ -133,6 +135,29 @@ QString windowText(std::string_view key) {
     }
     // A program folder without the text files (a bare copy of the executables) still speaks.
     return QString::fromStdString(carriedTexts().text(key, state.language));
+}
+
+QString countedText(std::string_view key, int count) {
+    const std::string form(varnel::pluralForm(count, windowTextLanguage()));
+    return windowText(std::string(key) + "." + form).arg(count);
+}
+
+QString shownDocumentName(const std::string& documentName) {
+    if (documentName == varnel::kUntitledDocument) {
+        return windowText("main.untitled");
+    }
+    return QFile::decodeName(QByteArray::fromStdString(documentName));
+}
+
+QString pictureDialogFilter() {
+    varnel::PictureFilterNames names;
+    names.allPictures = windowText("main.filter.pictures");
+    names.bitmaps = windowText("main.filter.bmp");
+    names.png = windowText("main.filter.png");
+    names.gif = windowText("main.filter.gif");
+    names.jpeg = windowText("main.filter.jpeg");
+    names.allFiles = windowText("main.filter.all");
+    return varnel::pictureFileDialogFilter(names);
 }
 
 QString plainCaption(const QString& caption) {

@@ -80,7 +80,7 @@ void MainMenus::buildMenus(BadgeDocument& document) {
     addSeparator(file, "N1");
     addItem(file, "Send1", ActionGroup::StartsTransfer);
     addSeparator(file, "N2");
-    addItem(file, "Exit1", ActionGroup::None);
+    addItem(file, "Exit1", ActionGroup::None)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     addSeparator(file, "N3");
     for (const char* name : {"I01", "I11", "I21", "I31"}) {
         QAction* item = addItem(file, name, kChanges);
@@ -126,6 +126,10 @@ void MainMenus::buildMenus(BadgeDocument& document) {
     }
 
     QMenu* help = addMenu("Help1");
+    QAction* manual = help->addAction(windowText("help.manual"));
+    manual->setObjectName(QStringLiteral("Manual1"));
+    manual->setShortcut(QKeySequence::HelpContents);
+    actions_.add("Manual1", manual);
     addItem(help, "About1", ActionGroup::None);
 }
 
@@ -215,6 +219,9 @@ void MainMenus::applyTexts(const WindowCaptions& captions) {
             actions_.action(entry.control)->setText(caption);
         }
     }
+    actions_.action("Manual1")->setText(windowText("help.manual"));
+    // The item the window adds to the Picture menu has no numbered caption.
+    actions_.action("Preview1")->setText(windowText("main.menu.preview"));
     // The font tool buttons show their Font menu items' captions as their hints.
     for (const varnel::FontHintSource& source : varnel::fontHintSources()) {
         QAction* item = actions_.action(source.menuItem);
@@ -234,6 +241,34 @@ void MainMenus::applyTexts(const WindowCaptions& captions) {
         }
         tool->setAccessibleName(tool->toolTip());
     }
+    // A symbol's button is named by what it does, as its menu item names the symbol ("Insert
+    // Phone 2"), not by its hint's code ("~x   Phone"), which stays its description.
+    for (auto table : {varnel::pictureSymbolCodes(), varnel::switchSymbolCodes()}) {
+        for (const varnel::SymbolCode& code : table) {
+            QToolButton* tool = toolButton(code.toolButton);
+            if (tool == nullptr) {
+                continue;
+            }
+            QString name;
+            if (!code.menuItem.empty() && actions_.has(code.menuItem)) {
+                name = plainCaption(actions_.action(code.menuItem)->text());
+            } else {
+                // The hint without its code: "~B Bold" is "Bold".
+                name = tool->toolTip().mid(static_cast<qsizetype>(code.code.size())).trimmed();
+            }
+            tool->setAccessibleName(windowText("main.a11y.insert").arg(name));
+            tool->setAccessibleDescription(tool->toolTip());
+        }
+    }
+}
+
+QToolButton* MainMenus::toolButton(std::string_view name) const {
+    for (QToolButton* tool : toolButtons_) {
+        if (tool->objectName() == latin(name)) {
+            return tool;
+        }
+    }
+    return nullptr;
 }
 
 void MainMenus::showLegendPictures(ButtonPictures& pictures) {

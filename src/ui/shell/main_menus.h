@@ -48,6 +48,8 @@ class MainMenus : public QObject {
 
   private:
     void buildMenus(BadgeDocument& document);
+    // One of the bar's own buttons by its control name; nullptr for none.
+    QToolButton* toolButton(std::string_view name) const;
     void buildToolBar();
 
     ActionRegistry& actions_;

@@ -145,8 +145,28 @@ void MainSheet::fit() {
     relayout();
 }
 
+void MainSheet::showEditionLimit(varnel::Language edition) {
+    edition_ = edition;
+    applyTexts();
+    fit();
+}
+
 void MainSheet::applyTexts() {
-    maxChars_->setText(captions_.caption("Label1"));
+    // Every character beyond plain ASCII takes two of a message's places: the letters of an
+    // edition's own script hold half as many as the caption says.
+    static constexpr const char* kScripts[varnel::kLanguageCount] = {"main.script.japanese",
+                                                                     "main.script.korean",
+                                                                     "main.script.chinese",
+                                                                     "main.script.traditional",
+                                                                     "",
+                                                                     "main.script.russian"};
+    const char* script = kScripts[varnel::languageIndex(edition_)];
+    QString limit = captions_.caption("Label1");
+    if (*script != '\0') {
+        limit += QLatin1Char(' ') + windowText("main.maxchars.wide").arg(windowText(script));
+    }
+    maxChars_->setText(limit);
+    maxChars_->setToolTip(windowText("main.maxchars.tip"));
     autoSpeed_->setText(captions_.caption("CheckBox1"));
     toggle_->setToolTip(windowText(expanded_ ? "main.fewer" : "main.more"));
     toggle_->setAccessibleName(toggle_->toolTip());
@@ -304,8 +324,37 @@ void MainSheet::setExpanded(bool expand) {
     toggle_->setIcon(varnel::ui::sharpIcon(varnel::ui::expandTogglePixmap(expand)));
     applyTexts();
     applyMinimumSize();
-    // The band takes its height below what the window showed.
+    // The band takes its height below what the window showed, as far as the screen has room;
+    // what does not fit is reached by scrolling.
     window_->resize(window_->width(), std::max(window_->minimumHeight(), wanted));
+    holdOnScreen();
+}
+
+void MainSheet::holdOnScreen() {
+    const QScreen* screen = window_->screen();
+    if (screen == nullptr || !window_->isVisible()) {
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    const int frameWidth = window_->frameGeometry().width() - window_->width();
+    const QSize most(room.width() - frameWidth, room.height() - frameHeight());
+    if (window_->width() > most.width() || window_->height() > most.height()) {
+        window_->resize(window_->size().boundedTo(most));
+    }
+    // Moved up or left just as far as its frame needs to be inside the screen.
+    const QRect frame = window_->frameGeometry();
+    QPoint to = frame.topLeft();
+    if (frame.bottom() > room.bottom()) {
+        to.ry() -= frame.bottom() - room.bottom();
+    }
+    if (frame.right() > room.right()) {
+        to.rx() -= frame.right() - room.right();
+    }
+    to.setX(std::max(to.x(), room.left()));
+    to.setY(std::max(to.y(), room.top()));
+    if (to != frame.topLeft()) {
+        window_->move(to);
+    }
 }
 
 void MainSheet::restorePlace() {

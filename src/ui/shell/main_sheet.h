@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/language.h"
+
 #include <QObject>
 #include <QSize>
 #include <array>
@@ -83,6 +85,8 @@ class MainSheet : public QObject {
 
     void applyTexts();
     void applyFont(const QFont& font);
+    // The "Max Chars" line says what a message holds in the open document's edition.
+    void showEditionLimit(varnel::Language edition);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -93,6 +97,8 @@ class MainSheet : public QObject {
     void applyMinimumSize();
     int frameHeight() const;
     void setExpanded(bool expand);
+    // The window's frame is held inside the screen's free area: smaller and moved if need be.
+    void holdOnScreen();
 
     QMainWindow* window_;
     const varnel::SettingsFolder& settings_;
@@ -105,4 +111,5 @@ class MainSheet : public QObject {
     QToolButton* toggle_ = nullptr;
     Controls c_;
     bool expanded_ = false;
+    varnel::Language edition_ = varnel::Language::English;
 };

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -22,6 +24,9 @@
 #include "edition/display_font_fields.h"
 #include "edition/edition_box.h"
 #include "edition/edition_controller.h"
+#include "edition/edition_indicator.h"
+#include "edition/new_edition_menu.h"
+#include "help/manual_window.h"
 #include "pictures/pictures_controller.h"
 #include "preview/capacity_meter.h"
 #include "preview/preview_controller.h"
@@ -30,9 +35,13 @@
 #include "rows/run_sequence_field.h"
 #include "send/port_box.h"
 #include "send/send_band.h"
+#include "shared/access_keys.h"
 #include "shared/button_pictures.h"
+#include "shared/place_beside.h"
 #include "shared/qt_user_prompt.h"
 #include "shared/status_panels.h"
+#include "shared/window_language_prompt.h"
+#include "shared/window_text.h"
 #include "shell/main_menus.h"
 #include "shell/main_sheet.h"
 #include "studio/studio_controller.h"
@@ -47,10 +56,11 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
       programSettings_(std::make_unique<ProgramSettings>(settings_)) {
     if (prompt == nullptr) {
         ownPrompt_ = std::make_unique<QtUserPrompt>(this);
-        prompt_ = ownPrompt_.get();
-    } else {
-        prompt_ = prompt;
+        prompt = ownPrompt_.get();
     }
+    // Every box in the window's language, the core's fixed phrases too.
+    languagePrompt_ = std::make_unique<WindowLanguagePrompt>(*prompt);
+    prompt_ = languagePrompt_.get();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Badge[38400]"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -67,7 +77,7 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
 
     documents_ = new DocumentsController(document, programFolder_, settings_, *programSettings_,
                                          language_->captions(), *prompt_, this);
-    edition_ = new EditionController(document, *programSettings_, *prompt_, this);
+    edition_ = new EditionController(document, *prompt_, this);
     displayFont_ = new DisplayFont(programFolder_, document, *prompt_, this);
     send_ =
         new SendController(programFolder_, document, *programSettings_, *language_, *prompt_, this);
@@ -78,6 +88,7 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
     });
     studio_ = new StudioController(document, this);
     pictureSlots_ = new PicturesController(document, *status_, *prompt_, this);
+    pictureSlots_->sharePictureFolder(studio_->pictureFolder());
     buildViews();
     wireActions();
     followLanguageAndFont();
@@ -113,6 +124,8 @@ void TForm1::buildViews() {
                                      programFolder_);
     languageMenu_ = new LanguageMenu(menus_->menuBar(), *language_);
     menus_->insertMenuBeforeHelp(languageMenu_->menu());
+    newEditionMenu_ = new NewEditionMenu(languageMenu_->menu(), *programSettings_, *language_);
+    editionIndicator_ = new EditionIndicator(status_->bar(), document);
     recentMenu_ = new RecentFilesMenu(*actions_, *documents_);
     rowsController_ = new RowsController(*rows_, *runSequence_, document, *menus_->editMenu(),
                                          captions, *status_, this);
@@ -140,6 +153,18 @@ void TForm1::buildViews() {
     connect(send_, &SendController::statusText, status_, &StatusPanels::show);
     connect(editionBox_, &EditionBox::picked, edition_,
             [this](varnel::Language edition) { edition_->choose(edition); });
+    connect(editionIndicator_, &EditionIndicator::picked, edition_,
+            [this](varnel::Language edition) { edition_->choose(edition); });
+    // The limit the window states is the one of the open document's edition.
+    const auto showLimit = [this] { sheet_->showEditionLimit(document_->edition()); };
+    connect(document_.get(), &BadgeDocument::editionChanged, sheet_, showLimit);
+    connect(document_.get(), &BadgeDocument::projectReplaced, sheet_, showLimit);
+    // A save says that it succeeded, where the person looks after one.
+    connect(document_.get(), &BadgeDocument::savedToFile, this, [this] {
+        const QString name =
+            QFile::decodeName(QByteArray::fromStdString(document_->documentName()));
+        status_->showNote(windowText("main.saved").arg(QFileInfo(name).fileName()), 5000);
+    });
     // The title names the document and says whether it has changes not saved.
     connect(document_.get(), &BadgeDocument::documentNameChanged, this, [this] { refreshTitle(); });
     connect(document_.get(), &BadgeDocument::modifiedChanged, this, [this](bool modified) {
@@ -190,6 +215,7 @@ void TForm1::wireActions() {
         connect(actions_->action(name), &QAction::triggered, this,
                 [this, handler] { (this->*handler)(); });
     }
+    connect(actions_->action("Manual1"), &QAction::triggered, this, [this] { showManual(); });
     connect(sendBand_->sendButton(), &QAbstractButton::clicked, this,
             [this] { suitempSendClick(); });
     connect(sendBand_->initialScreenButton(), &QAbstractButton::clicked, this,
@@ -219,11 +245,20 @@ void TForm1::followLanguageAndFont() {
     texts(portBox_);
     texts(sendBand_);
     texts(editionBox_);
+    texts(editionIndicator_);
     texts(fontFields_);
     texts(studioTools_);
     texts(sheet_);
     connect(language_, &WindowLanguage::changed, preview_, [this] { preview_->languageChanged(); });
     connect(language_, &WindowLanguage::applied, sheet_, [this] { sheet_->fit(); });
+    // Once every menu has its captions, each item without an access key gets one.
+    connect(language_, &WindowLanguage::applied, this, [this] {
+        for (QAction* entry : menus_->menuBar()->actions()) {
+            if (entry->menu() != nullptr) {
+                giveAccessKeys(entry->menu());
+            }
+        }
+    });
 
     // The display font goes to each view that shows the edition's script; then the window fits
     // itself to it once.
@@ -253,6 +288,7 @@ void TForm1::followLanguageAndFont() {
     locks(rows_);
     locks(runSequence_);
     locks(editionBox_);
+    locks(editionIndicator_);
     locks(studio_);
 }
 
@@ -323,8 +359,7 @@ void TForm1::refreshTitle() {
     // A document with changes not yet saved carries a star before its name.
     setWindowTitle(language_->captions().title() + QStringLiteral("[") +
                    (document_->modified() ? QStringLiteral("*") : QString()) +
-                   QFile::decodeName(QByteArray::fromStdString(document_->documentName())) +
-                   QStringLiteral("]"));
+                   shownDocumentName(document_->documentName()) + QStringLiteral("]"));
 }
 
 // --- start-up --------------------------------------------------------------------------------
@@ -359,6 +394,19 @@ void TForm1::FormShow() {
     });
 }
 
+void TForm1::showManual() {
+    if (manual_ == nullptr) {
+        manual_ = new ManualWindow(programFolder_, this);
+        connect(language_, &WindowLanguage::changed, manual_, [this] { manual_->applyTexts(); });
+    }
+    if (!manual_->isVisible()) {
+        moveBeside(manual_, this);
+    }
+    manual_->show();
+    manual_->raise();
+    manual_->activateWindow();
+}
+
 void TForm1::afterFirstPaint() {
     // The port hints look at the devices; nobody sees them before the list opens, where they
     // are brought up to date again.
@@ -372,9 +420,10 @@ void TForm1::showLanguageSelector() {
     }
     // The language chosen at the first start is the window's and the first edition of new
     // documents alike.
+    language_->remember(chosen);
+    programSettings_->startWithWindowLanguage(chosen);
     programSettings_->setNewDocumentEdition(chosen);
     document_->startIn(chosen);
-    language_->remember(chosen);
 }
 
 void TForm1::showWithDocument(const std::string& path) {

@@ -23,7 +23,10 @@ class DisplayFontFields;
 class DocumentsController;
 class EditionBox;
 class EditionController;
+class EditionIndicator;
+class NewEditionMenu;
 class LanguageMenu;
+class ManualWindow;
 class MainMenus;
 class MainSheet;
 class MessageRows;
@@ -112,6 +115,8 @@ class TForm1 : public QMainWindow {
     void FormCreate();
     void FormShow();
     void afterFirstPaint();
+    // Help > Manual: the manual in a window of its own beside the editor.
+    void showManual();
 
     // --- the handlers of the commands, forwarded to their controllers --------------------------
     void SpeedButtonClick(int slot);
@@ -219,6 +224,7 @@ class TForm1 : public QMainWindow {
     // Where the files the user changes live: beside the program or in the user's own folder.
     varnel::SettingsFolder settings_;
     std::unique_ptr<varnel::UserPrompt> ownPrompt_;
+    std::unique_ptr<varnel::UserPrompt> languagePrompt_;
     varnel::UserPrompt* prompt_;
     // Declared first, so it is there until every controller that follows it is gone.
     std::unique_ptr<BadgeDocument> document_;
@@ -249,6 +255,9 @@ class TForm1 : public QMainWindow {
     PortBox* portBox_ = nullptr;
     SendBand* sendBand_ = nullptr;
     EditionBox* editionBox_ = nullptr;
+    EditionIndicator* editionIndicator_ = nullptr;
+    NewEditionMenu* newEditionMenu_ = nullptr;
+    ManualWindow* manual_ = nullptr;
     DisplayFontFields* fontFields_ = nullptr;
     StudioTools* studioTools_ = nullptr;
     LanguageMenu* languageMenu_ = nullptr;

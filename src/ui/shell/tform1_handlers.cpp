@@ -227,8 +227,10 @@ void TForm1::I31Click() {
 }
 void TForm1::ReadPara() {
     programSettings_->read(*prompt_);
+    // Where no window language is stored yet, the parameter file's edition was the person's.
+    language_->readStored(programSettings_->storedEdition().value_or(varnel::Language::English));
+    programSettings_->startWithWindowLanguage(language_->language());
     document_->startIn(programSettings_->newDocumentEdition());
-    language_->readStored(programSettings_->newDocumentEdition());
     send_->showStoredPort();
 }
 void TForm1::SavePara() {

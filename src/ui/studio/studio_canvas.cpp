@@ -155,6 +155,13 @@ void StudioCanvas::paintEvent(QPaintEvent* event) {
     painter.drawLine(area.left(), (pt::kWindowBottom11 + 1) * pitch_, area.right(),
                      (pt::kWindowBottom11 + 1) * pitch_);
 
+    // The keyboard's focus: a frame around the whole canvas.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
+
     if (!selection_.empty()) {
         painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
         painter.setBrush(QColor(255, 255, 255, 40));
@@ -292,6 +299,16 @@ bool StudioCanvas::nudge(int dx, int dy) {
     }
     refreshAll();
     return true;
+}
+
+void StudioCanvas::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void StudioCanvas::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void StudioCanvas::keyPressEvent(QKeyEvent* event) {

@@ -42,8 +42,9 @@ class StudioCanvas : public QWidget {
     // The selected rectangle of the Select tool; empty when there is none.
     varnel::picture::Rect selection() const { return selection_; }
     void clearSelection();
-    // The column where typed text goes in: where the last press was, or the end.
-    int caretColumn() const { return caret_; }
+    // The column where typed text or an image goes in: where the last press was, or the end
+    // before any.
+    int caretColumn() const { return caret_ < 0 ? picture_.width() : caret_; }
 
     // Called when a stroke changed the picture, with its kind; and while it runs, on every
     // change, to show it elsewhere at once.
@@ -64,6 +65,8 @@ class StudioCanvas : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void applyStroke(const QPoint& cell);
@@ -78,7 +81,7 @@ class StudioCanvas : public QWidget {
     std::unique_ptr<varnel::LedPainter> painter_;
     int pitch_ = 12;
     Tool tool_ = Tool::Pencil;
-    int caret_ = 0;
+    int caret_ = -1;  // no press yet
 
     // The stroke under way.
     bool stroking_ = false;

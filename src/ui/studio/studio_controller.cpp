@@ -6,6 +6,7 @@
 
 #include "document/badge_document.h"
 #include "preview/capacity.h"
+#include "shared/place_beside.h"
 #include "shared/window_text.h"
 #include "studio/studio_window.h"
 
@@ -15,6 +16,14 @@ StudioController::StudioController(BadgeDocument& document, QWidget* window)
     connect(&document_, &BadgeDocument::pictureChanged, this, [this](int slot) {
         if (StudioWindow* open = studio(slot)) {
             open->followSlot();
+        }
+    });
+    // Their Undo and Redo name the steps they would take.
+    connect(&document_, &BadgeDocument::historyChanged, this, [this] {
+        for (int slot : {7, 8}) {
+            if (StudioWindow* open = studio(slot)) {
+                open->followHistory();
+            }
         }
     });
 }
@@ -55,8 +64,9 @@ void StudioController::open(int slot) {
         return;
     }
     // The studio's steps are one group of the document's: Take keeps them, Cancel takes them
-    // back.  When the slot changes elsewhere, what it holds then is what Cancel goes back to.
-    auto group = std::make_shared<int>(document_.beginGroup(slot));
+    // back; the studio's Undo and Redo reach its own steps only, the main window's reach them all.
+    // When the slot changes elsewhere, what it holds then is what Cancel goes back to.
+    auto group = std::make_shared<const int>(document_.beginGroup(slot));
     BadgeDocument& document = document_;
     StudioHook hook;
     hook.current = [&document, slot] {
@@ -68,9 +78,13 @@ void StudioController::open(int slot) {
     };
     hook.keep = [&document, group] { document.endGroup(*group); };
     hook.revert = [&document, group] { document.revertGroup(*group, windowText("common.cancel")); };
-    hook.restart = [&document, group, slot] {
-        document.endGroup(*group);
-        *group = document.beginGroup(slot);
+    hook.undo = [&document, group] { document.groupUndo(*group); };
+    hook.redo = [&document, group] { document.groupRedo(*group); };
+    hook.undoName = [&document, group] {
+        return document.groupCanUndo(*group) ? document.undoStepName() : QString();
+    };
+    hook.redoName = [&document, group] {
+        return document.groupCanRedo(*group) ? document.redoStepName() : QString();
     };
     hook.otherCells = [&document, slot] {
         const varnel::CapacityReport report =
@@ -80,9 +94,12 @@ void StudioController::open(int slot) {
     };
     auto* studio = new StudioWindow(slot, std::move(hook), window_);
     studio->setWindowFlag(Qt::Window);
+    studio->setImportFolder(importFolder_);
     // The group ends with the studio.
     connect(studio, &QObject::destroyed, &document_,
             [&document, group] { document.endGroup(*group); });
     studios_[static_cast<std::size_t>(slot - 7)] = studio;
+    // Beside the main window, which it would hide, and within the screen.
+    moveBeside(studio, window_);
     studio->show();
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 class BadgeDocument;
 class StudioWindow;
@@ -32,6 +33,9 @@ class StudioController : public QObject {
     // While a transfer runs no studio opens, and the open ones wait.
     void setLocked(bool locked);
 
+    // The folder pictures were last read from, shared with the slots' Load.
+    std::shared_ptr<QString> pictureFolder() const { return importFolder_; }
+
   signals:
     void lockedChanged(bool locked);
 
@@ -40,6 +44,8 @@ class StudioController : public QObject {
     QWidget* window_;
     std::array<QPointer<StudioWindow>, 2> studios_;  // slots 7 and 8
     int lastSlot_ = 7;
+    // The folder a picture was last read from, by Import or by Load (empty: none yet).
+    std::shared_ptr<QString> importFolder_ = std::make_shared<QString>();
     bool locked_ = false;
     QStringList programs_{QStringLiteral("pinta"),   QStringLiteral("kolourpaint"),
                           QStringLiteral("drawing"), QStringLiteral("mtpaint"),

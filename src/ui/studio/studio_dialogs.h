@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSlider;
 class LedStripView;
 namespace varnel {
@@ -20,15 +21,20 @@ class LedPainter;
 }
 
 // Import of an image already scaled to 16 rows: a threshold slider, an invert box and the
-// dithering option, the result shown as LEDs before it is taken.
+// dithering option, the result shown as LEDs (zoomable) under the file's name before it is
+// taken, and where it goes: at the column last clicked or at the end.
 class StudioImportDialog : public QDialog {
   public:
-    StudioImportDialog(QImage grey, QWidget* parent);
+    StudioImportDialog(QImage grey, const QString& file, int caretColumn, QWidget* parent);
     ~StudioImportDialog() override;
     const varnel::SlotPicture& result() const { return result_; }
+    bool atEnd() const;
+    // The preview's LED pitch in pixels.
+    int zoom() const;
 
   private:
     void refresh();
+    void setZoom(int pitch);
 
     QImage grey_;
     varnel::SlotPicture result_;
@@ -37,6 +43,9 @@ class StudioImportDialog : public QDialog {
     QLabel* thresholdValue_;
     QCheckBox* invert_;
     QCheckBox* dither_;
+    QRadioButton* atCaret_;
+    QRadioButton* atEnd_;
+    QScrollArea* area_;
     LedStripView* preview_;
 };
 

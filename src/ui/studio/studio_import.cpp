@@ -1,8 +1,10 @@
 // The studio's import of an image and its text tool.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,7 +15,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "picturemaker/image_import.h"
 #include "picturemaker/text_picture.h"
@@ -25,24 +29,29 @@
 namespace {
 
 constexpr int kPreviewPitch = 5;
+// The import's preview: large enough to judge the threshold, and zoomable.
+constexpr int kImportPitch = 10;
+constexpr int kImportMinPitch = 4;
+constexpr int kImportMaxPitch = 24;
 
-// A scroll area holding the preview strip, one badge high.
-QScrollArea* previewArea(LedStripView* view, QWidget* parent) {
+// A scroll area holding the preview strip, one badge high at `pitch`.
+QScrollArea* previewArea(LedStripView* view, int pitch, QWidget* parent) {
     auto* area = new QScrollArea(parent);
     area->setWidget(view);
     area->setWidgetResizable(false);
     area->setBackgroundRole(QPalette::Dark);
-    area->setFixedHeight(16 * kPreviewPitch + varnel::LedPainter::kFlashBand +
+    area->setFixedHeight(16 * pitch + varnel::LedPainter::kFlashBand +
                          area->horizontalScrollBar()->sizeHint().height() + 2 * area->frameWidth());
     return area;
 }
 
 }  // namespace
 
-StudioImportDialog::StudioImportDialog(QImage grey, QWidget* parent)
+StudioImportDialog::StudioImportDialog(QImage grey, const QString& file, int caretColumn,
+                                       QWidget* parent)
     : QDialog(parent),
       grey_(std::move(grey)),
-      painter_(std::make_unique<varnel::LedPainter>(kPreviewPitch)) {
+      painter_(std::make_unique<varnel::LedPainter>(kImportPitch)) {
     setObjectName(QStringLiteral("StudioImportDialog"));
     setWindowTitle(windowText("studio.import.title"));
     auto* layout = new QVBoxLayout(this);
@@ -60,19 +69,59 @@ StudioImportDialog::StudioImportDialog(QImage grey, QWidget* parent)
     thresholdValue_->setMinimumWidth(30);
     row->addWidget(threshold_, 1);
     row->addWidget(thresholdValue_);
-    form->addRow(windowText("studio.import.threshold"), row);
+    auto* thresholdLabel = new QLabel(windowText("studio.import.threshold"), this);
+    thresholdLabel->setBuddy(threshold_);
+    form->addRow(thresholdLabel, row);
     invert_ = new QCheckBox(windowText("studio.import.invert"), this);
     invert_->setObjectName(QStringLiteral("ImportInvert"));
     dither_ = new QCheckBox(windowText("studio.import.dither"), this);
     dither_->setObjectName(QStringLiteral("ImportDither"));
     form->addRow(QString(), invert_);
     form->addRow(QString(), dither_);
+    atCaret_ = new QRadioButton(windowText("studio.import.caret").arg(caretColumn), this);
+    atCaret_->setObjectName(QStringLiteral("ImportAtCaret"));
+    atCaret_->setChecked(true);
+    atEnd_ = new QRadioButton(windowText("studio.text.end"), this);
+    atEnd_->setObjectName(QStringLiteral("ImportAtEnd"));
+    form->addRow(QString(), atCaret_);
+    form->addRow(QString(), atEnd_);
     layout->addLayout(form);
+
+    // The file's name and the picture's size over the preview, with its zoom.
+    auto* head = new QHBoxLayout();
+    auto* name = new QLabel(this);
+    name->setObjectName(QStringLiteral("ImportFile"));
+    name->setText(
+        windowText("studio.import.file").arg(QFileInfo(file).fileName()).arg(grey_.width()));
+    name->setToolTip(file);
+    name->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    head->addWidget(name, 1);
+    auto zoomButton = [this, head](const QString& text, const char* key, const char* objectName,
+                                   QKeySequence::StandardKey keys, int step) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(objectName));
+        button->setText(text);
+        button->setAccessibleName(windowText(key));
+        button->setFocusPolicy(Qt::StrongFocus);
+        auto* action = new QAction(button);
+        action->setShortcuts(keys);
+        addAction(action);
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(
+            windowText(key), action->shortcut().toString(QKeySequence::NativeText)));
+        connect(action, &QAction::triggered, this, [this, step] { setZoom(zoom() + step); });
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
+        head->addWidget(button);
+    };
+    zoomButton(QStringLiteral("−"), "studio.zoomOut", "ImportZoomOut", QKeySequence::ZoomOut, -2);
+    zoomButton(QStringLiteral("+"), "studio.zoomIn", "ImportZoomIn", QKeySequence::ZoomIn, 2);
+    layout->addLayout(head);
 
     preview_ = new LedStripView(*painter_, nullptr);
     preview_->setObjectName(QStringLiteral("ImportPreview"));
+    preview_->setAccessibleName(windowText("studio.import.preview"));
     preview_->showWhole();
-    layout->addWidget(previewArea(preview_, this));
+    area_ = previewArea(preview_, painter_->pitch(), this);
+    layout->addWidget(area_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(windowText("common.ok"));
@@ -84,10 +133,40 @@ StudioImportDialog::StudioImportDialog(QImage grey, QWidget* parent)
     connect(invert_, &QCheckBox::toggled, this, [this] { refresh(); });
     connect(dither_, &QCheckBox::toggled, this, [this] { refresh(); });
     refresh();
-    resize(640, sizeHint().height());
+    resize(720, sizeHint().height());
 }
 
 StudioImportDialog::~StudioImportDialog() = default;
+
+bool StudioImportDialog::atEnd() const {
+    return atEnd_->isChecked();
+}
+
+int StudioImportDialog::zoom() const {
+    return painter_->pitch();
+}
+
+void StudioImportDialog::setZoom(int pitch) {
+    pitch = std::clamp(pitch, kImportMinPitch, kImportMaxPitch);
+    if (pitch == zoom()) {
+        return;
+    }
+    // The view draws with the painter it was made with: a new pair at the new pitch.
+    auto painter = std::make_unique<varnel::LedPainter>(pitch);
+    auto* view = new LedStripView(*painter, nullptr);
+    view->setObjectName(QStringLiteral("ImportPreview"));
+    view->setAccessibleName(preview_->accessibleName());
+    view->showWhole();
+    view->setStrip(preview_->strip());
+    area_->setWidget(view);  // the old view goes
+    preview_ = view;
+    painter_ = std::move(painter);
+    area_->setFixedHeight(16 * pitch + varnel::LedPainter::kFlashBand +
+                          area_->horizontalScrollBar()->sizeHint().height() +
+                          2 * area_->frameWidth());
+    layout()->activate();
+    resize(width(), sizeHint().height());
+}
 
 void StudioImportDialog::refresh() {
     thresholdValue_->setText(QString::number(threshold_->value()));
@@ -135,7 +214,7 @@ StudioTextDialog::StudioTextDialog(int caretColumn, QWidget* parent)
     preview_ = new LedStripView(*painter_, nullptr);
     preview_->setObjectName(QStringLiteral("TextPreview"));
     preview_->showWhole();
-    layout->addWidget(previewArea(preview_, this));
+    layout->addWidget(previewArea(preview_, kPreviewPitch, this));
     error_ = new QLabel(this);
     error_->setObjectName(QStringLiteral("TextError"));
     error_->setWordWrap(true);

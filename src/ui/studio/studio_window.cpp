@@ -4,7 +4,9 @@
 #include <QActionGroup>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include "imageio/picture_file.h"
 #include "picture/picture_tools.h"
 #include "picturemaker/image_import.h"
+#include "shared/picture_folder.h"
 #include "shared/window_text.h"
 #include "studio/studio_dialogs.h"
 
@@ -28,17 +31,37 @@ struct ToolEntry {
     StudioCanvas::Tool tool;
     const char* key;
     const char* name;  // objectName of its action
+    QKeyCombination shortcut;
 };
 
 constexpr ToolEntry kTools[] = {
-    {StudioCanvas::Tool::Pencil, "studio.tool.pencil", "StudioPencil"},
-    {StudioCanvas::Tool::Eraser, "studio.tool.eraser", "StudioEraser"},
-    {StudioCanvas::Tool::Line, "studio.tool.line", "StudioLine"},
-    {StudioCanvas::Tool::Rectangle, "studio.tool.rectangle", "StudioRectangle"},
-    {StudioCanvas::Tool::FilledRectangle, "studio.tool.filled", "StudioFilledRectangle"},
-    {StudioCanvas::Tool::Fill, "studio.tool.fill", "StudioFill"},
-    {StudioCanvas::Tool::Select, "studio.tool.select", "StudioSelect"},
+    {StudioCanvas::Tool::Pencil, "studio.tool.pencil", "StudioPencil", Qt::Key_P},
+    {StudioCanvas::Tool::Eraser, "studio.tool.eraser", "StudioEraser", Qt::Key_E},
+    {StudioCanvas::Tool::Line, "studio.tool.line", "StudioLine", Qt::Key_L},
+    {StudioCanvas::Tool::Rectangle, "studio.tool.rectangle", "StudioRectangle", Qt::Key_R},
+    {StudioCanvas::Tool::FilledRectangle, "studio.tool.filled", "StudioFilledRectangle",
+     Qt::SHIFT | Qt::Key_R},
+    {StudioCanvas::Tool::Fill, "studio.tool.fill", "StudioFill", Qt::Key_F},
+    {StudioCanvas::Tool::Select, "studio.tool.select", "StudioSelect", Qt::Key_S},
 };
+
+// The buttons of the tool bars: the tool in hand stands out, the one with the keyboard focus
+// has a frame of its own colour around it.
+const char* const kBarStyle =
+    "QToolButton { border: 2px solid transparent; border-radius: 3px; padding: 2px 4px; }"
+    "QToolButton:hover { border-color: palette(mid); }"
+    "QToolButton:checked { background: palette(highlight); color: palette(highlighted-text); }"
+    "QToolButton:focus { border-color: palette(highlight); }"
+    "QToolButton:checked:focus { border-color: palette(text); }"
+    "QToolButton:disabled { color: palette(mid); }";
+
+// "Pencil (P)": what a button is, with its key.
+QString withKey(const QString& text, const QAction* action) {
+    const QKeySequence key = action->shortcut();
+    return key.isEmpty()
+               ? text
+               : QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText));
+}
 
 QString toolKey(StudioCanvas::Tool tool) {
     for (const ToolEntry& entry : kTools) {
@@ -61,6 +84,8 @@ StudioWindow::StudioWindow(int slot, StudioHook hook, QWidget* parent)
     auto* bar = new QWidget(this);
     layout->addWidget(bar);
     buildToolBar(bar);
+    // Never so narrow that a tool goes into a tool bar's overflow menu, out of the Tab chain.
+    bar->setMinimumWidth(bar->sizeHint().width());
 
     canvas_ = new StudioCanvas();
     canvas_->setAccessibleName(windowText("studio.canvas"));
@@ -70,6 +95,8 @@ StudioWindow::StudioWindow(int slot, StudioHook hook, QWidget* parent)
     scroll_->setWidgetResizable(false);
     scroll_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
+    // Tab goes to the canvas itself, not to the area around it.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(scroll_);
     lastSeen_ = hook_.current ? hook_.current() : varnel::SlotPicture();
     canvas_->setPicture(lastSeen_);
@@ -94,6 +121,8 @@ StudioWindow::StudioWindow(int slot, StudioHook hook, QWidget* parent)
     lower->addSpacing(12);
     lower->addWidget(status_, 1);
     layout->addLayout(lower);
+    // Room the window has beyond what it needs goes above the buttons, never among the rows.
+    layout->addStretch(1);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* take = buttons->addButton(windowText("studio.take"), QDialogButtonBox::AcceptRole);
@@ -114,10 +143,34 @@ StudioWindow::StudioWindow(int slot, StudioHook hook, QWidget* parent)
         step(windowText(selection ? "studio.tool.select" : "studio.step.shift"));
     };
     connect(width_, &QSpinBox::valueChanged, this, [this](int width) { setPictureWidth(width); });
+    // The width field leaves Undo and Redo to the studio, as the main window's fields do.
+    width_->installEventFilter(this);
     refreshStatus();
+    followHistory();
     fitScrollHeight();
     resize(860, sizeHint().height());
     canvas_->setFocus();
+}
+
+bool StudioWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == width_ && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        for (const QAction* action : {undo_, redo_}) {
+            if (action->shortcuts().contains(QKeySequence(key->keyCombination()))) {
+                return true;  // not the field's: the studio's action takes the key
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void StudioWindow::makeReachable(QToolBar* bar, QAction* action, const QString& name) {
+    action->setShortcutContext(Qt::WindowShortcut);
+    QWidget* button = bar->widgetForAction(action);
+    // Tool bars keep their buttons out of the Tab chain; the studio's are in it.
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setAccessibleName(name);
+    button->setAccessibleDescription(action->toolTip());
 }
 
 void StudioWindow::buildToolBar(QWidget* holder) {
@@ -125,59 +178,109 @@ void StudioWindow::buildToolBar(QWidget* holder) {
     auto* rows = new QVBoxLayout(holder);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
+    holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* bar = new QToolBar(holder);
     bar->setObjectName(QStringLiteral("StudioToolBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // The tool in hand stands out.
-    bar->setStyleSheet(
-        QStringLiteral("QToolButton:checked { background: palette(highlight); "
-                       "color: palette(highlighted-text); border-radius: 3px; }"));
+    bar->setStyleSheet(QString::fromLatin1(kBarStyle));
     rows->addWidget(bar);
     tools_ = new QActionGroup(this);
     tools_->setExclusive(true);
     for (const ToolEntry& entry : kTools) {
-        QAction* action = bar->addAction(windowText(entry.key));
+        const QString name = windowText(entry.key);
+        QAction* action = bar->addAction(name);
         action->setObjectName(QString::fromLatin1(entry.name));
         action->setCheckable(true);
         action->setChecked(entry.tool == StudioCanvas::Tool::Pencil);
+        action->setShortcut(QKeySequence(entry.shortcut));
+        action->setToolTip(withKey(name, action));
         tools_->addAction(action);
         const StudioCanvas::Tool tool = entry.tool;
         connect(action, &QAction::triggered, this, [this, tool] { canvas_->setTool(tool); });
+        makeReachable(bar, action, name);
     }
-    bar->actions().first()->setToolTip(windowText("studio.tool.pencilTip"));
+    QAction* pencil = bar->actions().first();
+    pencil->setToolTip(pencil->toolTip() + QLatin1Char('\n') + windowText("studio.tool.pencilTip"));
+    bar->widgetForAction(pencil)->setAccessibleDescription(pencil->toolTip());
+
     bar = new QToolBar(holder);
+    commands_ = bar;
     bar->setObjectName(QStringLiteral("StudioCommandBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setStyleSheet(QString::fromLatin1(kBarStyle));
     rows->addWidget(bar);
-    auto command = [this, bar](const char* key, const char* name, void (StudioWindow::*run)()) {
-        QAction* action = bar->addAction(windowText(key));
+    auto command = [this, bar](const QString& text, const char* nameKey, const char* name,
+                               QList<QKeySequence> keys, auto run) {
+        QAction* action = bar->addAction(text);
         action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
+        action->setShortcuts(keys);
+        action->setToolTip(withKey(windowText(nameKey), action));
+        connect(action, &QAction::triggered, this, run);
+        makeReachable(bar, action, windowText(nameKey));
         return action;
     };
-    command("studio.invert", "StudioInvert", &StudioWindow::invertPicture);
-    command("studio.mirror", "StudioMirror", &StudioWindow::mirrorPicture);
-    command("studio.clear", "StudioClear", &StudioWindow::clearPicture);
+    undo_ = command(plainCaption(windowText("edit.undo")), "edit.undo", "StudioUndo",
+                    {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { undo(); });
+    redo_ = command(
+        plainCaption(windowText("edit.redo")), "edit.redo", "StudioRedo",
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        [this] { redo(); });
     bar->addSeparator();
-    command("studio.import", "StudioImport", &StudioWindow::importImage);
-    command("studio.text", "StudioText", &StudioWindow::writeText);
+    command(windowText("studio.invert"), "studio.invert.name", "StudioInvert",
+            {QKeySequence(Qt::CTRL | Qt::Key_I)}, [this] { invertPicture(); });
+    command(windowText("studio.mirror"), "studio.mirror.name", "StudioMirror",
+            {QKeySequence(Qt::CTRL | Qt::Key_M)}, [this] { mirrorPicture(); });
+    command(windowText("studio.clear"), "studio.clear.name", "StudioClear",
+            {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, [this] { clearPicture(); });
     bar->addSeparator();
-    QAction* zoomOut = bar->addAction(QStringLiteral("−"));
-    zoomOut->setObjectName(QStringLiteral("StudioZoomOut"));
-    zoomOut->setToolTip(windowText("studio.zoomOut"));
-    zoomOut->setShortcut(QKeySequence::ZoomOut);
-    connect(zoomOut, &QAction::triggered, this, [this] {
-        canvas_->setZoom(canvas_->zoom() - 2);
-        fitScrollHeight();
-    });
-    QAction* zoomIn = bar->addAction(QStringLiteral("+"));
-    zoomIn->setObjectName(QStringLiteral("StudioZoomIn"));
-    zoomIn->setToolTip(windowText("studio.zoomIn"));
-    zoomIn->setShortcut(QKeySequence::ZoomIn);
-    connect(zoomIn, &QAction::triggered, this, [this] {
-        canvas_->setZoom(canvas_->zoom() + 2);
-        fitScrollHeight();
-    });
+    command(windowText("studio.import"), "studio.import.name", "StudioImport",
+            {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { importImage(); });
+    command(windowText("studio.text"), "studio.text.name", "StudioText",
+            {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { writeText(); });
+    bar->addSeparator();
+    command(QStringLiteral("−"), "studio.zoomOut", "StudioZoomOut",
+            QKeySequence::keyBindings(QKeySequence::ZoomOut), [this] { zoomBy(-2); });
+    command(QStringLiteral("+"), "studio.zoomIn", "StudioZoomIn",
+            QKeySequence::keyBindings(QKeySequence::ZoomIn), [this] { zoomBy(2); });
+}
+
+void StudioWindow::zoomBy(int step) {
+    canvas_->setZoom(canvas_->zoom() + step);
+    fitScrollHeight();
+    // The window takes the height the LEDs need, its top and the tool rows staying where they
+    // are; what is under the LEDs follows them.
+    layout()->activate();
+    resize(width(), std::max(minimumSizeHint().height(), sizeHint().height()));
+}
+
+void StudioWindow::undo() {
+    if (hook_.undo) {
+        hook_.undo();
+    }
+}
+
+void StudioWindow::redo() {
+    if (hook_.redo) {
+        hook_.redo();
+    }
+}
+
+void StudioWindow::followHistory() {
+    const QString undoName = hook_.undoName ? hook_.undoName() : QString();
+    const QString redoName = hook_.redoName ? hook_.redoName() : QString();
+    const std::pair<QAction*, QString> items[] = {
+        {undo_, undoName.isEmpty() ? windowText("studio.undo.none")
+                                   : plainCaption(windowText("edit.undoStep").arg(undoName))},
+        {redo_, redoName.isEmpty() ? windowText("studio.redo.none")
+                                   : plainCaption(windowText("edit.redoStep").arg(redoName))},
+    };
+    for (const auto& [action, name] : items) {
+        action->setEnabled(action == undo_ ? !undoName.isEmpty() : !redoName.isEmpty());
+        action->setToolTip(withKey(name, action));
+        QWidget* button = commands_->widgetForAction(action);
+        button->setAccessibleName(name);
+        button->setAccessibleDescription(action->toolTip());
+    }
 }
 
 void StudioWindow::fitScrollHeight() {
@@ -188,7 +291,6 @@ void StudioWindow::fitScrollHeight() {
 }
 
 void StudioWindow::step(const QString& name) {
-    changed_ = true;
     // Set first: the window shows the change, and the studio must know it as its own.
     lastSeen_ = canvas_->picture();
     if (hook_.change) {
@@ -205,10 +307,11 @@ void StudioWindow::refreshStatus() {
     }
     const int cells = pt::cellsForWidth(width);
     const int left = pt::kBadgeCells - cells - (hook_.otherCells ? hook_.otherCells() : 0);
-    status_->setText(windowText(left >= 0 ? "studio.status" : "studio.statusOver")
-                         .arg(width)
-                         .arg(cells)
-                         .arg(std::abs(left)));
+    // Each count in its own words, as the language counts it ("1 cell", "2 ячейки").
+    status_->setText(QStringList{
+        countedText("studio.status.width", width), countedText("studio.status.cells", cells),
+        countedText(left >= 0 ? "studio.status.left" : "studio.status.over", std::abs(left))}
+                         .join(QStringLiteral(" · ")));
 }
 
 void StudioWindow::invertPicture() {
@@ -251,10 +354,6 @@ void StudioWindow::followSlot() {
     }
     lastSeen_ = now;
     canvas_->setPicture(now);
-    changed_ = false;
-    if (hook_.restart) {
-        hook_.restart();
-    }
     refreshStatus();
 }
 
@@ -262,25 +361,31 @@ void StudioWindow::accept() {
     if (hook_.keep) {
         hook_.keep();
     }
-    changed_ = false;
+    hook_ = {};
     QDialog::accept();
 }
 
 void StudioWindow::reject() {
-    if (changed_ && hook_.revert) {
+    // The document knows what the studio did, and takes back exactly that (nothing when it
+    // did nothing or it was all undone).
+    if (hook_.revert) {
         hook_.revert();
     }
-    changed_ = false;
+    hook_ = {};
     QDialog::reject();
 }
 
 void StudioWindow::importImage() {
-    const QString file =
-        chooseImage_ ? chooseImage_()
-                     : QFileDialog::getOpenFileName(this, windowText("studio.import.title"),
-                                                    QString(), varnel::pictureFileDialogFilter());
+    const QString start = pictureStartFolder(importFolder_ ? *importFolder_ : QString());
+    const QString file = chooseImage_
+                             ? chooseImage_()
+                             : QFileDialog::getOpenFileName(this, windowText("studio.import.title"),
+                                                            start, pictureDialogFilter());
     if (file.isEmpty()) {
         return;
+    }
+    if (importFolder_) {
+        *importFolder_ = QFileInfo(file).absolutePath();
     }
     const pt::ScaledImage scaled = pt::readImageForImport(file);
     if (!scaled.error.empty()) {
@@ -288,10 +393,23 @@ void StudioWindow::importImage() {
                              QString::fromStdString(scaled.error));
         return;
     }
-    StudioImportDialog dialog(scaled.grey, this);
-    if (dialog.exec() == QDialog::Accepted) {
-        takePicture(dialog.result(), windowText("studio.step.import"));
+    StudioImportDialog dialog(scaled.grey, file, canvas_->caretColumn(), this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.result().hasColumns()) {
+        return;
     }
+    // The image goes in at the column last clicked (or the end), the drawing around it stays;
+    // a picture with nothing lit yet is replaced by it.
+    varnel::SlotPicture picture = canvas_->picture();
+    if (pt::litCount(picture) == 0) {
+        picture = dialog.result();
+    } else if (!pt::insertPicture(picture,
+                                  dialog.atEnd() ? picture.width() : canvas_->caretColumn(),
+                                  dialog.result())) {
+        QMessageBox::warning(this, windowText("studio.import.title"),
+                             windowText("studio.text.tooWide").arg(pt::kMaxColumns));
+        return;
+    }
+    takePicture(picture, windowText("studio.step.import"));
 }
 
 void StudioWindow::writeText() {

@@ -53,8 +53,14 @@ TEST_F(MakeShowTest, MakeThenShowGivesEveryFieldBack) {
 
     CliRun shown = cli({"show", doc, "--lang", "kr", "--json"});
     ASSERT_EQ(shown.status, 0) << shown.err;
-    EXPECT_NE(shown.out.find("\"speeds\": [4, 4, 0, 4, 4, 4, 4, 4]"), std::string::npos);
-    EXPECT_NE(shown.out.find("\"actions\": [1, 1, 1, 1, 1, 1, 1, 4]"), std::string::npos);
+    // As the window shows them, and as the codes the document holds.
+    EXPECT_NE(shown.out.find("\"speeds\": [5, 5, 1, 5, 5, 5, 5, 5]"), std::string::npos);
+    EXPECT_NE(
+        shown.out.find("\"actions\": [\"B\", \"B\", \"B\", \"B\", \"B\", \"B\", \"B\", \"E\"]"),
+        std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find("\"speedCodes\": [4, 4, 0, 4, 4, 4, 4, 4]"), std::string::npos);
+    EXPECT_NE(shown.out.find("\"actionCodes\": [1, 1, 1, 1, 1, 1, 1, 4]"), std::string::npos);
     EXPECT_NE(shown.out.find("\"enableMask\": 127"), std::string::npos);
     EXPECT_NE(shown.out.find("\"runSequence\": \"9a3\""), std::string::npos);
     EXPECT_NE(shown.out.find("\"texts\": [\"안녕\", \"\", \"\", \"\", \"\", \"say \\\"hi\\\"\"]"),
@@ -353,12 +359,50 @@ TEST_F(MakeShowTest, EveryEditionTakesItsScriptUpToTheHeaderBound) {
     EXPECT_FALSE(fs::exists(file("x.bge")));
 }
 
+// Speeds and actions go in and come out as the window shows them (speed buttons 1 to 5, action
+// letters A to E); the old numbers are taken where they cannot be mistaken for the window's.
+TEST_F(MakeShowTest, SpeedsAndActionsAreNumberedAsTheWindowShowsThem) {
+    struct Case {
+        const char* option;
+        const char* given;
+        int code;  // what the document holds; -1: refused
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"--speed", "1", 0, "1"},  {"--speed", "3", 2, "3"},  {"--speed", "5", 4, "5"},
+        {"--speed", "0", 0, "1"},  {"--speed", "6", -1, ""},  {"--speed", "A", -1, ""},
+        {"--action", "A", 0, "A"}, {"--action", "c", 2, "C"}, {"--action", "E", 4, "E"},
+        {"--action", "2", 2, "C"}, {"--action", "F", -1, ""}, {"--action", "5", -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.given);
+        const std::string doc = file("values.bge");
+        fs::remove(doc);
+        const CliRun made = cli({"make", doc, c.option, "2", c.given});
+        if (c.code < 0) {
+            EXPECT_EQ(made.status, 2);
+            EXPECT_NE(made.err.find("as the window shows them"), std::string::npos) << made.err;
+            EXPECT_FALSE(fs::exists(doc));
+            continue;
+        }
+        ASSERT_EQ(made.status, 0) << made.err;
+        BadgeProject p;
+        RecordingPrompt prompt;
+        ASSERT_EQ(loadDocFile(doc, p, prompt), DocumentLoad::Complete);
+        const bool speed = std::string(c.option) == "--speed";
+        EXPECT_EQ(speed ? p.speed(2) : p.action(2), c.code);
+        const CliRun shown = cli({"show", doc});
+        const std::string line = std::string(speed ? "speeds: 5 " : "actions: B ") + c.shown + " ";
+        EXPECT_NE(shown.out.find(line), std::string::npos) << shown.out;
+    }
+}
+
 TEST_F(MakeShowTest, BadArgumentsAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
         {"make"},
         {"make", file("a.bge"), "--text", "7", "x"},
         {"make", file("a.bge"), "--text", "1"},
-        {"make", file("a.bge"), "--speed", "1", "5"},
+        {"make", file("a.bge"), "--speed", "1", "6"},
         {"make", file("a.bge"), "--action", "9", "1"},
         {"make", file("a.bge"), "--enable", "256"},
         {"make", file("a.bge"), "--run", "123456789"},

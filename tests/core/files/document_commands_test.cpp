@@ -384,7 +384,8 @@ TEST_F(DocumentCommandsTest, OpenGivenDocument) {
     prompt.saveChoices = {SaveChoice::DontSave};
     commands.openGiven(doc("gone.bge"));
     EXPECT_EQ(prompt.questions, std::vector<std::string>{" Save current file ? "});
-    EXPECT_EQ(prompt.messages, std::vector<std::string>{"  File Not Found!  "});
+    EXPECT_EQ(prompt.messages, std::vector<std::string>{"  File Not Found!  \n" + doc("gone.bge") +
+                                                        ": No such file or directory"});
     EXPECT_EQ(project.text(1), "changed");
     EXPECT_EQ(project.documentName, a);
     EXPECT_TRUE(document.changed);

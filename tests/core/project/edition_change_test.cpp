@@ -65,12 +65,12 @@ TEST(EditionChange, TextsSayTheSameInTheNewCodePage) {
          "Hi " + kHelloJp + "!",
          "Hi !",
          {"こ", "ん", "に", "ち", "は"}},
-        {"an accent the Russian code page lacks",
+        {"an accent the Russian code page lacks becomes the bare letter",
          Language::English,
          Language::Russian,
          "Caf\xe9 \x80",
-         "Caf \x88",
-         {"é"}},
+         "Cafe \x88",
+         {}},
         {"ASCII and the badge's codes stay byte for byte",
          Language::Korean,
          Language::TraditionalChinese,
@@ -91,6 +91,69 @@ TEST(EditionChange, TextsSayTheSameInTheNewCodePage) {
         EXPECT_EQ(dropped, c.dropped);
         EXPECT_TRUE(converted.shortened.empty());
         EXPECT_EQ(converted.project.edition, c.to);
+    }
+}
+
+// A character the new code page lacks becomes its closest one where there is one, and what is
+// lost is counted per message, cut endings included.
+TEST(EditionChange, CloseEquivalentsStandInAndLossesAreCounted) {
+    struct Case {
+        const char* what;
+        Language from;
+        Language to;
+        std::string before;
+        std::string after;
+        std::vector<std::pair<std::string, std::string>> replaced;
+        std::vector<MessageLoss> losses;
+    };
+    const std::string fullWidthAbc = "\x82\x60\x82\x61\x82\x62";  // ＡＢＣ in code page 932
+    const std::string times250(250, '\xd7');                      // × in code page 1252
+    std::string times125;
+    for (int i = 0; i < 125; ++i) {
+        times125 += "\x81\x7e";  // × in code page 932
+    }
+    const std::vector<Case> cases = {
+        {"full-width letters become plain ones",
+         Language::Japanese,
+         Language::English,
+         fullWidthAbc + "!",
+         "ABC!",
+         {{"Ａ", "A"}, {"Ｂ", "B"}, {"Ｃ", "C"}},
+         {}},
+        {"accents go, ligatures and sharp s are spelled out",
+         Language::English,
+         Language::Russian,
+         "\xe9t\xe9 \x8c \xdf",
+         "ete OE ss",
+         {{"é", "e"}, {"Œ", "OE"}, {"ß", "ss"}},
+         {}},
+        {"kana have no equivalent in Latin and are counted as lost",
+         Language::Japanese,
+         Language::English,
+         "A" + kHelloJp,
+         "A",
+         {},
+         {{2, 5, 0}}},
+        {"a text that no longer fits loses its end, counted",
+         Language::English,
+         Language::Japanese,
+         times250,
+         times125,
+         {},
+         {{2, 0, 125}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EditionConversion converted =
+            convertEdition(projectWith({{2, c.before}}), c.from, c.to);
+        EXPECT_EQ(converted.project.text(2), c.after);
+        std::vector<std::pair<std::string, std::string>> replaced;
+        for (const ReplacedCharacter& r : converted.replaced) {
+            replaced.emplace_back(r.from, r.to);
+            EXPECT_EQ(r.messages, std::vector<int>{2});
+        }
+        EXPECT_EQ(replaced, c.replaced);
+        EXPECT_EQ(converted.losses, c.losses);
     }
 }
 

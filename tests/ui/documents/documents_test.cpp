@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -49,7 +50,11 @@ class DocumentsTest : public varnel::testing::EditorWindowTest {
         QStringList captions;
         for (const char* name : {"I01", "I11", "I21", "I31"}) {
             if (action(name)->isVisible()) {
-                captions.append(action(name)->text());
+                // Numbered from 1, the number the access key: "&1 first.bge".
+                const QString prefix = QStringLiteral("&%1 ").arg(captions.size() + 1);
+                const QString text = action(name)->text();
+                captions.append(text.startsWith(prefix) ? text.mid(prefix.size())
+                                                        : QStringLiteral("unnumbered: ") + text);
             }
         }
         return captions;
@@ -84,6 +89,10 @@ class DocumentsTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(fileBytes(doc(QStringLiteral("first.bge"))), window().documentBytes());
         QVERIFY(fileBytes(doc(QStringLiteral("first.bge"))).contains("\x05Hello"));
         QVERIFY(captionShows(doc(QStringLiteral("first.bge"))));
+        // The status bar says it went well.
+        QCOMPARE(form().statusBar()->currentMessage(), QStringLiteral("Saved first.bge"));
+        // Exit has the desktop's key.
+        QCOMPARE(action("Exit1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         QVERIFY(!find<QToolButton>("BtnSave")->isEnabled());
         QCOMPARE(visibleRecentCaptions(), QStringList{QStringLiteral("first.bge")});
 
@@ -180,7 +189,9 @@ class DocumentsTest : public varnel::testing::EditorWindowTest {
         action("Save1")->trigger();
         QVERIFY(QFile::remove(doc(QStringLiteral("gone.bge"))));
         action("I01")->trigger();
-        QCOMPARE(firstOf(prompt().messages), QStringLiteral("  File Not Found!  "));
+        QCOMPARE(firstOf(prompt().messages), QStringLiteral("  File Not Found!  \n") +
+                                                 doc(QStringLiteral("gone.bge")) +
+                                                 QStringLiteral(": No such file or directory"));
         QCOMPARE(find<QLineEdit>("Edit3")->text(), QStringLiteral("Gone"));
     }
 

@@ -247,6 +247,141 @@ class BadgeDocumentTest : public QObject {
         QVERIFY(document.modified());
     }
 
+    // A group undoes and redoes its own steps and no other: not those from before it began,
+    // not one another window made between, not those of another group.
+    void aGroupUndoesAndRedoesOnlyItsOwnSteps() {
+        BadgeDocument document;
+        document.typeText(1, u"x", 0);
+        const int group = document.beginGroup(7);
+        const int other = document.beginGroup(8);
+        QVERIFY(!document.groupCanUndo(group));
+        document.groupUndo(group);  // the typing stays
+        QCOMPARE(document.project().text(1), std::string("x"));
+
+        document.groupStep(group, stripes(20), QStringLiteral("Pencil"));
+        document.groupStep(group, stripes(30), QStringLiteral("Line"));
+        QVERIFY(document.groupCanUndo(group));
+        QVERIFY(!document.groupCanUndo(other));
+        document.groupUndo(group);
+        QCOMPARE(document.project().picture(7).width(), 20);
+        QVERIFY(document.groupCanRedo(group));
+        QCOMPARE(document.redoStepName(), QStringLiteral("Line"));
+        document.groupRedo(group);
+        QCOMPARE(document.project().picture(7).width(), 30);
+        document.groupUndo(group);
+        document.groupUndo(group);
+        QVERIFY(!document.project().holdsPicture(7));
+        QVERIFY(!document.groupCanUndo(group));
+        QCOMPARE(document.project().text(1), std::string("x"));
+
+        // A step of another window on top: the group's steps under it wait for the history.
+        document.groupRedo(group);
+        document.stepSpeed(2);
+        const std::uint8_t speed = document.project().speed(2);
+        QVERIFY(!document.groupCanUndo(group));
+        document.groupUndo(group);
+        QCOMPARE(document.project().speed(2), speed);
+        QCOMPARE(document.project().picture(7).width(), 20);
+    }
+
+    // Cancel puts back what the slot held when the group began, whatever the group's own Undo
+    // and Redo did meanwhile, and keeps every step that was not the group's.
+    void cancelAfterTheGroupsUndoAndRedoGoesBackToItsBeginning() {
+        struct Case {
+            const char* what;
+            std::function<void(BadgeDocument&, int group)> run;
+        };
+        const Case cases[] = {
+            {"undone once", [](BadgeDocument& d, int) { d.undo(); }},
+            {"undone to the beginning and past it (nothing more)",
+             [](BadgeDocument& d, int g) {
+                 for (int i = 0; i < 4; ++i) {
+                     d.groupUndo(g);
+                 }
+             }},
+            {"undone and redone",
+             [](BadgeDocument& d, int g) {
+                 d.groupUndo(g);
+                 d.groupUndo(g);
+                 d.groupRedo(g);
+             }},
+            {"undone, then drawn anew",
+             [](BadgeDocument& d, int g) {
+                 d.groupUndo(g);
+                 d.groupStep(g, stripes(40), QStringLiteral("Fill"));
+             }},
+            {"undone, then a step of another window",
+             [](BadgeDocument& d, int g) {
+                 d.groupUndo(g);
+                 d.stepSpeed(3);
+             }},
+        };
+        for (const Case& c : cases) {
+            BadgeDocument document;
+            document.loadPicture(7, stripes(10));
+            document.typeText(1, u"x", 0);
+            const std::size_t steps = document.history().index();
+            const int group = document.beginGroup(7);
+            document.groupStep(group, stripes(20), QStringLiteral("Pencil"));
+            document.groupStep(group, stripes(30), QStringLiteral("Line"));
+            c.run(document, group);
+            const std::uint8_t speed = document.project().speed(3);
+            const bool otherStep = speed != varnel::BadgeProject().speed(3);
+            document.revertGroup(group, QStringLiteral("Cancel"));
+            QVERIFY2(document.project().picture(7) == stripes(10), c.what);
+            QVERIFY2(document.project().holdsPicture(7), c.what);
+            QCOMPARE(document.project().text(1), std::string("x"));
+            QCOMPARE(document.project().speed(3), speed);
+            if (!otherStep) {
+                QVERIFY2(document.history().index() == steps, c.what);
+            }
+        }
+    }
+
+    // The slot changed by something else than the group's steps (its earlier load undone in
+    // another window, a document opened) is what Cancel goes back to: Cancel never brings back
+    // what was undone or replaced elsewhere.
+    void aChangeElsewhereIsWhatCancelGoesBackTo() {
+        BadgeDocument document;
+        document.loadPicture(8, stripes(10));
+        const int group = document.beginGroup(8);
+        document.groupStep(group, stripes(20), QStringLiteral("Pencil"));
+        document.undo();  // the pencil, by the main window
+        document.undo();  // the load from before the group
+        QVERIFY(!document.project().holdsPicture(8));
+        document.groupStep(group, stripes(30), QStringLiteral("Pencil"));
+        document.revertGroup(group, QStringLiteral("Cancel"));
+        QVERIFY(!document.project().holdsPicture(8));
+        QVERIFY(!document.modified());
+
+        const int next = document.beginGroup(8);
+        document.groupStep(next, stripes(20), QStringLiteral("Pencil"));
+        varnel::BadgeProject opened;
+        opened.setPicture(8, stripes(6));
+        document.replace(opened, std::nullopt);
+        document.revertGroup(next, QStringLiteral("Cancel"));
+        QCOMPARE(document.project().picture(8).width(), 6);
+        QVERIFY(!document.modified());
+    }
+
+    // With the history at its limit every step drops the oldest one; Cancel still takes back
+    // every step of the group.
+    void cancelTakesEveryStepBackWithTheHistoryFull() {
+        BadgeDocument document;
+        for (int i = 0; i < 1000; ++i) {
+            document.stepSpeed(1 + i % 6);
+        }
+        const varnel::BadgeProject before = document.project();
+        const int group = document.beginGroup(7);
+        for (int width = 20; width < 25; ++width) {
+            document.groupStep(group, stripes(width), QStringLiteral("Pencil"));
+        }
+        document.revertGroup(group, QStringLiteral("Cancel"));
+        QVERIFY(!document.project().holdsPicture(7));
+        QVERIFY(!document.project().picture(7).hasColumns());
+        QVERIFY(document.project().speeds == before.speeds);
+    }
+
     // A save makes the state it wrote the clean one and names the document.
     void aSaveIsTheNewCleanState() {
         BadgeDocument document;

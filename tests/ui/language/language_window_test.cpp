@@ -27,6 +27,7 @@
 
 #include "codec/code_page_codec.h"
 #include "language/language_id.h"
+#include "shared/window_text.h"
 #include "support/editor_window.h"
 #include "support/when_modal.h"
 
@@ -84,9 +85,10 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
 
     void startUpShowsTheLanguagesCaptionsInItsFont() {
         startIn(varnel::Language::Japanese);
-        QCOMPARE(form().windowTitle(), QStringLiteral("LED バッジ [untitle.bge]"));
+        QCOMPARE(form().windowTitle(), QStringLiteral("LED バッジ [無題.bge]"));
         QCOMPARE(menu("File1")->title(), QStringLiteral("ファイル(&F)"));
-        QCOMPARE(item("Twinkle2")->text(), QStringLiteral("きらめき"));
+        // Each item has an access key; the caption is the language's.
+        QCOMPARE(plainCaption(item("Twinkle2")->text()), QStringLiteral("きらめき"));
         QCOMPARE(find<QLabel>("MSG1")->text(), QStringLiteral("メッセージ"));
         QCOMPARE(find<QPushButton>("Send")->text(), QStringLiteral("送信"));
         QCOMPARE(find<QToolButton>("ToolFont0", toolBar())->toolTip(),
@@ -117,7 +119,7 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
             {29, "Full1"},    {31, "Faster1"}, {35, "Slow2"},  {37, "Hold2"},   {38, "Rotate1"},
             {42, "Twinkle2"}, {44, "Normal3"}, {45, "Bold1"},  {46, "Font31"},  {48, "About1"}};
         for (const auto& [line, name] : items) {
-            QCOMPARE(item(name)->text(), L(line));
+            QCOMPARE(plainCaption(item(name)->text()), L(line));
         }
         QCOMPARE(find<QToolButton>("ToolFont0", toolBar())->toolTip(), L(44));
         QCOMPARE(find<QToolButton>("ToolFont2", toolBar())->toolTip(), L(46));
@@ -163,7 +165,9 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
         form().setWindowLanguage(varnel::Language::Korean);
         QCOMPARE(prompt().messages, std::vector<std::string>{"system16\\_config\\mkr.dat"});
         QVERIFY(form().isVisible());
-        QCOMPARE(form().windowTitle(), QStringLiteral("Badge[untitle.bge]"));
+        // The captions go on in English; the window's own texts, the untitled document's name
+        // among them, are Korean still.
+        QCOMPARE(form().windowTitle(), QStringLiteral("Badge[제목 없음.bge]"));
         QCOMPARE(menu("File1")->title(), QStringLiteral("&File"));
         QCOMPARE(find<QLabel>("MSG1")->text(), QStringLiteral("MSG1"));
         // The language was stored before the texts were looked for.
@@ -292,12 +296,13 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
 
     void aStatusMessageWiderThanItsPanelShowsWholeInItsToolTip() {
         writeFile(configPath(QStringLiteral("men.dat")),
-                  QByteArray("Badge\r\n").repeated(60) +
-                      "Far too long to fit in the panel: %1 %1 %1\r\n");
+                  QByteArray("Badge\r\n").repeated(60) + "Far too long to fit in the panel: " +
+                      QByteArray("%1 ").repeated(19) + "%1\r\n");
         startIn(varnel::Language::English);
         type(edit("Edit3"), QString(251, QLatin1Char('x')));
         auto* panel = find<QLabel>("StatusPanel0", &form());
-        const QString whole = QStringLiteral("Far too long to fit in the panel: %1 %1 %1");
+        const QString whole = QStringLiteral("Far too long to fit in the panel: ") +
+                              QStringLiteral("%1 ").repeated(20).trimmed();
         QCOMPARE(form().statusPanel(0), whole);
         QVERIFY(panel->text().endsWith(QChar(0x2026)));
         QVERIFY(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->width());
@@ -352,6 +357,7 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
             QCOMPARE(dialog->size(), QSize(301, 371));
             address = find<QLineEdit>("Edit1", dialog)->text();
             QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::LeftButton, {}, QPoint(17, 161));
+            dialog->close();
         });
         form().ToolButton7Click();
         QCOMPARE(address, QStringLiteral("A100"));
@@ -366,22 +372,55 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
             find<QScrollBar>("ScrollBar1", dialog)->setValue(1);
             address = find<QLineEdit>("Edit1", dialog)->text();
             QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::RightButton, {}, QPoint(16, 161));
+            dialog->close();
         });
         edit("Edit4")->setFocus();
         form().ToolButton7Click();
         QCOMPARE(address, QStringLiteral("A200"));
         QCOMPARE(slotBytes(2), str(bytes({0xA2, 0xA1})));  // ⅰ
 
-        // Closed without a click: the last pick goes in again.
+        // Closed without a pick: nothing goes in.
         whenModal([](QWidget* dialog) { dialog->close(); });
         edit("Edit5")->setFocus();
         form().ToolButton7Click();
-        QCOMPARE(slotBytes(3), str(bytes({0xA2, 0xA1})));
+        QCOMPARE(slotBytes(3), std::string());
+
+        // The keyboard: the arrows choose a cell, Enter puts it in and the map stays open for
+        // more; Escape closes it.
+        bool stillOpen = false;
+        QStringList described;  // what a screen reader hears of each chosen cell
+        whenModal([&](QWidget* dialog) {
+            QWidget* cells = find<QLabel>("Image1", dialog);
+            QApplication::setActiveWindow(dialog);
+            stillOpen = cells->hasFocus();  // the map has the keyboard from the start
+            QTest::keyClick(cells, Qt::Key_Right);
+            described << cells->accessibleDescription();
+            QTest::keyClick(cells, Qt::Key_Return);
+            QTest::keyClick(cells, Qt::Key_Right);
+            described << cells->accessibleDescription();
+            QTest::keyClick(cells, Qt::Key_Space);
+            stillOpen = stillOpen && dialog->isVisible();
+            QTest::keyClick(cells, Qt::Key_Escape);
+        });
+        form().ToolButton7Click();
+        QVERIFY(stillOpen);
+        // Two neighbouring cells went in, in order, as their codes: "…, code A1A3".
+        QCOMPARE(described.size(), 2);
+        std::string expected;
+        for (const QString& d : described) {
+            const unsigned code = d.right(4).toUInt(nullptr, 16);
+            expected += str(bytes({static_cast<int>(code >> 8), static_cast<int>(code & 0xFF)}));
+        }
+        QCOMPARE(described[1].right(4).toUInt(nullptr, 16),
+                 described[0].right(4).toUInt(nullptr, 16) + 1);
+        QCOMPARE(slotBytes(3), expected);
+        QVERIFY(edit("Edit5")->hasFocus());
 
         // A pair the badge would not show as typed (a second byte below 0x40: a blank cell) is
         // refused like a typed character, and the status bar says so.
         whenModal([&](QWidget* dialog) {
             QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::LeftButton, {}, QPoint(1, 1));
+            dialog->close();
         });
         edit("Edit6")->setFocus();
         form().ToolButton7Click();
@@ -398,6 +437,7 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
         type(edit("Edit3"), QStringLiteral("中"));
         whenModal([&](QWidget* dialog) {
             QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::LeftButton, {}, QPoint(17, 161));
+            dialog->close();
         });
         form().ToolButton7Click();
         type(edit("Edit3"), QStringLiteral("文"));
@@ -464,6 +504,7 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
                 address = find<QLineEdit>("Edit1", dialog)->text();
                 scrolls = find<QScrollBar>("ScrollBar1", dialog)->isEnabled();
                 QTest::mouseClick(find<QLabel>("Image1", dialog), Qt::LeftButton, {}, pick.at);
+                dialog->close();
             });
             form().ToolButton7Click();
             QCOMPARE(address, QStringLiteral("0080"));

@@ -15,6 +15,7 @@
 #include "dialogs/tform3.h"
 #include "dialogs/tform5.h"
 #include "shared/qt_user_prompt.h"
+#include "shared/window_language_prompt.h"
 #include "shared/window_text.h"
 #include "support/when_modal.h"
 
@@ -59,6 +60,52 @@ class ToolkitLanguageTest : public QObject {
         QCOMPARE(saveQuestionButtons(static_cast<varnel::Language>(language)), buttons);
     }
 
+    // The phrases the document commands and readers speak in are said in the window's
+    // language; names and the rest of a text stay where they were, and English keeps the
+    // specified words exactly.
+    void corePhrasesSpeakTheWindowLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("shown");
+        const auto en = int(varnel::Language::English);
+        const auto ru = int(varnel::Language::Russian);
+        const auto jp = int(varnel::Language::Japanese);
+        QTest::newRow("en question")
+            << en << QStringLiteral(" Save file ? ") << QStringLiteral(" Save file ? ");
+        QTest::newRow("en after a name") << en << QStringLiteral("/a/x.bge File No Found !")
+                                         << QStringLiteral("/a/x.bge File No Found !");
+        QTest::newRow("ru question") << ru << QStringLiteral(" Save current file ? ")
+                                     << QStringLiteral("Сохранить текущий файл?");
+        QTest::newRow("ru after a name") << ru << QStringLiteral("/a/x.bge File No Found !")
+                                         << QStringLiteral("/a/x.bge: файл не найден!");
+        QTest::newRow("ru first line and the system's reason")
+            << ru << QStringLiteral("  File Not Found!  \n/a/g.bge: No such file or directory")
+            << QStringLiteral("Файл не найден!\n/a/g.bge: Нет такого файла или папки");
+        QTest::newRow("ru after a name without a colon")
+            << ru << QStringLiteral("/s/w.journal File Read Error! ")
+            << QStringLiteral("/s/w.journal Ошибка чтения файла!");
+        QTest::newRow("jp write error")
+            << jp << QStringLiteral("/a/x.bge File Write Error! \nNo space left on device")
+            << QStringLiteral("/a/x.bge：ファイルを書き込めません!\nディスクに空きがありません");
+        QTest::newRow("ru size question, its lines broken for the box")
+            << ru
+            << QStringLiteral(
+                   " Warning: Maybe too many words in message!\n Are you sure to send the message "
+                   "? ")
+            << QStringLiteral(
+                   "Внимание: возможно, в сообщении слишком много текста!\nВсё равно "
+                   "отправить сообщение?");
+        QTest::newRow("ru unknown text")
+            << ru << QStringLiteral("Something else") << QStringLiteral("Something else");
+    }
+    void corePhrasesSpeakTheWindowLanguage() {
+        QFETCH(int, language);
+        QFETCH(QString, given);
+        QFETCH(QString, shown);
+        setWindowTextLanguage(VARNEL_PROGRAM_DIR, static_cast<varnel::Language>(language));
+        QCOMPARE(QString::fromStdString(WindowLanguagePrompt::said(given.toStdString())), shown);
+    }
+
     // The About and no-badge boxes: their own texts under English, the window's language
     // otherwise, and every text with the room it needs.
     void smallBoxesSpeakTheWindowLanguage_data() {
@@ -90,7 +137,11 @@ class ToolkitLanguageTest : public QObject {
         QCOMPARE(warning.windowTitle(), warningTitle);
         QCOMPARE(warning.findChild<QLabel*>(QStringLiteral("Label1"))->text(), warningLine);
         const QString details = about.findChild<QLabel*>(QStringLiteral("Label2"))->text();
-        QVERIFY(details.contains(QStringLiteral("6.0")));
+        // One version, in one form: the line names it, the details do not repeat it.
+        QVERIFY(about.findChild<QLabel*>(QStringLiteral("Label1"))
+                    ->text()
+                    .endsWith(QStringLiteral(" 6.00")));
+        QVERIFY(!details.contains(QStringLiteral("6.0")));
         QVERIFY(details.contains(QStringLiteral("man varnel")));
         QVERIFY(warning.findChild<QLabel*>(QStringLiteral("Label3"))
                     ->text()
@@ -113,6 +164,7 @@ class ToolkitLanguageTest : public QObject {
     // The first-run selector names each language in its own script too; a click on that name
     // picks the language, and the field under the map only tells the choice.
     void languageSelectorNamesEachLanguageInItsOwnScript() {
+        setWindowTextLanguage(VARNEL_PROGRAM_DIR, varnel::Language::English);
         TForm5 selector;
         selector.show();
         auto* field = selector.findChild<QLineEdit*>(QStringLiteral("Edit1"));

@@ -2,6 +2,7 @@
 // leaves the other, a document brings its edition, and changing the edition of texts beyond
 // ASCII asks.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -17,11 +18,13 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 #include "codec/code_page_codec.h"
 #include "files/document_file.h"
 #include "language/window_language.h"
+#include "shared/window_text.h"
 #include "support/editor_window.h"
 #include "support/when_modal.h"
 
@@ -126,7 +129,7 @@ class WindowLanguageTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(nameAfterPick, QStringLiteral("JAPANESE"));
         QCOMPARE(titleWhilePicking, QStringLiteral("Badge[38400]"));  // nothing applied yet
         QCOMPARE(langBox()->currentIndex(), varnel::languageIndex(Language::Japanese));
-        QCOMPARE(form().windowTitle(), QStringLiteral("LED バッジ [untitle.bge]"));
+        QCOMPARE(form().windowTitle(), QStringLiteral("LED バッジ [無題.bge]"));
         // The pick is the window's language and the edition of new documents alike.
         QCOMPARE(setupBytes().at(15), languageByte(Language::Japanese));
         QCOMPARE(varnel::readWindowLanguage(varnel::SettingsFolder::portable(window().folder())),
@@ -152,7 +155,9 @@ class WindowLanguageTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(menu("File1")->title(), QStringLiteral("ファイル(&F)"));
         QStringList names;
         for (QAction* language : menu("Language1")->actions()) {
-            names << language->text();
+            if (language->isCheckable()) {
+                names << plainCaption(language->text());
+            }
         }
         QCOMPARE(names, (QStringList{QStringLiteral("日本語"), QStringLiteral("한국어"),
                                      QStringLiteral("简体中文"), QStringLiteral("繁體中文"),
@@ -164,20 +169,98 @@ class WindowLanguageTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(menu("File1")->title(), QStringLiteral("&Файл"));
         QCOMPARE(menu("Language1")->title(), QStringLiteral("&Язык"));
         QVERIFY(item("Language_ru")->isChecked() && !item("Language_jp")->isChecked());
+        // The open document keeps its edition; new documents follow the window.
         QCOMPARE(shownEdition(), Language::Japanese);
-        QCOMPARE(setupBytes().at(15), languageByte(Language::Japanese));
+        QCOMPARE(setupBytes().at(15), languageByte(Language::Russian));
 
         start();
         QCOMPARE(form().windowLanguage(), Language::Russian);
         QCOMPARE(menu("File1")->title(), QStringLiteral("&Файл"));
-        QCOMPARE(shownEdition(), Language::Japanese);
+        QCOMPARE(shownEdition(), Language::Russian);
 
-        // Changing the edition leaves the window's language alone.
+        // Changing the open document's edition leaves the window's language and the edition of
+        // new documents alone.
         pickEdition(Language::Korean);
         QCOMPARE(form().windowLanguage(), Language::Russian);
         QCOMPARE(menu("File1")->title(), QStringLiteral("&Файл"));
-        QCOMPARE(setupBytes().at(15), languageByte(Language::Korean));
+        QCOMPARE(setupBytes().at(15), languageByte(Language::Russian));
         QVERIFY(prompt().messages.empty());
+    }
+
+    // The "Windows Version" box changes the open document's edition and nothing else: the
+    // edition shown chosen again changes nothing, arrow keys on the closed box open its list
+    // instead of stepping, and the edition of new documents is chosen where it says so.
+    void theOpenDocumentsEditionIsChosenApartFromNewOnes() {
+        writeSetup(Language::English);
+        start();
+        form().MyOpenDocFile(
+            writeDocument(QStringLiteral("jp.bge"), QStringLiteral("日本"), Language::Japanese));
+        const QByteArray setup = setupBytes();
+        auto* indicator = find<QToolButton>("EditionIndicator");
+        QCOMPARE(indicator->text(), QStringLiteral("Japanese XP"));
+        QVERIFY(indicator->accessibleName().contains(QStringLiteral("Japanese XP")));
+
+        // Return on the edition already shown.
+        langBox()->setFocus();
+        langBox()->showPopup();
+        QTRY_VERIFY(langBox()->view()->isVisible());
+        QTest::keyClick(langBox()->view(), Qt::Key_Return);
+        QVERIFY(prompt().choiceQuestions.empty());
+        QCOMPARE(setupBytes(), setup);
+        QVERIFY(!form().document().modified());
+
+        // Down on the closed box opens the list; nothing is asked, nothing changes.
+        QTRY_VERIFY(!langBox()->view()->isVisible());
+        QTest::keyClick(langBox(), Qt::Key_Down);
+        QTest::keyClick(langBox(), Qt::Key_Down);
+        QVERIFY(langBox()->view()->isVisible());
+        QVERIFY(prompt().choiceQuestions.empty());
+        QCOMPARE(shownEdition(), Language::Japanese);
+        // A deliberate choice in the list asks once; cancelled, nothing changes.
+        prompt().choices.push_back(-1);
+        QTest::keyClick(langBox()->view(), Qt::Key_Down);
+        QTest::keyClick(langBox()->view(), Qt::Key_Return);
+        QCOMPARE(prompt().choiceQuestions.size(), 1u);
+        QCOMPARE(shownEdition(), Language::Japanese);
+        QCOMPARE(setupBytes(), setup);
+
+        // New follows the window's language...
+        form().New1Click();
+        QCOMPARE(shownEdition(), Language::English);
+        QCOMPARE(indicator->text(), QStringLiteral("English XP"));
+        QVERIFY(item("NewEditionWindow")->isChecked());
+        // ...unless another edition is chosen for new documents, which a window of another
+        // language keeps.
+        QAction* korean = nullptr;
+        for (QAction* each : menu("NewEdition1")->actions()) {
+            if (plainCaption(each->text()) == QStringLiteral("Korean XP")) {
+                korean = each;
+            }
+        }
+        QVERIFY(korean != nullptr);
+        korean->trigger();
+        QCOMPARE(setupBytes().at(15), languageByte(Language::Korean));
+        QCOMPARE(shownEdition(), Language::English);  // the open document stays as it is
+        form().New1Click();
+        QCOMPARE(shownEdition(), Language::Korean);
+        item("Language_ru")->trigger();
+        QVERIFY(korean->isChecked());
+        form().New1Click();
+        QCOMPARE(shownEdition(), Language::Korean);
+        // Back to the window's language: Russian now.
+        item("NewEditionWindow")->trigger();
+        QCOMPARE(setupBytes().at(15), languageByte(Language::Russian));
+        QVERIFY(item("NewEditionWindow")->text().contains(QStringLiteral("Русская версия")));
+        form().New1Click();
+        QCOMPARE(shownEdition(), Language::Russian);
+        // The indicator's menu is the same deliberate choice as the box.
+        for (QAction* each : indicator->menu()->actions()) {
+            if (each->data().toInt() == varnel::languageIndex(Language::Japanese)) {
+                each->trigger();
+            }
+        }
+        QCOMPARE(shownEdition(), Language::Japanese);
+        QCOMPARE(setupBytes().at(15), languageByte(Language::Russian));
     }
 
     // A document records its edition: it opens in it under a window of another language, which
@@ -222,24 +305,24 @@ class WindowLanguageTest : public varnel::testing::EditorWindowTest {
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("modified");
-        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("dropped");  // what the question says converting loses
         const QString text = QStringLiteral("日本 abc");
         const auto jp = QByteArray::fromStdString(inCodePage(Language::Japanese, text));
         const int ru = varnel::languageIndex(Language::Russian);
         const int kr = varnel::languageIndex(Language::Korean);
         const int ja = varnel::languageIndex(Language::Japanese);
-        QTest::newRow("cancel") << -1 << ru << ja << text << jp << false << QString();
+        const QString lost = QStringLiteral("日 本");
+        QTest::newRow("cancel") << -1 << ru << ja << text << jp << false << lost;
         QTest::newRow("keep bytes")
             << 1 << ru << ru
             << QString::fromStdU16String(varnel::CodePageCodec::forLanguage(Language::Russian)
                                              .decodeLossless(jp.toStdString()))
-            << jp << true << QString();
+            << jp << true << lost;
         QTest::newRow("convert, all there")
             << 0 << kr << kr << text
             << QByteArray::fromStdString(inCodePage(Language::Korean, text)) << true << QString();
         QTest::newRow("convert, some dropped")
-            << 0 << ru << ru << QStringLiteral(" abc") << QByteArray(" abc") << true
-            << QStringLiteral("日 本");
+            << 0 << ru << ru << QStringLiteral(" abc") << QByteArray(" abc") << true << lost;
     }
     void changingTheEditionOfTextsBeyondAsciiAsks() {
         QFETCH(int, answer);
@@ -265,13 +348,15 @@ class WindowLanguageTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(edit("Edit3")->text(), shown);
         QCOMPARE(QByteArray::fromStdString(form().project().text(1)), bytes);
         QCOMPARE(form().document().modified(), modified);
-        if (dropped.isEmpty()) {
-            QVERIFY2(prompt().messages.empty(),
-                     prompt().messages.empty() ? "" : prompt().messages[0].c_str());
-        } else {
-            QCOMPARE(prompt().messages.size(), 1u);
-            QVERIFY(QString::fromStdString(prompt().messages[0]).endsWith(dropped));
-        }
+        // What converting loses is told in the question, before anything is lost; nothing after.
+        QVERIFY2(prompt().messages.empty(),
+                 prompt().messages.empty() ? "" : prompt().messages[0].c_str());
+        const QString question = QString::fromStdString(prompt().choiceQuestions[0]);
+        QVERIFY2(question.contains(
+                     dropped.isEmpty()
+                         ? QStringLiteral("Nothing is lost.")
+                         : QStringLiteral("Message 1 loses 2 characters (%1).").arg(dropped)),
+                 qPrintable(question));
         // Undo takes the change back with its edition, redo brings both again.
         if (answer != -1) {
             const QByteArray before = QByteArray::fromStdString(
@@ -300,7 +385,8 @@ class WindowLanguageTest : public varnel::testing::EditorWindowTest {
         }
     }
 
-    // Alt and a letter reaches one menu of the bar and one item of a menu, in every language.
+    // Alt and a letter reaches one menu of the bar and one item of a menu, in every language;
+    // every item has its key.
     void mnemonicsAreUniqueInEveryMenuAndLanguage() {
         writeSetup(Language::English);
         start();
@@ -316,6 +402,9 @@ class WindowLanguageTest : public varnel::testing::EditorWindowTest {
                     for (QAction* item : menu->actions()) {
                         if (item->isVisible() && !item->isSeparator()) {
                             items << item->text();
+                            QVERIFY2(
+                                !mnemonic(item->text()).isNull(),
+                                qPrintable(entry->text() + QStringLiteral(": ") + item->text()));
                         }
                     }
                 }

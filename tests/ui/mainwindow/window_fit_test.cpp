@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -268,6 +269,19 @@ class WindowFitTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(labels.first().first->object(), find<QGroupBox>("GroupBox2"));
         if (!speed1.isEmpty()) {
             QCOMPARE(accessibleName(find<QToolButton>("SpeedButton1")), speed1);
+        }
+        // The tool bar's buttons are named by what they do, each its own name.
+        QMap<QString, QString> named;
+        for (QToolButton* tool : find<QToolBar>("ToolBar1")->findChildren<QToolButton*>()) {
+            const QString name = accessibleName(tool);
+            if (!tool->isVisible() || name.isEmpty()) {
+                continue;
+            }
+            QVERIFY2(!name.startsWith(QLatin1Char('~')), qPrintable(name));
+            QVERIFY2(!named.contains(name),
+                     qPrintable(named.value(name) + QStringLiteral(" / ") + tool->objectName() +
+                                QStringLiteral(": ") + name));
+            named.insert(name, tool->objectName());
         }
         // A step changes what is said.
         const QString before = accessibleName(find<QToolButton>("SpeedButton6"));

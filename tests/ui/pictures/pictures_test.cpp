@@ -16,7 +16,9 @@
 
 #include "common/bmp_writer.h"
 #include "project/run_sequence.h"
+#include "shared/picture_folder.h"
 #include "support/editor_window.h"
+#include "support/environment_variable.h"
 #include "support/hostile_pictures.h"
 
 class PicturesTest : public varnel::testing::EditorWindowTest {
@@ -223,6 +225,24 @@ class PicturesTest : public varnel::testing::EditorWindowTest {
             QVERIFY(form().project().picture(7) == before);
             QCOMPARE(label("Label19"), QStringLiteral("24"));
         }
+    }
+
+    // A picture dialog starts in the user's pictures folder, or the home folder without one,
+    // and then where the last picture came from; never in the program's folder.
+    void pictureDialogsStartWhereThePersonsPicturesAre() {
+        QTemporaryDir home;
+        varnel::testing::EnvironmentVariable homeVariable("HOME", home.path().toStdString());
+        varnel::testing::EnvironmentVariable config("XDG_CONFIG_HOME",
+                                                    (home.path() + "/.config").toStdString());
+        QCOMPARE(pictureStartFolder(QString()), home.path());
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
+        QCOMPARE(pictureStartFolder(QString()), home.path() + QStringLiteral("/Pictures"));
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("shop/logos")));
+        const QString logos = home.path() + QStringLiteral("/shop/logos");
+        QCOMPARE(pictureStartFolder(logos), logos);
+        // A folder gone since is passed over.
+        QVERIFY(QDir(home.path() + QStringLiteral("/shop")).removeRecursively());
+        QCOMPARE(pictureStartFolder(logos), home.path() + QStringLiteral("/Pictures"));
     }
 
     void imageEditorStartsTheFirstOneFound() {

@@ -7,10 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <filesystem>
 #include <memory>
 
@@ -75,6 +78,36 @@ class PreviewWindowTest : public varnel::testing::EditorWindowTest {
         QVERIFY(find<QLineEdit>("Edit3")->hasFocus());
     }
 
+    // The preview closes as desktop windows close, and opens within the screen.
+    void escapeAndCtrlWCloseThePreview() {
+        for (const QKeySequence& keys :
+             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            openPreview();
+            QVERIFY(form().screen()->availableGeometry().contains(preview()->frameGeometry()));
+            QApplication::setActiveWindow(preview());
+            QTest::keySequence(preview(), keys);
+            QVERIFY2(!preview()->isVisible(), qPrintable(keys.toString()));
+        }
+    }
+
+    // Help > Manual (F1) shows the manual the program folder carries, pictures and all.
+    void theManualOpensFromTheHelpMenu() {
+        QAction* manual = find<QAction>("Manual1");
+        QCOMPARE(manual->shortcut(), QKeySequence(QKeySequence::HelpContents));
+        manual->trigger();
+        auto* text = find<QTextBrowser>("ManualText");
+        QVERIFY(text->window()->isVisible());
+        QCOMPARE(text->window()->windowTitle(), QStringLiteral("Varnel Manual"));
+        QVERIFY(text->toPlainText().contains(QStringLiteral("Picture studio")));
+        QVERIFY(
+            text->document()
+                ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("docs/studio.png")))
+                .isValid());
+        QApplication::setActiveWindow(text->window());
+        QTest::keyClick(text, Qt::Key_Escape);
+        QVERIFY(!text->window()->isVisible());
+    }
+
     void theMeterTakesFreeSpaceAndCoversNoControl() {
         QWidget* meterBox = find<QWidget>("CapacityMeter");
         QVERIFY(meterBox->isVisible());
@@ -118,8 +151,10 @@ class PreviewWindowTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(row(1)->strip().width(), 3 * 6 + 32);
         QCOMPARE(meter("MeterCells")->text(), QStringLiteral("Cells 2 / 912"));
         find<QToolButton>("SpeedButton1")->click();
+        // The row names the speed and action as the main window does, not by their codes.
         QCOMPARE(row(1)->findChild<QLabel*>(QStringLiteral("MessageSettings"))->text(),
-                 QStringLiteral("1  B"));
+                 QStringLiteral("Slow\nScroll"));
+        QVERIFY(row(1)->toolTip().contains(QStringLiteral("speed Slow, effect Scroll")));
         typeInto("Edit5", QStringLiteral("ab"));
         QCOMPARE(meter("MeterHeader")->text(), QStringLiteral("Message 3: 2 / 251"));
         QCOMPARE(rowCount(), 2);
@@ -171,6 +206,36 @@ class PreviewWindowTest : public varnel::testing::EditorWindowTest {
         openAsDocument(tooMany);
         QCOMPARE(meter("MeterWarning")->text(), QString());
         QCOMPARE(meter("MeterCells")->styleSheet(), QString());
+    }
+
+    // A message nearing full turns its meter line amber, a full one red; a refused key says why
+    // (once beside the field, and in the status bar) and the words go when the text is shorter.
+    // The stated limit is the one of the edition.
+    void aFullMessageShowsWhereThePersonLooks() {
+        QLineEdit* edit = find<QLineEdit>("Edit3");
+        QApplication::setActiveWindow(&form());
+        edit->setFocus();
+        typeInto("Edit3", QString(230, QLatin1Char('a')));
+        QVERIFY2(meter("MeterHeader")->styleSheet().contains(QStringLiteral("#b06000")),
+                 qPrintable(meter("MeterHeader")->text()));
+        typeInto("Edit3", QString(30, QLatin1Char('a')));
+        QCOMPARE(edit->text().size(), 250);
+        QVERIFY(meter("MeterHeader")->styleSheet().contains(QStringLiteral("#c00000")));
+        QVERIFY(!form().statusPanel(0).isEmpty());
+        QTest::keyClick(edit, 'b');
+        QCOMPARE(edit->text().size(), 250);
+        QVERIFY(!form().statusPanel(0).isEmpty());
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text().size(), 249);
+        QCOMPARE(form().statusPanel(0), QString());
+
+        // 125 Cyrillic letters fill a message; the caption says so under the Russian edition.
+        QLabel* limit = find<QLabel>("Label1");
+        QCOMPARE(limit->text(), QStringLiteral("Max Chars : 250 x 5 = 1250 :"));
+        window().pickEdition(varnel::Language::Russian, 1);
+        QVERIFY2(limit->text().endsWith(QStringLiteral("(Cyrillic letters: 125)")),
+                 qPrintable(limit->text()));
+        QVERIFY(!limit->toolTip().isEmpty());
     }
 
     void aZeroByteIsNamedWhereTheBadgeStops() {

@@ -1,15 +1,19 @@
 // The message rows as a view of the document: each row shows its own slot as soon as the
 // document says it changed, and what a person does to a row is reported with that row's slot.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <functional>
 
 #include "document/badge_document.h"
 #include "files/settings_folder.h"
@@ -74,6 +78,34 @@ class MessageRowsTest : public QObject {
             QVERIFY(rows.enableBox(slot)->isChecked());
         }
         QCOMPARE(rows.speedButton(6)->toolTip(), rows.speedButton(5)->toolTip());
+    }
+
+    // The list of a speed or action marks the current value plainly and the keyboard starts
+    // there: one Down goes to the next value in the list.
+    void theValueListStartsAtTheCurrentValue() {
+        RowsOnASheet s;
+        s.central.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.central));
+        s.document.setSpeed(1, 2);
+        QSignalSpy chosen(&s.rows, &MessageRows::speedChosen);
+        bool marked = false;
+        std::function<void()> answer = [&] {
+            auto* list = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (list == nullptr) {
+                QTimer::singleShot(10, &s.central, answer);
+                return;
+            }
+            QAction* active = list->activeAction();
+            marked = active != nullptr && active->isChecked() && active->font().bold();
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+        };
+        QTimer::singleShot(0, &s.central, answer);
+        QTest::keyClick(s.rows.speedButton(1), Qt::Key_F4);
+        QVERIFY(marked);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen[0][0].toInt(), 1);
+        QCOMPARE(chosen[0][1].value<std::uint8_t>(), std::uint8_t{1});  // the one after speed 2
     }
 
     void whatAPersonDoesIsToldWithTheRowsSlot() {

@@ -217,12 +217,12 @@ class SendWindowTest : public varnel::testing::EditorWindowTest {
         waitForTheTransfer();
         QCOMPARE(prompt().messages.back(), "Serial port can't open!" + why);
 
-        // A Russian window says why in Russian, after the transfer's own line.
+        // A Russian window says it all in Russian: the transfer's own line and why.
         form().setWindowLanguage(varnel::Language::Russian);
         QTest::mouseClick(sendButton(), Qt::LeftButton);
         waitForTheTransfer();
         QCOMPARE(prompt().messages.back(),
-                 "Can't Open the serial port!\nCOM 4 отключён: его "
+                 "Не удаётся открыть последовательный порт!\nCOM 4 отключён: его "
                  "привязка " +
                      (program_ / "ports/COM4").string() + " пуста.");
         form().setWindowLanguage(varnel::Language::English);

@@ -6,17 +6,28 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
 #include <QSlider>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 #include <memory>
 
 #include "picture/picture_tools.h"
+#include "shared/window_text.h"
+#include "studio/studio_dialogs.h"
 #include "studio/studio_window.h"
 #include "support/editor_window.h"
 #include "support/hostile_pictures.h"
@@ -47,6 +58,21 @@ void drag(StudioCanvas* canvas, QPoint from, QPoint to, Qt::MouseButton button =
     QTest::mouseRelease(canvas, button, {}, cellCentre(canvas, to.x(), to.y()));
 }
 
+// The tool-bar button of one of the studio's actions.
+QToolButton* buttonOf(StudioWindow* studio, const char* name) {
+    auto* action = studio->findChild<QAction*>(QString::fromLatin1(name));
+    for (QToolButton* button : studio->findChildren<QToolButton*>()) {
+        if (action != nullptr && button->defaultAction() == action) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+int lit(const varnel::SlotPicture& picture) {
+    return varnel::picture::litCount(picture);
+}
+
 void chooseTool(StudioWindow* studio, const char* name) {
     QAction* action = studio->findChild<QAction*>(QString::fromLatin1(name));
     QVERIFY(action != nullptr);
@@ -67,6 +93,18 @@ class StudioTest : public varnel::testing::EditorWindowTest {
             studio->resize(900, studio->height());
             if (!QTest::qWaitForWindowExposed(studio)) {
                 qWarning("the studio did not show");
+            }
+        }
+        return studio;
+    }
+    // The studio, opened, as the window keys go to.
+    StudioWindow* active(int slot) {
+        form().openPictureStudio(slot);
+        StudioWindow* studio = opened(slot);
+        if (studio != nullptr) {
+            studio->activateWindow();
+            if (!QTest::qWaitForWindowActive(studio)) {
+                qWarning("the studio is not the active window");
             }
         }
         return studio;
@@ -257,11 +295,12 @@ class StudioTest : public varnel::testing::EditorWindowTest {
             threshold->setValue(200);
             auto* invert = dialog->findChild<QCheckBox*>(QStringLiteral("ImportInvert"));
             invert->click();
-            previewWidth = dialog->findChild<QWidget*>(QStringLiteral("ImportPreview"))->width();
+            previewWidth = dialog->findChild<QWidget*>(QStringLiteral("ImportPreview"))->width() /
+                           dynamic_cast<StudioImportDialog*>(dialog)->zoom();
             dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         });
         studio->importImage();
-        QCOMPARE(previewWidth, 32 * 5);
+        QCOMPARE(previewWidth, 32);
         const varnel::SlotPicture& imported = form().project().picture(7);
         QCOMPARE(imported.width(), 32);
         // Inverted: the white half lights.
@@ -277,6 +316,322 @@ class StudioTest : public varnel::testing::EditorWindowTest {
         // Appended after the imported columns.
         QVERIFY(form().project().picture(7).width() > 32 + 6);
         QVERIFY(form().project().picture(7).isLit(31, 15));
+    }
+
+    // Ctrl+Z in the studio takes its steps back one by one and stops where the studio began (the
+    // typing before it is the main window's); Ctrl+Shift+Z and Ctrl+Y bring them again, from the
+    // width field too; the buttons name the step.  Cancel after all this leaves the document as
+    // it was before the studio.
+    void undoAndRedoInTheStudioByKeys() {
+        QTest::keyClicks(find<QLineEdit>("Edit3"), QStringLiteral("Hi"));
+        StudioWindow* studio = active(7);
+        QVERIFY(studio != nullptr);
+        StudioCanvas* canvas = studio->canvas();
+        QToolButton* undo = buttonOf(studio, "StudioUndo");
+        QToolButton* redo = buttonOf(studio, "StudioRedo");
+        QVERIFY(undo != nullptr && redo != nullptr);
+        QVERIFY(!undo->isEnabled());
+        drag(canvas, {0, 0}, {9, 0});
+        QTest::keyClick(canvas, Qt::Key_L);
+        drag(canvas, {0, 5}, {5, 5});
+        QCOMPARE(undo->accessibleName(), QStringLiteral("Undo Line"));
+        QVERIFY(!redo->isEnabled());
+
+        auto key = [&](QWidget* to, Qt::Key k, Qt::KeyboardModifiers modifiers) {
+            QTest::keyClick(to, k, modifiers);
+            // The canvas shows what the slot holds (a blank cell when it holds nothing).
+            if (form().project().holdsPicture(7)) {
+                QCOMPARE(canvas->picture(), form().project().picture(7));
+            } else {
+                QCOMPARE(lit(canvas->picture()), 0);
+            }
+        };
+        key(canvas, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(lit(form().project().picture(7)), 10);
+        QCOMPARE(undo->accessibleName(), QStringLiteral("Undo Pencil"));
+        QCOMPARE(redo->accessibleName(), QStringLiteral("Redo Line"));
+        QVERIFY2(redo->toolTip().startsWith(QStringLiteral("Redo Line (")),
+                 qPrintable(redo->toolTip()));
+        key(canvas, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!form().project().holdsPicture(7));
+        QVERIFY(!undo->isEnabled());
+        key(canvas, Qt::Key_Z, Qt::ControlModifier);  // nothing of the studio's left
+        QCOMPARE(form().project().text(1), std::string("Hi"));
+
+        key(canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(lit(form().project().picture(7)), 10);
+        auto* width = studio->findChild<QSpinBox*>(QStringLiteral("StudioWidth"));
+        width->setFocus();
+        key(width, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(lit(form().project().picture(7)), 16);
+        QVERIFY(!redo->isEnabled());
+        key(width, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(lit(form().project().picture(7)), 10);
+        // The main window's Edit menu shares the history and names the same step.
+        QVERIFY2(find<QAction>("Undo1")->text().contains(QStringLiteral("Pencil")),
+                 qPrintable(find<QAction>("Undo1")->text()));
+
+        QTest::mouseClick(studio->findChild<QPushButton*>(QStringLiteral("StudioCancel")),
+                          Qt::LeftButton);
+        QVERIFY(!form().project().holdsPicture(7));
+        QVERIFY(!form().project().picture(7).hasColumns());
+        QCOMPARE(form().project().text(1), std::string("Hi"));
+        QVERIFY2(find<QAction>("Undo1")->text().contains(QStringLiteral("Typing")),
+                 qPrintable(find<QAction>("Undo1")->text()));
+    }
+
+    // Tab reaches every tool and command of the studio, the one with the focus looks it, and
+    // Space on it acts; each has a key of its own that acts from the canvas, and a name of its
+    // own for a screen reader.
+    void everyToolIsReachedAndTriggeredByKeyboard() {
+        StudioWindow* studio = active(8);
+        QVERIFY(studio != nullptr);
+        StudioCanvas* canvas = studio->canvas();
+        drag(canvas, {0, 0}, {3, 0});  // Undo has a step to take
+        struct Entry {
+            const char* name;
+            QKeyCombination key;
+        };
+        const Entry entries[] = {
+            {"StudioPencil", Qt::Key_P},
+            {"StudioEraser", Qt::Key_E},
+            {"StudioLine", Qt::Key_L},
+            {"StudioRectangle", Qt::Key_R},
+            {"StudioFilledRectangle", Qt::SHIFT | Qt::Key_R},
+            {"StudioFill", Qt::Key_F},
+            {"StudioSelect", Qt::Key_S},
+            {"StudioUndo", Qt::CTRL | Qt::Key_Z},
+            {"StudioInvert", Qt::CTRL | Qt::Key_I},
+            {"StudioMirror", Qt::CTRL | Qt::Key_M},
+            {"StudioClear", Qt::CTRL | Qt::Key_Delete},
+            {"StudioImport", Qt::CTRL | Qt::Key_O},
+            {"StudioText", Qt::CTRL | Qt::Key_T},
+            {"StudioZoomOut", Qt::CTRL | Qt::Key_Minus},
+            {"StudioZoomIn", Qt::CTRL | Qt::Key_Plus},
+        };
+        // Made as narrow as it goes, the studio still shows every tool: none is in an overflow
+        // menu, out of the Tab chain.
+        studio->resize(1, studio->height());
+        QCoreApplication::processEvents();
+        QVERIFY(studio->width() > 1);
+        // The Tab chain, once round from the canvas.
+        QList<QWidget*> chain;
+        canvas->setFocus();
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == canvas) {
+                break;
+            }
+            chain.append(QApplication::focusWidget());
+        }
+        QSet<QString> names;
+        for (const Entry& entry : entries) {
+            QToolButton* button = buttonOf(studio, entry.name);
+            QVERIFY2(button != nullptr, entry.name);
+            QVERIFY2(chain.contains(button), entry.name);
+            // After a dialog the window manager gives the studio the keys again.
+            studio->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(studio));
+            // Seen focused and not: the focus mark changes how the button looks.
+            canvas->setFocus();
+            const QImage plain = button->grab().toImage();
+            button->setFocus(Qt::TabFocusReason);
+            QVERIFY2(button->grab().toImage() != plain, entry.name);
+            const QString name = button->accessibleName();
+            QVERIFY2(name.contains(QRegularExpression(QStringLiteral("\\w{3}"))), entry.name);
+            QVERIFY2(!names.contains(name), qPrintable(name));
+            names.insert(name);
+
+            // Space on the focused button, then the key from the canvas: each acts once.
+            QAction* action = button->defaultAction();
+            for (int way = 0; way < 2; ++way) {
+                if (action->isCheckable() || std::string_view(entry.name) == "StudioUndo") {
+                    studio->findChild<QAction*>(QStringLiteral("StudioPencil"))->trigger();
+                }
+                if (std::string_view(entry.name) == "StudioUndo") {
+                    drag(canvas, {0, 1 + way}, {3, 1 + way});
+                }
+                QSignalSpy triggered(action, &QAction::triggered);
+                // Import and Text ask first: their dialogs are answered Cancel.
+                int asked = 0;
+                const bool asks = std::string_view(entry.name) == "StudioImport" ||
+                                  std::string_view(entry.name) == "StudioText";
+                if (asks) {
+                    studio->setImageChooser([this] {
+                        return writePng("one.png", 2, 16, [](int, int) { return true; });
+                    });
+                    varnel::testing::whenModal(this, [&asked](QWidget* dialog) {
+                        ++asked;
+                        dialog->close();
+                    });
+                }
+                // After a dialog the window manager gives the studio the keys again.
+                studio->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(studio));
+                if (way == 0) {
+                    button->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(button, Qt::Key_Space);
+                } else {
+                    canvas->setFocus();
+                    QTest::keyClick(canvas, entry.key.key(), entry.key.keyboardModifiers());
+                }
+                QVERIFY2(triggered.size() == 1, entry.name);
+                QVERIFY2(!asks || asked == 1, entry.name);
+                QVERIFY2(!action->isCheckable() || action->isChecked(), entry.name);
+            }
+        }
+        studio->reject();
+    }
+
+    // Under each of the six languages the studio's buttons say what they do in that language:
+    // every name its own, none left in English under the other five, Undo naming the stroke.
+    void theButtonsSpeakTheWindowsLanguage() {
+        using varnel::Language;
+        const char* const buttons[] = {"StudioPencil",
+                                       "StudioEraser",
+                                       "StudioLine",
+                                       "StudioRectangle",
+                                       "StudioFilledRectangle",
+                                       "StudioFill",
+                                       "StudioSelect",
+                                       "StudioUndo",
+                                       "StudioRedo",
+                                       "StudioInvert",
+                                       "StudioMirror",
+                                       "StudioClear",
+                                       "StudioImport",
+                                       "StudioText",
+                                       "StudioZoomOut",
+                                       "StudioZoomIn"};
+        QStringList english;
+        for (Language language :
+             {Language::English, Language::Japanese, Language::Korean, Language::Chinese,
+              Language::TraditionalChinese, Language::Russian}) {
+            window().writeSetup(language);
+            window().start();
+            StudioWindow* studio = active(7);
+            QVERIFY(studio != nullptr);
+            drag(studio->canvas(), {0, 0}, {3, 0});
+            QStringList names;
+            for (const char* name : buttons) {
+                QToolButton* button = buttonOf(studio, name);
+                QVERIFY2(button != nullptr, name);
+                const QString said = button->accessibleName();
+                QVERIFY2(!said.isEmpty() && !names.contains(said), qPrintable(said));
+                QVERIFY2(english.isEmpty() || !english.contains(said), qPrintable(said));
+                names.append(said);
+            }
+            const QString pencil = windowText("studio.tool.pencil");
+            QVERIFY2(buttonOf(studio, "StudioUndo")->accessibleName().contains(pencil),
+                     qPrintable(buttonOf(studio, "StudioUndo")->accessibleName()));
+            if (language == Language::English) {
+                english = names;
+            }
+            studio->reject();
+        }
+        window().writeSetup(Language::English);
+    }
+
+    // Import puts the image in at the column last clicked: the drawing left of it stays, the
+    // drawing right of it moves right, and the whole import is one step.  Its preview is
+    // enlarged, zooms and names the file.
+    void importGoesInAtTheClickedColumnAndKeepsTheDrawing() {
+        StudioWindow* studio = active(7);
+        QVERIFY(studio != nullptr);
+        StudioCanvas* canvas = studio->canvas();
+        drag(canvas, {0, 0}, {15, 0});
+        QTest::keyClick(canvas, Qt::Key_S);  // a click of Select draws nothing
+        drag(canvas, {6, 8}, {6, 8});
+        const QString image = writePng("block.png", 4, 16, [](int, int) { return true; });
+        studio->setImageChooser([image] { return image; });
+        QString file;
+        int before = 0;
+        int after = 0;
+        varnel::testing::whenModal(this, [&](QWidget* dialog) {
+            file = dialog->findChild<QLabel*>(QStringLiteral("ImportFile"))->text();
+            before = dialog->findChild<QWidget*>(QStringLiteral("ImportPreview"))->height();
+            auto* zoomIn = dialog->findChild<QToolButton*>(QStringLiteral("ImportZoomIn"));
+            zoomIn->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(zoomIn, Qt::Key_Space);
+            after = dialog->findChild<QWidget*>(QStringLiteral("ImportPreview"))->height();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        QTest::keyClick(canvas, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY2(file.contains(QStringLiteral("block.png")), qPrintable(file));
+        QVERIFY2(before >= 16 * 8, qPrintable(QString::number(before)));
+        QVERIFY(after > before);
+
+        const varnel::SlotPicture& picture = form().project().picture(7);
+        QCOMPARE(picture.width(), 20);
+        for (int x = 0; x < 20; ++x) {
+            const bool inImage = x >= 6 && x < 10;
+            QVERIFY2(picture.isLit(x, 0), qPrintable(QString::number(x)));
+            QVERIFY2(picture.isLit(x, 15) == inImage, qPrintable(QString::number(x)));
+        }
+        QCOMPARE(lit(picture), 16 + 4 * 16);
+        studio->activateWindow();  // the window manager's part after a dialog
+        QVERIFY(QTest::qWaitForWindowActive(studio));
+        QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form().project().picture(7).width(), 16);
+        QCOMPARE(lit(form().project().picture(7)), 16);
+        studio->reject();
+    }
+
+    // The image file dialog starts in the user's pictures folder (the home folder without
+    // one), then in the folder last imported from, in every studio of the window.
+    void importStartsInThePicturesFolderThenTheLastOne() {
+        StudioWindow* studio = active(7);
+        QVERIFY(studio != nullptr);
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        const QString first = QDir(pictures).exists() ? pictures : QDir::homePath();
+        QString shown;
+        auto look = [&] {
+            varnel::testing::whenModal(this, [&shown](QWidget* dialog) {
+                shown = dynamic_cast<QFileDialog*>(dialog)->directory().absolutePath();
+                dialog->close();
+            });
+        };
+        look();
+        studio->importImage();
+        QCOMPARE(shown, QDir(first).absolutePath());
+
+        const QString image = writePng("dot.png", 3, 16, [](int, int) { return true; });
+        studio->setImageChooser([image] { return image; });
+        varnel::testing::whenModal(this, [](QWidget* dialog) { dialog->close(); });
+        studio->importImage();
+        studio->reject();
+        QTRY_VERIFY(form().pictureStudio(7) == nullptr);
+        studio = active(8);
+        QVERIFY(studio != nullptr);
+        look();
+        studio->importImage();
+        QCOMPARE(shown, QFileInfo(image).absolutePath());
+        studio->reject();
+    }
+
+    // Zooming keeps the tool rows where they are on the screen.
+    void zoomKeepsTheToolRowsInPlace() {
+        StudioWindow* studio = active(7);
+        QVERIFY(studio != nullptr);
+        auto* tools = studio->findChild<QWidget*>(QStringLiteral("StudioToolBar"));
+        auto* commands = studio->findChild<QWidget*>(QStringLiteral("StudioCommandBar"));
+        const QPoint toolsAt = tools->mapToGlobal(QPoint(0, 0));
+        const QPoint commandsAt = commands->mapToGlobal(QPoint(0, 0));
+        const int zoom = studio->canvas()->zoom();
+        for (const auto& [key, times] : {std::pair{Qt::Key_Minus, 6}, std::pair{Qt::Key_Plus, 12},
+                                         std::pair{Qt::Key_Minus, 3}}) {
+            for (int i = 0; i < times; ++i) {
+                QTest::keyClick(studio->canvas(), key, Qt::ControlModifier);
+                QCoreApplication::processEvents();
+                QCOMPARE(tools->mapToGlobal(QPoint(0, 0)), toolsAt);
+                QCOMPARE(commands->mapToGlobal(QPoint(0, 0)), commandsAt);
+                // The LEDs are seen whole, the window grows and shrinks with them.
+                QVERIFY(studio->canvas()->height() <=
+                        studio->findChild<QWidget*>(QStringLiteral("StudioScroll"))->height());
+            }
+        }
+        QVERIFY(studio->canvas()->zoom() != zoom);
+        studio->reject();
     }
 
     // An image that cannot be imported is said in a message box naming it, and the picture
