@@ -7,20 +7,6 @@
 
 namespace {
 
-// The letter after a single "&", lower case; none when the caption has no access key.
-QChar accessKeyOf(const QString& caption) {
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&')) {
-            if (caption[i + 1] == QLatin1Char('&')) {
-                ++i;
-                continue;
-            }
-            return caption[i + 1].toLower();
-        }
-    }
-    return {};
-}
-
 // A letter a keyboard layout of the window's languages types with Alt: Latin, Greek, Cyrillic
 // and the digits, not the characters an input method composes.
 bool typable(QChar c) {
@@ -44,6 +30,19 @@ void takeBackKeys(const QList<QAction*>& items) {
 }
 
 }  // namespace
+
+QChar accessKeyOf(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (caption[i + 1] == QLatin1Char('&')) {
+                ++i;
+                continue;
+            }
+            return caption[i + 1].toLower();
+        }
+    }
+    return {};
+}
 
 void giveAccessKeys(QMenu* menu) {
     const QList<QAction*> items = menu->actions();

@@ -397,19 +397,23 @@ void StudioWindow::importImage() {
     if (dialog.exec() != QDialog::Accepted || !dialog.result().hasColumns()) {
         return;
     }
-    // The image goes in at the column last clicked (or the end), the drawing around it stays;
-    // a picture with nothing lit yet is replaced by it.
+    // The image goes in at the column last clicked (or the end), the drawing around it stays.
+    putIn(dialog.result(), dialog.atEnd(), windowText("studio.import.title"),
+          windowText("studio.step.import"));
+}
+
+void StudioWindow::putIn(const varnel::SlotPicture& made, bool atEnd, const QString& title,
+                         const QString& step) {
     varnel::SlotPicture picture = canvas_->picture();
+    // A picture with nothing lit yet is replaced by what is put in.
     if (pt::litCount(picture) == 0) {
-        picture = dialog.result();
-    } else if (!pt::insertPicture(picture,
-                                  dialog.atEnd() ? picture.width() : canvas_->caretColumn(),
-                                  dialog.result())) {
-        QMessageBox::warning(this, windowText("studio.import.title"),
-                             windowText("studio.text.tooWide").arg(pt::kMaxColumns));
+        picture = made;
+    } else if (!pt::insertPicture(picture, atEnd ? picture.width() : canvas_->caretColumn(),
+                                  made)) {
+        QMessageBox::warning(this, title, windowText("studio.text.tooWide").arg(pt::kMaxColumns));
         return;
     }
-    takePicture(picture, windowText("studio.step.import"));
+    takePicture(picture, step);
 }
 
 void StudioWindow::writeText() {
@@ -417,16 +421,6 @@ void StudioWindow::writeText() {
     if (dialog.exec() != QDialog::Accepted || !dialog.result().hasColumns()) {
         return;
     }
-    varnel::SlotPicture picture = canvas_->picture();
-    // A picture with nothing lit yet is replaced by the text.
-    if (pt::litCount(picture) == 0) {
-        picture = dialog.result();
-    } else if (!pt::insertPicture(picture,
-                                  dialog.atEnd() ? picture.width() : canvas_->caretColumn(),
-                                  dialog.result())) {
-        QMessageBox::warning(this, windowText("studio.text.title"),
-                             windowText("studio.text.tooWide").arg(pt::kMaxColumns));
-        return;
-    }
-    takePicture(picture, windowText("studio.step.text"));
+    putIn(dialog.result(), dialog.atEnd(), windowText("studio.text.title"),
+          windowText("studio.step.text"));
 }

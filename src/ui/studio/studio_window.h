@@ -56,6 +56,10 @@ class StudioWindow : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Puts a made picture (an import, a text) in at the column last clicked, or at the end; it
+    // replaces a picture with nothing lit.  Too wide a result is told under `title`.
+    void putIn(const varnel::SlotPicture& made, bool atEnd, const QString& title,
+               const QString& step);
     void buildToolBar(QWidget* bar);
     // A button of a tool bar for `action`, reached by Tab and named for screen readers.
     void makeReachable(QToolBar* bar, QAction* action, const QString& name);

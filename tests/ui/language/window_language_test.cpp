@@ -24,6 +24,7 @@
 #include "codec/code_page_codec.h"
 #include "files/document_file.h"
 #include "language/window_language.h"
+#include "shared/access_keys.h"
 #include "shared/window_text.h"
 #include "support/editor_window.h"
 #include "support/when_modal.h"
@@ -32,21 +33,10 @@ namespace {
 
 using varnel::Language;
 
-// The letter a caption's "&" marks, lower case; nothing when it marks none.
 QChar mnemonic(const QString& caption) {
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&')) {
-            if (caption[i + 1] == QLatin1Char('&')) {
-                ++i;
-                continue;
-            }
-            return caption[i + 1].toLower();
-        }
-    }
-    return QChar();
+    return accessKeyOf(caption);
 }
 
-// The captions among `captions` whose letter another one takes too.
 QStringList sharedMnemonics(const QStringList& captions) {
     QStringList shared;
     QMap<QChar, QString> taken;
