@@ -135,8 +135,9 @@ std::string checkBmp(ByteReader& in, qint64 fileSize) {
     } else {
         return {};
     }
-    width = std::abs(width);
-    height = std::abs(height);
+    // In 64 bits: a declared -2^31 has no 32-bit magnitude.
+    const qint64 columns = std::abs(static_cast<qint64>(width));
+    const qint64 rows = std::abs(static_cast<qint64>(height));
     if (compression == 1 || compression == 2) {
         const qint64 read = infoSize == 12 ? 26 : 34;
         if (offset < read || !in.skip(offset - read) || !rleReachesItsEnd(in, compression == 2)) {
@@ -144,10 +145,15 @@ std::string checkBmp(ByteReader& in, qint64 fileSize) {
         }
         return {};
     }
-    if ((compression == 0 || compression == 3 || compression == 6) && bits > 0 && height > 0) {
-        // The last row may go without its padding.
-        const qint64 stride = (width * bits + 31) / 32 * 4;
-        const qint64 needed = offset + stride * (height - 1) + (width * bits + 7) / 8;
+    if ((compression == 0 || compression == 3 || compression == 6) && bits > 0 && rows > 0) {
+        // The last row may go without its padding.  Sizes no file can reach are cut short by
+        // definition, and are not multiplied out.
+        const qint64 rowBits = columns * bits;  // at most 2^31 * 2^16: no overflow
+        const qint64 stride = (rowBits + 31) / 32 * 4;
+        if (stride > 0 && rows - 1 > (fileSize - offset) / stride) {
+            return kCut;
+        }
+        const qint64 needed = offset + stride * (rows - 1) + (rowBits + 7) / 8;
         if (fileSize < needed) {
             return kCut;
         }
