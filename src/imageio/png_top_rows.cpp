@@ -130,44 +130,10 @@ png_structp createReader(ErrorSink& sink, QIODevice& device, png_infop& info) {
     return png;
 }
 
-}  // namespace
-
-QImage readPngScaled(QIODevice& device, QSize target, std::string& error) {
-    ErrorSink sink;
-    png_infop info = nullptr;
-    png_structp png = createReader(sink, device, info);
-    if (png == nullptr) {
-        error = "out of memory";
-        return {};
-    }
-    Header header;
-    QImage image;
-    constexpr int kWidest = 1000000;  // libpng's own limit
-    if (readHeader(png, info, kWidest, header)) {
-        // An interlaced picture is averaged from its odd rows, which its last pass holds whole.
-        const bool interlaced = header.passes != 1;
-        const QSize source(static_cast<int>(header.width),
-                           static_cast<int>(interlaced ? header.height / 2 : header.height));
-        if (target.width() > source.width() || target.height() > source.height()) {
-            std::strncpy(sink.message, "it is smaller than the size it is read at",
-                         sizeof sink.message - 1);
-        } else {
-            RowAverage average(source, target);
-            std::vector<png_byte> row(static_cast<std::size_t>(header.width) * 4);
-            if (interlaced ? averageOddRows(png, header, row.data(), average)
-                           : averageRows(png, header, row.data(), average)) {
-                image = average.result();
-            }
-        }
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    if (image.isNull()) {
-        error = sink.message[0] != '\0' ? sink.message : "the picture cannot be read";
-    }
-    return image;
-}
-
-QImage readPngTopRows(QIODevice& device, int rows, int maxWidth, std::string& error) {
+// Reads the header of a PNG no wider than maxWidth and hands the reader to `body`, which reads
+// the rows into a picture; whatever went wrong is said in `error` and gives a null picture.
+template <typename Body>
+QImage readPng(QIODevice& device, int maxWidth, std::string& error, Body body) {
     ErrorSink sink;
     png_infop info = nullptr;
     png_structp png = createReader(sink, device, info);
@@ -178,27 +144,63 @@ QImage readPngTopRows(QIODevice& device, int rows, int maxWidth, std::string& er
     Header header;
     QImage image;
     if (readHeader(png, info, maxWidth, header)) {
-        const auto kept = static_cast<png_uint_32>(std::max(0, rows)) < header.height
-                              ? static_cast<png_uint_32>(std::max(0, rows))
-                              : header.height;
-        std::vector<png_byte> top(static_cast<std::size_t>(header.width) * 4 * kept);
-        std::vector<png_byte> scratch(static_cast<std::size_t>(header.width) * 4);
-        if (readRows(png, header, kept, top.data(), scratch.data())) {
-            image = QImage(static_cast<int>(header.width), static_cast<int>(kept),
-                           QImage::Format_RGBA8888);
-            for (png_uint_32 y = 0; y < kept && !image.isNull(); ++y) {
-                std::memcpy(image.scanLine(static_cast<int>(y)),
-                            top.data() + static_cast<std::size_t>(header.width) * 4 * y,
-                            static_cast<std::size_t>(header.width) * 4);
-            }
-        }
+        image = body(png, header, sink);
     }
     png_destroy_read_struct(&png, &info, nullptr);
     if (image.isNull()) {
         error = sink.message[0] != '\0' ? sink.message : "the picture cannot be read";
-        return {};
     }
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return image;
+}
+
+}  // namespace
+
+QImage readPngScaled(QIODevice& device, QSize target, std::string& error) {
+    constexpr int kWidest = 1000000;  // libpng's own limit
+    return readPng(device, kWidest, error,
+                   [&](png_structp png, const Header& header, ErrorSink& sink) -> QImage {
+                       // An interlaced picture is averaged from its odd rows, which its last pass
+                       // holds whole.
+                       const bool interlaced = header.passes != 1;
+                       const QSize source(
+                           static_cast<int>(header.width),
+                           static_cast<int>(interlaced ? header.height / 2 : header.height));
+                       if (target.width() > source.width() || target.height() > source.height()) {
+                           std::strncpy(sink.message, "it is smaller than the size it is read at",
+                                        sizeof sink.message - 1);
+                           return {};
+                       }
+                       RowAverage average(source, target);
+                       std::vector<png_byte> row(static_cast<std::size_t>(header.width) * 4);
+                       if (interlaced ? averageOddRows(png, header, row.data(), average)
+                                      : averageRows(png, header, row.data(), average)) {
+                           return average.result();
+                       }
+                       return {};
+                   });
+}
+
+QImage readPngTopRows(QIODevice& device, int rows, int maxWidth, std::string& error) {
+    const QImage image = readPng(
+        device, maxWidth, error, [&](png_structp png, const Header& header, ErrorSink&) -> QImage {
+            const auto kept = static_cast<png_uint_32>(std::max(0, rows)) < header.height
+                                  ? static_cast<png_uint_32>(std::max(0, rows))
+                                  : header.height;
+            std::vector<png_byte> top(static_cast<std::size_t>(header.width) * 4 * kept);
+            std::vector<png_byte> scratch(static_cast<std::size_t>(header.width) * 4);
+            if (!readRows(png, header, kept, top.data(), scratch.data())) {
+                return {};
+            }
+            QImage read(static_cast<int>(header.width), static_cast<int>(kept),
+                        QImage::Format_RGBA8888);
+            for (png_uint_32 y = 0; y < kept && !read.isNull(); ++y) {
+                std::memcpy(read.scanLine(static_cast<int>(y)),
+                            top.data() + static_cast<std::size_t>(header.width) * 4 * y,
+                            static_cast<std::size_t>(header.width) * 4);
+            }
+            return read;
+        });
+    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32);
 }
 
 }  // namespace varnel
