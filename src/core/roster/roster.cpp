@@ -12,7 +12,13 @@ Roster::Roster(RosterTemplate roster, RosterList list,
     for (const Correction& c : record_.corrections) {
         const std::optional<std::size_t> column = list_.column(c.column);
         if (c.row >= 1 && c.row <= list_.rows.size() && column) {
-            list_.rows[c.row - 1][*column] = c.value;
+            std::string& cell = list_.rows[c.row - 1][*column];
+            const std::pair<std::size_t, std::size_t> key{c.row - 1, *column};
+            const auto known = originals_.find(key);
+            if ((known != originals_.end() ? known->second : cell) == c.was) {
+                originals_.emplace(key, cell);
+                cell = c.value;
+            }
         }
     }
     refusals_.resize(list_.rows.size());
@@ -83,8 +89,9 @@ Error Roster::correct(std::size_t row, std::size_t column, std::string value) {
     if (cell == value) {
         return Error::none();
     }
+    const std::string was = originals_.emplace(std::pair{row, column}, cell).first->second;
     cell = value;
-    record_.corrections.push_back({row + 1, list_.columns.at(column), std::move(value)});
+    record_.corrections.push_back({row + 1, list_.columns.at(column), std::move(value), was});
     checkRow(row);
     return save();
 }

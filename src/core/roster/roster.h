@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/error.h"
@@ -78,6 +80,8 @@ class Roster {
     std::optional<std::filesystem::path> recordPath_;
     RosterRecord record_;
     std::vector<std::optional<RowRefusal>> refusals_;
+    // The list's own values of the cells corrected, by row and column.
+    std::map<std::pair<std::size_t, std::size_t>, std::string> originals_;
 };
 
 }  // namespace varnel

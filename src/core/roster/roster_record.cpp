@@ -97,6 +97,7 @@ ByteVector rosterRecordBytes(const RosterRecord& record) {
         appendField(out, std::to_string(c.row));
         appendField(out, c.column);
         appendField(out, c.value);
+        appendField(out, c.was);
         out += '\n';
     }
     for (const BadgeEntry& b : record.badges) {
@@ -125,9 +126,9 @@ std::optional<RosterRecord> parseRosterRecord(const ByteVector& bytes) {
         }
         const std::vector<std::string> f = splitLine(text.substr(at, end - at));
         at = end + 1;
-        if (f[0] == "fix" && f.size() == 4) {
+        if (f[0] == "fix" && f.size() == 5) {
             if (const auto row = rowNumber(f[1])) {
-                record.corrections.push_back({*row, f[2], f[3]});
+                record.corrections.push_back({*row, f[2], f[3], f[4]});
             }
         } else if (f[0] == "badge" && f.size() == 8) {
             if (const auto row = rowNumber(f[1])) {

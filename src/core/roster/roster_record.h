@@ -23,11 +23,13 @@ struct BadgeEntry {
     std::string detail;  // how it failed; empty when it passed
 };
 
-// A value corrected in place: it stands for the list's own from then on.
+// A value corrected in place: it stands for the list's own from then on, as long as the list
+// still holds there what it held when it was corrected.
 struct Correction {
     std::size_t row = 0;  // 1-based
     std::string column;
     std::string value;
+    std::string was;  // the list's own value
 };
 
 // The record of a roster run, kept in a file of its own beside the list and written whole and
@@ -43,7 +45,8 @@ struct RosterRecord {
     bool programmed(std::size_t row, const std::string& value) const;
 };
 
-// The file: "varnel roster record 1", then one line per correction ("fix", row, column, value)
+// The file: "varnel roster record 1", then one line per correction ("fix", row, column, value,
+// the value it replaced)
 // and per badge ("badge", row, value, port, device, time, "passed" or "failed", detail), the
 // fields separated by tabs; a backslash, a tab, a carriage return and a line feed inside a field
 // are written \\ \t \r \n.

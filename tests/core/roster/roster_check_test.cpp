@@ -184,6 +184,11 @@ TEST(Roster, CorrectionsAreCheckedAndKept) {
     EXPECT_EQ(run.nextToProgram(), 0u);
     ASSERT_EQ(run.record().corrections.size(), 1u);
     EXPECT_EQ(run.record().corrections[0].value, "Aegir");
+    EXPECT_EQ(run.record().corrections[0].was, "\xC3\x86gir");
+    // Corrected twice: the record keeps what the list held.
+    EXPECT_TRUE(run.correct(0, 0, "Egir").ok());
+    EXPECT_TRUE(run.correct(0, 0, "Aegir").ok());
+    EXPECT_EQ(run.record().corrections.back().was, "\xC3\x86gir");
 
     // A record with the correction and a badge brings both back.
     RosterRecord record = run.record();
@@ -195,10 +200,12 @@ TEST(Roster, CorrectionsAreCheckedAndKept) {
     EXPECT_EQ(again.state(1), RowState::Failed);
     EXPECT_EQ(again.programmedCount(), 1u);
     EXPECT_EQ(again.nextToProgram(), 2u);
-    // A badge recorded for other values does not count for the row as it stands.
-    record.badges[0].value = "Ægir";
-    Roster changed(roster, listOf({"Name"}, {{"Aegir"}, {"Bo"}, {"Cy"}}), std::nullopt, record);
+    // A list that holds something else where a correction was made keeps its own value, and a
+    // badge recorded for other values does not count for the row as it stands.
+    Roster changed(roster, listOf({"Name"}, {{"Ole"}, {"Bo"}, {"Cy"}}), std::nullopt, record);
+    EXPECT_EQ(changed.values(0)[0], "Ole");
     EXPECT_EQ(changed.state(0), RowState::Ready);
+    EXPECT_EQ(changed.state(1), RowState::Failed);
 }
 
 }  // namespace

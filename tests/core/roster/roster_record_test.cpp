@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 TEST(RosterRecord, FileKeepsEveryFieldAndLeavesAHalfLineOut) {
     RosterRecord record;
-    record.corrections.push_back({3, "Name", "tab\there \\ new\nline"});
+    record.corrections.push_back({3, "Name", "tab\there \\ new\nline", "Bo"});
     record.badges.push_back(
         {1, "Anna / ACME", "COM 3", "/dev/ttyUSB0", "2026-12-14T06:00:00Z", true, ""});
     record.badges.push_back(
@@ -29,6 +29,7 @@ TEST(RosterRecord, FileKeepsEveryFieldAndLeavesAHalfLineOut) {
     ASSERT_TRUE(back);
     ASSERT_EQ(back->corrections.size(), 1u);
     EXPECT_EQ(back->corrections[0].value, "tab\there \\ new\nline");
+    EXPECT_EQ(back->corrections[0].was, "Bo");
     ASSERT_EQ(back->badges.size(), 2u);
     EXPECT_EQ(back->badges[0].value, "Anna / ACME");
     EXPECT_TRUE(back->badges[0].passed);
