@@ -1,0 +1,148 @@
+// The roster window opened from the File menu: the document as the template, a list checked,
+// three rows programmed into virtual badges in turn (pinned as COM 3 of the window's program
+// folder), the window opened again going on where it stopped, a name corrected in place, and
+// the search.
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "preview/preview_window.h"
+#include "roster/roster.h"
+#include "roster/roster_controller.h"
+#include "roster/roster_window.h"
+#include "support/editor_window.h"
+#include "support/temp_folder.h"
+#include "tools/virtual_badge/badge_process.h"
+
+namespace fs = std::filesystem;
+using varnel::testing::BadgeProcess;
+
+class RosterWindowTest : public varnel::testing::EditorWindowTest {
+    Q_OBJECT
+
+  private:
+    fs::path program_;
+    fs::path list_;
+
+    std::unique_ptr<BadgeProcess> startBadge(const fs::path& dump) {
+        fs::remove(program_ / "ports/COM3");
+        return std::make_unique<BadgeProcess>(
+            program_ / "ports/COM3", std::vector<std::string>{"--once", "--dump", dump.string()});
+    }
+
+    RosterWindow* openRoster() {
+        form().setRosterListDialog([this] { return std::optional<std::string>(list_.string()); });
+        form().findChild<QAction*>(QStringLiteral("Roster1"))->trigger();
+        return form().rosterWindow();
+    }
+
+    static QString state(RosterWindow* roster, int row) {
+        QAbstractItemModel* model = roster->table()->model();
+        return model->index(row, model->columnCount() - 1).data().toString();
+    }
+
+    // Message 1's header in the badge's memory holds the text as its entries.
+    static bool badgeHolds(const fs::path& dump, const std::string& text) {
+        const std::vector<std::uint8_t> memory = varnel::testing::fileBytes(dump);
+        return memory.size() == 32768 && memory[0x0603] == text.size() &&
+               std::string(memory.begin() + 0x0604,
+                           memory.begin() + 0x0604 + static_cast<long>(text.size())) == text;
+    }
+
+  private slots:
+    void initTestCase() {
+        freshWindow(varnel::testing::ProgramData::Linked, true);
+        window().writeSetup(varnel::Language::English, 3);
+        program_ = window().folder();
+        list_ = program_ / "people.csv";
+        // Semicolons and a byte order mark, as a spreadsheet saves them; the fourth name has a
+        // letter code page 1252 lacks.
+        varnel::testing::writeFile(list_,
+                                   "\xEF\xBB\xBFName;Company\r\nAnna;ACME\r\nBo;Bolt\r\n"
+                                   "Cy;Cyan\r\n\xCE\x96"
+                                   "eta;Zed\r\n");
+        window().start();
+        varnel::BadgeProject project;
+        project.text(1) = "Hello {Name}";
+        project.text(2) = "{Company}";
+        project.edition = varnel::Language::English;
+        window().openDocument(project, QStringLiteral("template.bge"));
+    }
+
+    void threeRowsProgramThreeBadgesInTurn() {
+        RosterWindow* roster = openRoster();
+        QVERIFY(roster != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(roster));
+        QCOMPARE(roster->table()->model()->rowCount(), 4);
+        QCOMPARE(roster->countLabel()->text(), QStringLiteral("0 of 4 programmed"));
+        QCOMPARE(state(roster, 3), QString::fromUtf8("refused: Name: '\xCE\x96"
+                                                     "eta' — '\xCE\x96' is not a character "
+                                                     "of the English XP edition (code page 1252)"));
+        QCOMPARE(roster->selectedRow(), std::optional<std::size_t>(0));
+        QVERIFY(roster->preview()->selectedRow() >= 0);
+
+        const char* const names[] = {"Anna", "Bo", "Cy"};
+        for (int row = 0; row < 3; ++row) {
+            const fs::path dump = program_ / ("badge" + std::to_string(row + 1) + ".bin");
+            auto badge = startBadge(dump);
+            QVERIFY(badge->started());
+            QVERIFY(roster->nextButton()->isEnabled());
+            QTest::mouseClick(roster->nextButton(), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!roster->controller().running(), 30000);
+            QCOMPARE(badge->waitForExit(5000), 0);
+            QVERIFY(badgeHolds(dump, std::string("Hello ") + names[row]));
+            QVERIFY2(roster->resultLabel()->text().startsWith(
+                         QStringLiteral("Row %1 (%2 / ").arg(row + 1).arg(names[row])),
+                     qPrintable(roster->resultLabel()->text()));
+            QVERIFY(roster->resultLabel()->text().contains(QStringLiteral("programmed on COM 3")));
+            QCOMPARE(roster->countLabel()->text(),
+                     QStringLiteral("%1 of 4 programmed").arg(row + 1));
+            QVERIFY(state(roster, row).startsWith(QStringLiteral("programmed ")));
+        }
+        // The refused row is never next.
+        QVERIFY(!roster->nextButton()->isEnabled());
+        QVERIFY2(prompt().messages.empty(),
+                 prompt().messages.empty() ? "" : prompt().messages[0].c_str());
+        roster->close();
+        QTRY_VERIFY(form().rosterWindow() == nullptr);
+    }
+
+    // The record beside the list brings the run back where it stopped; a corrected name is
+    // checked at once and kept.
+    void openedAgainItGoesOnAndACorrectionIsKept() {
+        RosterWindow* roster = openRoster();
+        QVERIFY(roster != nullptr);
+        QCOMPARE(roster->countLabel()->text(), QStringLiteral("3 of 4 programmed"));
+        QVERIFY(!roster->nextButton()->isEnabled());
+        QAbstractItemModel* model = roster->table()->model();
+        QVERIFY(model->setData(model->index(3, 1), QStringLiteral("Zeta"), Qt::EditRole));
+        QCOMPARE(state(roster, 3), QStringLiteral("ready"));
+        QVERIFY(roster->nextButton()->isEnabled());
+        QCOMPARE(roster->controller().nextRow(), std::optional<std::size_t>(3));
+        roster->close();
+        QTRY_VERIFY(form().rosterWindow() == nullptr);
+
+        roster = openRoster();
+        QVERIFY(roster != nullptr);
+        QCOMPARE(roster->table()->model()->index(3, 1).data().toString(), QStringLiteral("Zeta"));
+        QCOMPARE(state(roster, 3), QStringLiteral("ready"));
+
+        // The search keeps the rows that hold what is typed, in any field.
+        QTest::keyClicks(roster->searchField(), QStringLiteral("bol"));
+        QCOMPARE(roster->table()->model()->rowCount(), 1);
+        QCOMPARE(roster->table()->model()->index(0, 0).data().toInt(), 2);
+        roster->searchField()->clear();
+        QCOMPARE(roster->table()->model()->rowCount(), 4);
+        roster->close();
+    }
+};
+
+QTEST_MAIN(RosterWindowTest)
+#include "roster_window_test.moc"
