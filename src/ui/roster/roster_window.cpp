@@ -100,6 +100,7 @@ RosterWindow::RosterWindow(std::filesystem::path programFolder,
     split->addWidget(preview_);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    split->setSizes({360, 300});
     layout->addWidget(split, 1);
 
     auto* bottom = new QHBoxLayout();
@@ -164,7 +165,7 @@ RosterWindow::RosterWindow(std::filesystem::path programFolder,
     connect(controller_, &RosterController::recordNotWritten, this,
             [this](const QString& why) { prompt_.message(why.toStdString()); });
     applyTexts();
-    resize(900, 700);
+    resize(960, 760);
 }
 
 RosterWindow::~RosterWindow() {
