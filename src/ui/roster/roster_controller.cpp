@@ -84,7 +84,8 @@ void RosterController::programNext() {
 }
 
 void RosterController::programRow(std::size_t row) {
-    if (running() || !roster_ || row >= roster_->size() || roster_->refusal(row)) {
+    if (running() || otherTransferRunning() || !roster_ || row >= roster_->size() ||
+        roster_->refusal(row)) {
         return;
     }
     std::shared_ptr<const varnel::RosterBadge> badge;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,11 @@ class RosterController : public QObject {
     // Takes over a roster; the row to program next is the first ready one.
     void start(std::unique_ptr<varnel::Roster> roster);
     const varnel::Roster* roster() const { return roster_.get(); }
+
+    // Whether another transfer of the program (the editor's Send) runs now: a badge is then not
+    // programmed, since the two would share the line.
+    void setOtherTransfer(std::function<bool()> running) { otherRunning_ = std::move(running); }
+    bool otherTransferRunning() const { return otherRunning_ && otherRunning_(); }
 
     // The port: 0 the automatic scan, 1 to 20 that port.
     int portChoice() const { return portChoice_; }
@@ -80,6 +86,7 @@ class RosterController : public QObject {
     std::filesystem::path programFolder_;
     varnel::UserPrompt& prompt_;
     SendController::SerialPortsFactory portsFactory_;
+    std::function<bool()> otherRunning_;
     std::unique_ptr<varnel::Roster> roster_;
     std::unique_ptr<varnel::BadgeEncoder> encoder_;
     std::unique_ptr<WindowLinkUser> user_;

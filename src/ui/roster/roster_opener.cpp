@@ -39,6 +39,9 @@ void RosterOpener::open() {
     if (portsFactory_) {
         window->controller().setSerialPortsFactory(portsFactory_);
     }
+    // One transfer at a time: the editor's Send and the roster's badges share the line.
+    window->controller().setOtherTransfer([this] { return send_.running(); });
+    connect(&send_, &SendController::runningChanged, window, [window] { window->refreshState(); });
     if (!window->openList(*list)) {
         delete window;
         return;
@@ -48,6 +51,10 @@ void RosterOpener::open() {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+bool RosterOpener::transferRunning() const {
+    return window_ && window_->controller().running();
 }
 
 void RosterOpener::languageChanged() {

@@ -31,6 +31,8 @@ class RosterOpener : public QObject {
     // The window opened last, while it is open.
     RosterWindow* window() const { return window_; }
     void languageChanged();
+    // Whether the roster window programs a badge now.
+    bool transferRunning() const;
 
   private:
     std::filesystem::path programFolder_;

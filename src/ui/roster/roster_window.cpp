@@ -285,7 +285,7 @@ void RosterWindow::showSelected() {
 
 void RosterWindow::refreshState() {
     const varnel::Roster* roster = controller_->roster();
-    const bool running = controller_->running();
+    const bool running = controller_->running() || controller_->otherTransferRunning();
     next_->setEnabled(roster != nullptr && !running && controller_->nextRow().has_value());
     const std::optional<std::size_t> row = selectedRow();
     again_->setEnabled(roster != nullptr && !running && row && !roster->refusal(*row));

@@ -63,6 +63,8 @@ class RosterWindow : public QWidget {
     void selectRow(std::size_t row);
 
     void applyTexts();
+    // Shows again which buttons can be used (another transfer began or ended).
+    void refreshState();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,7 +73,6 @@ class RosterWindow : public QWidget {
     bool take(varnel::RosterList list, std::optional<std::filesystem::path> record,
               const QString& name);
     void showSelected();
-    void refreshState();
     void badgeEnded(int row, bool passed, const QString& detail);
     void exportRecord();
     void pasteNames();
