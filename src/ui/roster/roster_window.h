@@ -55,6 +55,9 @@ class RosterWindow : public QWidget {
     QComboBox* portBox() const { return port_; }
     QPushButton* nextButton() const { return next_; }
     QPushButton* againButton() const { return again_; }
+    QPushButton* pasteButton() const { return paste_; }
+    QPushButton* exportButton() const { return export_; }
+    QLabel* notesLabel() const { return notes_; }
     QLabel* countLabel() const { return count_; }
     QLabel* resultLabel() const { return result_; }
     PreviewWindow* preview() const { return preview_; }

@@ -140,6 +140,42 @@ class RosterWindowTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(roster->table()->model()->index(0, 0).data().toInt(), 2);
         roster->searchField()->clear();
         QCOMPARE(roster->table()->model()->rowCount(), 4);
+
+        // The record exports as CSV: a header and the three badges.
+        const fs::path exported = program_ / "record.csv";
+        roster->setExportDialog(
+            [&] { return std::optional<QString>(QString::fromStdString(exported.string())); });
+        QTest::mouseClick(roster->exportButton(), Qt::LeftButton);
+        const std::string csv = varnel::testing::fileText(exported);
+        QCOMPARE(std::count(csv.begin(), csv.end(), '\n'), 4L);
+        QVERIFY(csv.find("\r\n2,Bo / Bolt,COM 3,") != std::string::npos);
+
+        // Names pasted one a line make a list of the column Name of their own, kept in no file;
+        // a template that names another column refuses it with the column's name.
+        roster->setPasteDialog(
+            [] { return std::optional<QString>(QStringLiteral("Ann\n\nBob\n")); });
+        QTest::mouseClick(roster->pasteButton(), Qt::LeftButton);
+        QCOMPARE(prompt().messages.size(), std::size_t{1});
+        QCOMPARE(prompt().messages[0],
+                 std::string("The list has no column 'Company', which message 2 names."));
+        QCOMPARE(roster->table()->model()->rowCount(), 4);
+        roster->close();
+    }
+
+    void pastedNamesMakeAList() {
+        varnel::BadgeProject project;
+        project.text(1) = "Hi {Name}";
+        window().openDocument(project, QStringLiteral("names.bge"));
+        RosterWindow* roster = openRoster();
+        QVERIFY(roster != nullptr);
+        roster->setPasteDialog(
+            [] { return std::optional<QString>(QStringLiteral(" Ann \n\nBob\n")); });
+        QTest::mouseClick(roster->pasteButton(), Qt::LeftButton);
+        QCOMPARE(roster->table()->model()->rowCount(), 2);
+        QCOMPARE(roster->table()->model()->index(0, 1).data().toString(), QStringLiteral("Ann"));
+        QCOMPARE(roster->countLabel()->text(), QStringLiteral("0 of 2 programmed"));
+        QVERIFY(roster->notesLabel()->text().contains(QStringLiteral("kept in no file")));
+        QVERIFY(roster->windowTitle().endsWith(QStringLiteral("pasted names")));
         roster->close();
     }
 };
