@@ -21,6 +21,13 @@ Roster::Roster(RosterTemplate roster, RosterList list,
             }
         }
     }
+    lastBadge_.assign(list_.rows.size(), -1);
+    for (std::size_t i = 0; i < record_.badges.size(); ++i) {
+        const std::size_t row = record_.badges[i].row;
+        if (row >= 1 && row <= list_.rows.size()) {
+            lastBadge_[row - 1] = static_cast<std::ptrdiff_t>(i);
+        }
+    }
     refusals_.resize(list_.rows.size());
     for (std::size_t row = 0; row < list_.rows.size(); ++row) {
         checkRow(row);
@@ -47,8 +54,12 @@ std::string Roster::refusalText(std::size_t row) const {
 }
 
 const BadgeEntry* Roster::lastBadge(std::size_t row) const {
-    const BadgeEntry* last = record_.lastOf(row + 1);
-    return last != nullptr && last->value == rowValue(row) ? last : nullptr;
+    const std::ptrdiff_t at = lastBadge_.at(row);
+    if (at < 0) {
+        return nullptr;
+    }
+    const BadgeEntry& last = record_.badges[static_cast<std::size_t>(at)];
+    return last.value == rowValue(row) ? &last : nullptr;
 }
 
 std::string Roster::rowValue(std::size_t row) const {
@@ -100,6 +111,7 @@ Error Roster::recordBadge(std::size_t row, const std::string& port, const std::s
                           bool passed, const std::string& detail) {
     record_.badges.push_back(
         {row + 1, rowValue(row), port, device, recordTimeNow(), passed, detail});
+    lastBadge_.at(row) = static_cast<std::ptrdiff_t>(record_.badges.size() - 1);
     return save();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -80,6 +81,9 @@ class Roster {
     std::optional<std::filesystem::path> recordPath_;
     RosterRecord record_;
     std::vector<std::optional<RowRefusal>> refusals_;
+    // Where each row's last badge stands in the record (-1: none), so that counting the
+    // programmed rows of a long run does not search the record row by row.
+    std::vector<std::ptrdiff_t> lastBadge_;
     // The list's own values of the cells corrected, by row and column.
     std::map<std::pair<std::size_t, std::size_t>, std::string> originals_;
 };

@@ -70,6 +70,29 @@ void BM_CheckTenThousandRowsJapanese(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckTenThousandRowsJapanese)->Unit(benchmark::kMillisecond);
 
+// A run near its end: 9,999 of 10,000 rows in the record; what the window asks after each badge
+// (how many are programmed, which row is next).
+void BM_CountsOfALongRun(benchmark::State& state) {
+    const std::string csv = tenThousandRows(Language::Russian);
+    RosterListRead read = readRosterList(ByteVector(csv.begin(), csv.end()), Language::Russian);
+    RosterRecord record;
+    {
+        Roster plain(templateFor(Language::Russian), *read.list, std::nullopt);
+        for (std::size_t row = 0; row + 1 < plain.size(); ++row) {
+            record.badges.push_back({row + 1, plain.rowValue(row), "COM 3", "", "t", true, ""});
+        }
+    }
+    Roster roster(templateFor(Language::Russian), std::move(*read.list), std::nullopt,
+                  std::move(record));
+    std::size_t programmed = 0;
+    for (auto _ : state) {
+        programmed = roster.programmedCount();
+        benchmark::DoNotOptimize(roster.nextToProgram());
+    }
+    state.counters["programmed"] = static_cast<double>(programmed);
+}
+BENCHMARK(BM_CountsOfALongRun)->Unit(benchmark::kMillisecond);
+
 // Serial ports that note when the first byte of a transfer was handed to the line.
 class TimedPorts : public SerialPorts {
   public:
