@@ -38,10 +38,11 @@ constexpr const char* kUsage =
     "      --out     writes a document per row into DIR, named by PATTERN ({Column}, {#} the row\n"
     "                number; default \"{#} {first field}\")\n"
     "      --send    programs the rows in turn, asking for each badge on the terminal or\n"
-    "                standard input (an empty line goes on, q stops; --yes: no asking); the\n"
-    "                record beside the list (LIST.csv.roster, or --record) keeps every badge,\n"
-    "                so the next --send goes on where the last one stopped; --from N starts at\n"
-    "                row N, --row N programs row N (again)\n"
+    "                standard input (an empty line goes on, q stops; a badge that failed is\n"
+    "                asked for again, s skips it; --yes: no asking, and the run stops at the\n"
+    "                first failure); the record beside the list (LIST.csv.roster, or --record)\n"
+    "                keeps every badge, so the next --send goes on where the last one stopped;\n"
+    "                --from N starts at row N, --row N programs row N (again)\n"
     "      --export  writes the record's badges as CSV\n"
     "      exit 0 done (rows that make no badge are left out and told), 1 a file not read or\n"
     "      written / a badge not programmed, 2 nothing done (rows refused with --check, the\n"
@@ -130,13 +131,21 @@ std::optional<std::string> answerLine(int from) {
     }
 }
 
-// Asks the person to connect the next badge: true to go on.
-bool readyForBadge(const Roster& roster, std::size_t row, int terminal) {
-    std::cerr << kPrefix << "row " << row + 1 << " (" << roster.rowValue(row)
-              << "): connect its badge and press Enter (q and Enter stops) " << std::flush;
+// What the person answered before a badge.
+enum class Answer { Go, Skip, Stop };
+
+// Asks the person to connect a row's badge (again, after it failed).
+Answer readyForBadge(const Roster& roster, std::size_t row, int terminal, bool again) {
+    std::cerr << kPrefix << "row " << row + 1 << " (" << roster.rowValue(row) << "): "
+              << (again ? "connect its badge again and press Enter (s skips the row, q stops) "
+                        : "connect its badge and press Enter (q and Enter stops) ")
+              << std::flush;
     const std::optional<std::string> reply = answerLine(terminal);
     std::cerr << "\n";
-    return reply && *reply != "q" && *reply != "Q";
+    if (!reply || *reply == "q" || *reply == "Q") {
+        return Answer::Stop;
+    }
+    return again && (*reply == "s" || *reply == "S") ? Answer::Skip : Answer::Go;
 }
 
 ExitStatus runSend(Roster& roster, const PortArgument& port, std::optional<long> from,
@@ -205,10 +214,22 @@ ExitStatus runSend(Roster& roster, const PortArgument& port, std::optional<long>
                                              : "AUTO";
 
     ExitStatus overall = ExitStatus::Done;
-    for (std::size_t row : rows) {
-        if (terminal >= 0 && !readyForBadge(roster, row, terminal)) {
-            std::cerr << kPrefix << "stopped before row " << row + 1 << "\n";
-            break;
+    bool failedLast = false;
+    bool stop = false;
+    std::size_t at = 0;
+    while (at < rows.size() && !stop) {
+        const std::size_t row = rows[at];
+        if (terminal >= 0) {
+            const Answer answer = readyForBadge(roster, row, terminal, failedLast);
+            if (answer == Answer::Stop) {
+                std::cerr << kPrefix << "stopped before row " << row + 1 << "\n";
+                break;
+            }
+            if (answer == Answer::Skip) {
+                failedLast = false;
+                ++at;
+                continue;
+            }
         }
         EncodedBadge encoded;
         if (const std::optional<ExitStatus> ended =
@@ -239,13 +260,30 @@ ExitStatus runSend(Roster& roster, const PortArgument& port, std::optional<long>
             overall = status;
             break;
         }
-        if (status == ExitStatus::Failed ||
-            (status == ExitStatus::NotDone && overall == ExitStatus::Done)) {
-            overall = status;
+        if (status == ExitStatus::NotDone && overall == ExitStatus::Done) {
+            overall = status;  // the size question answered Cancel: this row was not sent
+        }
+        // A badge that failed is tried again when the person says so; without anyone to
+        // connect the badges, the run ends there rather than marking every row failed.
+        failedLast = !passed && result.outcome != LinkOutcome::Cancelled;
+        if (failedLast && terminal < 0) {
+            std::cerr << kPrefix << "stopped after row " << row + 1
+                      << " failed; the next --send goes on there\n";
+            stop = true;
+        }
+        if (!failedLast) {
+            ++at;
         }
     }
     if (ownTerminal) {
         ::close(terminal);
+    }
+    // A badge that failed and was not programmed after all fails the run.
+    for (std::size_t row : rows) {
+        if (roster.state(row) == RowState::Failed && overall != ExitStatus::Failed &&
+            overall != ExitStatus::Stopped && static_cast<int>(overall) < 128) {
+            overall = ExitStatus::Failed;
+        }
     }
     return overall;
 }

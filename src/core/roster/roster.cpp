@@ -84,7 +84,8 @@ std::size_t Roster::refusedCount() const {
 
 std::optional<std::size_t> Roster::nextToProgram(std::size_t from) const {
     for (std::size_t row = from; row < size(); ++row) {
-        if (state(row) == RowState::Ready) {
+        const RowState now = state(row);
+        if (now == RowState::Ready || now == RowState::Failed) {
             return row;
         }
     }

@@ -59,7 +59,8 @@ class Roster {
 
     std::size_t programmedCount() const;
     std::size_t refusedCount() const;
-    // The first ready row from `from` on; nothing when none is left.
+    // The first row from `from` on that is still to be programmed: ready, or its last badge
+    // failed; nothing when none is left.
     std::optional<std::size_t> nextToProgram(std::size_t from = 0) const;
 
     // The document of a row.

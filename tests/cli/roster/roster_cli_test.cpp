@@ -337,6 +337,37 @@ TEST_F(CliRoster, BadgesInTurnAndAKilledRunResumes) {
     EXPECT_NE(done.err.find("no row is left to program; 3 of 3 programmed"), std::string::npos);
 }
 
+// A badge that fails is asked for again (s skips it); with nobody to ask, the run stops at the
+// first failure instead of marking every row failed, and the next run starts at that row.
+TEST_F(CliRoster, AFailedBadgeIsTriedAgain) {
+    const fs::path doc = templateFile({"Hello {Name}"}, Language::English);
+    const fs::path list = listFile("Name\nAnna\nBo\n");
+    CliRun run = cli({"roster", doc.string(), list.string(), "--send", "--yes", "--port", "COM3"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("row 1: FAILED; 0 of 2 programmed"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("stopped after row 1 failed"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("row 2 (Bo)"), std::string::npos) << run.err;
+
+    AnsweredRun again(program / "varnel-cli",
+                      {"roster", doc.string(), list.string(), "--send", "--port", "COM3"},
+                      scratch / "err");
+    ASSERT_TRUE(again.waitFor("row 1 (Anna): connect its badge and press Enter")) << again.err();
+    again.answer("\n");  // no badge yet
+    ASSERT_TRUE(again.waitFor("row 1 (Anna): connect its badge again")) << again.err();
+    auto badge = startBadge(scratch / "badge.bin");
+    again.answer("\n");
+    ASSERT_TRUE(again.waitFor("row 2 (Bo): connect its badge and press Enter")) << again.err();
+    EXPECT_EQ(badge->waitForExit(5000), 0);
+    expectFirstMessage(scratch / "badge.bin", "Hello Anna");
+    again.answer("q\n");
+    EXPECT_EQ(again.wait(), 0) << again.err();  // row 1 was programmed after all
+    RosterRecord record;
+    ASSERT_TRUE(loadRosterRecord(scratch / "list.csv.roster", record).ok());
+    ASSERT_EQ(record.badges.size(), 3u);
+    EXPECT_FALSE(record.badges[1].passed);
+    EXPECT_TRUE(record.badges[2].passed);
+}
+
 TEST_F(CliRoster, QuittingBeforeABadgeStopsTheRun) {
     const fs::path doc = templateFile({"Hello {Name}"}, Language::English);
     const fs::path list = listFile("Name\nAnna\nBo\n");

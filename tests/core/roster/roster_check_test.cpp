@@ -199,7 +199,9 @@ TEST(Roster, CorrectionsAreCheckedAndKept) {
     EXPECT_EQ(again.state(0), RowState::Programmed);
     EXPECT_EQ(again.state(1), RowState::Failed);
     EXPECT_EQ(again.programmedCount(), 1u);
-    EXPECT_EQ(again.nextToProgram(), 2u);
+    // A row whose badge failed is still to be programmed.
+    EXPECT_EQ(again.nextToProgram(), 1u);
+    EXPECT_EQ(again.nextToProgram(2), 2u);
     // A list that holds something else where a correction was made keeps its own value, and a
     // badge recorded for other values does not count for the row as it stands.
     Roster changed(roster, listOf({"Name"}, {{"Ole"}, {"Bo"}, {"Cy"}}), std::nullopt, record);
