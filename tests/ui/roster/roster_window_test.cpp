@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "codec/code_page_codec.h"
 #include "preview/preview_window.h"
 #include "roster/roster.h"
 #include "roster/roster_controller.h"
@@ -159,6 +160,43 @@ class RosterWindowTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(prompt().messages[0],
                  std::string("The list has no column 'Company', which message 2 names."));
         QCOMPARE(roster->table()->model()->rowCount(), 4);
+        roster->close();
+    }
+
+    // A spreadsheet's 200 rows of Cyrillic names under the Russian edition, one too long for
+    // its message header: the window names that row and why, and counts it out.
+    void aSpreadsheetsListIsCheckedInTheWindow() {
+        const varnel::CodePageCodec& cp1251 = varnel::CodePageCodec::forCodePage(1251);
+        varnel::BadgeProject project;
+        project.text(1) = *cp1251.fromUtf8("Привет, {Name}");
+        project.edition = varnel::Language::Russian;
+        window().openDocument(project, QStringLiteral("russian.bge"));
+        QCOMPARE(form().document().edition(), varnel::Language::Russian);
+        std::string csv = "\xEF\xBB\xBFName;Company\r\n";
+        for (int row = 1; row <= 200; ++row) {
+            std::string name = "Ёлка Й" + std::to_string(row);
+            if (row == 137) {
+                name.clear();
+                for (int i = 0; i < 130; ++i) {
+                    name += "Ж";
+                }
+            }
+            csv += name + ";Завод\r\n";
+        }
+        const fs::path list = program_ / "spreadsheet.csv";
+        varnel::testing::writeFile(list, csv);
+        form().setRosterListDialog([list] { return std::optional<std::string>(list.string()); });
+        form().findChild<QAction*>(QStringLiteral("Roster1"))->trigger();
+        RosterWindow* roster = form().rosterWindow();
+        QVERIFY(roster != nullptr);
+        QCOMPARE(roster->table()->model()->rowCount(), 200);
+        QCOMPARE(state(roster, 136),
+                 QStringLiteral("refused: message 1 needs 274 header bytes of 251"));
+        QCOMPARE(roster->table()->model()->index(136, 3).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("row 137: message 1 needs 274 header bytes of 251"));
+        QCOMPARE(roster->notesLabel()->text(),
+                 QStringLiteral("1 row makes no badge and is left out."));
+        QCOMPARE(state(roster, 0), QStringLiteral("ready"));
         roster->close();
     }
 
