@@ -41,8 +41,9 @@ void showNote(QLabel* label, const QString& text) {
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(std::filesystem::path programFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+PreviewWindow::PreviewWindow(std::filesystem::path programFolder, QWidget* parent,
+                             Placement placement)
+    : QWidget(parent, placement == Placement::OwnWindow ? Qt::Window : Qt::Widget),
       settings_(varnel::SettingsFolder::forProgram(programFolder)),
       painter_(kLedPitch),
       badgeWidth_(varnel::readBadgeWidth(settings_)) {
@@ -51,6 +52,9 @@ PreviewWindow::PreviewWindow(std::filesystem::path programFolder, QWidget* paren
     for (const QKeySequence& keys :
          {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close),
           QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        if (placement == Placement::Embedded) {
+            break;  // the window it is in closes itself
+        }
         auto* closing = new QAction(this);
         closing->setShortcut(keys);
         closing->setShortcutContext(Qt::WindowShortcut);

@@ -26,7 +26,12 @@ class PreviewRow;
 // strip of the selected message with its cell boundaries.
 class PreviewWindow : public QWidget {
   public:
-    PreviewWindow(std::filesystem::path programFolder, QWidget* parent);
+    // Where it shows: a window of its own beside the editor, or inside another window (the
+    // roster window shows the selected row's badge so).
+    enum class Placement { OwnWindow, Embedded };
+
+    PreviewWindow(std::filesystem::path programFolder, QWidget* parent,
+                  Placement placement = Placement::OwnWindow);
 
     // Shows a new preview of the project.
     void showPreview(const varnel::ProjectPreview& preview, const varnel::BadgeProject& project,

@@ -79,6 +79,10 @@ void MainMenus::buildMenus(BadgeDocument& document) {
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     addSeparator(file, "N1");
     addItem(file, "Send1", ActionGroup::StartsTransfer);
+    // A badge for every row of a list: an item the window adds, without a numbered caption.
+    QAction* roster = file->addAction(windowText("roster.menu"));
+    roster->setObjectName(QStringLiteral("Roster1"));
+    actions_.add("Roster1", roster, ActionGroup::StartsTransfer);
     addSeparator(file, "N2");
     addItem(file, "Exit1", ActionGroup::None)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     addSeparator(file, "N3");
@@ -222,6 +226,7 @@ void MainMenus::applyTexts(const WindowCaptions& captions) {
     actions_.action("Manual1")->setText(windowText("help.manual"));
     // The item the window adds to the Picture menu has no numbered caption.
     actions_.action("Preview1")->setText(windowText("main.menu.preview"));
+    actions_.action("Roster1")->setText(windowText("roster.menu"));
     // The font tool buttons show their Font menu items' captions as their hints.
     for (const varnel::FontHintSource& source : varnel::fontHintSources()) {
         QAction* item = actions_.action(source.menuItem);

@@ -32,6 +32,7 @@
 #include "pictures/pictures_controller.h"
 #include "preview/capacity_meter.h"
 #include "preview/preview_controller.h"
+#include "roster/roster_opener.h"
 #include "rows/message_rows.h"
 #include "rows/rows_controller.h"
 #include "rows/run_sequence_field.h"
@@ -142,6 +143,7 @@ void TForm1::buildViews() {
     sendBand_->addInitialScreenButton(sheet_->expandedBand());
     preview_ = new PreviewController(document, *rows_, actions_->action("Preview1"), sheet,
                                      programFolder_);
+    roster_ = new RosterOpener(programFolder_, document, *send_, *prompt_, this);
     languageMenu_ = new LanguageMenu(menus_->menuBar(), *language_);
     menus_->insertMenuBeforeHelp(languageMenu_->menu());
     newEditionMenu_ = new NewEditionMenu(languageMenu_->menu(), *programSettings_, *language_);
@@ -236,6 +238,7 @@ void TForm1::wireActions() {
                 [this, handler] { (this->*handler)(); });
     }
     connect(actions_->action("Manual1"), &QAction::triggered, this, [this] { showManual(); });
+    connect(actions_->action("Roster1"), &QAction::triggered, roster_, [this] { roster_->open(); });
     connect(sendBand_->sendButton(), &QAbstractButton::clicked, this,
             [this] { suitempSendClick(); });
     connect(sendBand_->initialScreenButton(), &QAbstractButton::clicked, this,
@@ -270,6 +273,7 @@ void TForm1::followLanguageAndFont() {
     texts(studioTools_);
     texts(sheet_);
     connect(language_, &WindowLanguage::changed, preview_, [this] { preview_->languageChanged(); });
+    connect(language_, &WindowLanguage::changed, roster_, [this] { roster_->languageChanged(); });
     connect(language_, &WindowLanguage::applied, sheet_, [this] { sheet_->fit(); });
     // Once every menu has its captions, each item without an access key gets one.
     connect(language_, &WindowLanguage::applied, this, [this] {
@@ -356,7 +360,16 @@ void TForm1::setImageEditorPrograms(QStringList programs) {
 }
 
 void TForm1::setSerialPortsFactory(SendController::SerialPortsFactory factory) {
+    roster_->setSerialPortsFactory(factory);
     send_->setSerialPortsFactory(std::move(factory));
+}
+
+void TForm1::setRosterListDialog(std::function<std::optional<std::string>()> open) {
+    roster_->setListDialog(std::move(open));
+}
+
+RosterWindow* TForm1::rosterWindow() const {
+    return roster_->window();
 }
 
 void TForm1::openPictureStudio(int slot) {

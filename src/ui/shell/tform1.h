@@ -33,6 +33,8 @@ class MessageRows;
 class PicturesController;
 class PortBox;
 class PreviewController;
+class RosterOpener;
+class RosterWindow;
 class ProgramSettings;
 class RecentFilesMenu;
 class RowsController;
@@ -97,6 +99,10 @@ class TForm1 : public QMainWindow {
     void setPictureDialog(std::function<std::optional<std::string>()> open);
     void setImageEditorPrograms(QStringList programs);
     void setSerialPortsFactory(SendController::SerialPortsFactory factory);
+    // The list File > "Program a List of Badges" opens (nothing = cancelled), and the roster
+    // window it opened last, while that is open.
+    void setRosterListDialog(std::function<std::optional<std::string>()> open);
+    RosterWindow* rosterWindow() const;
 
     // Shows the window, then (once the event loop runs, after the language selector of a first
     // run) opens a document named from outside the program, such as the command line's.
@@ -250,6 +256,7 @@ class TForm1 : public QMainWindow {
     PicturesController* pictureSlots_ = nullptr;
     RowsController* rowsController_ = nullptr;
     PreviewController* preview_ = nullptr;
+    RosterOpener* roster_ = nullptr;
     MessageRows* rows_ = nullptr;
     RunSequenceField* runSequence_ = nullptr;
     PortBox* portBox_ = nullptr;

@@ -12,6 +12,7 @@
 #include "edition/edition_box.h"
 #include "pictures/pictures_controller.h"
 #include "preview/preview_controller.h"
+#include "roster/roster_opener.h"
 #include "rows/message_rows.h"
 #include "rows/rows_controller.h"
 #include "shell/main_menus.h"
@@ -273,12 +274,19 @@ void TForm1::ToolButton2Click() {
 // --- Send and the initial screen ------------------------------------------------------------
 
 void TForm1::suitempSendClick() {
+    // The roster window's badge is on the line now.
+    if (roster_->transferRunning()) {
+        return;
+    }
     send_->send();
 }
 void TForm1::Send1Click() {
     suitempSendClick();
 }
 void TForm1::suiButton5Click() {
+    if (roster_->transferRunning()) {
+        return;
+    }
     send_->uploadInitialScreen();
 }
 
