@@ -7,6 +7,7 @@
 #include "encoder/glyph_file_access.h"
 #include "encoder/message_encoders.h"
 #include "encoder/message_size.h"
+#include "encoder/run_letters_file.h"
 
 namespace varnel {
 namespace {
@@ -136,7 +137,12 @@ TEST_F(EncoderBoundsTest, TildeThatStartsNoCodeIsATilde) {
         expected.insert(expected.end(), c.entries.begin(), c.entries.end());
         expected.push_back(0);
         EXPECT_EQ(headerStart(0, expected.size()), expected) << c.text;
-        EXPECT_EQ(measureTextMessage(c.text, kEnglish).entryBytes, int(c.entries.size())) << c.text;
+        EXPECT_EQ(measureTextMessage(
+                      c.text, kEnglish,
+                      readRunLetters(GlyphFontSet(folder.path()), systemGlyphFiles(), kEnglish))
+                      .entryBytes,
+                  int(c.entries.size()))
+            << c.text;
     }
     EXPECT_TRUE(prompt.messages.empty());
 }
@@ -202,7 +208,7 @@ TEST_F(EncoderBoundsTest, MessageEncodersNeverWriteOutsideHeaderOrImage) {
     EncodingContext ctx{image, cells, glyphs, fonts, prompt, systemGlyphFiles()};
     project = BadgeProject();
     project.text(1) = repeat("\xB1", 255);
-    EncodeTextMessage(ctx, project, '1', 0, kJapanese);
+    EncodeTextMessage(ctx, project, '1', 0, kJapanese, RunLetters{});
     EXPECT_EQ(cells, 910 + 255);
     EXPECT_EQ(image[0x600 + 255], 0);  // the end mark keeps its place
     EXPECT_EQ(image[0x600 + 253], (910 + 124) % 256);
@@ -225,11 +231,13 @@ TEST(EncoderMessageSize, MeasuresWithoutGlyphs) {
                                            {"~H~B~R~f~1~z", testing::kJapanese, 6, 2},
                                            {"\xB1\x88\x9F", testing::kJapanese, 4, 2},
                                            {"\xB1\x88\x9F", testing::kKorean, 4, 2},
-                                           {"\xB1\x88\x9F", testing::kEnglish, 6, 3},
-                                           {"\xB1\x88\x9F", testing::kRussian, 6, 3},
+                                           // one run of three letters without ink: 18
+                                           // columns, a full cell and a half-width one
+                                           {"\xB1\x88\x9F", testing::kEnglish, 4, 2},
+                                           {"\xB1\x88\x9F", testing::kRussian, 4, 2},
                                            {"\x80\x88\x9F", testing::kChinese, 4, 2},
                                            {"\x8F", testing::kTraditional, 2, 1}}) {
-        MessageSize size = measureTextMessage(c.text, c.language);
+        MessageSize size = measureTextMessage(c.text, c.language, RunLetters{});
         EXPECT_EQ(size.entryBytes, c.entryBytes) << c.text << " " << languageIndex(c.language);
         EXPECT_EQ(size.cells, c.cells) << c.text << " " << languageIndex(c.language);
     }

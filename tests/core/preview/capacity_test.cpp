@@ -4,6 +4,7 @@
 
 #include "core/encoder/encoder_harness.h"
 #include "encoder/message_size.h"
+#include "encoder/run_letters_file.h"
 #include "preview/image_decoder.h"
 
 namespace varnel {
@@ -107,7 +108,9 @@ TEST_F(CapacityTest, FiguresAreWhatTheEncoderMakesAndTheRefusalIsSends) {
         for (const auto& [slot, width] : c.pictureWidths) {
             p.setPicture(slot, SlotPicture(width, 16));
         }
-        const CapacityReport report = measureCapacity(p, c.language);
+        const CapacityReport report = measureCapacity(
+            p, c.language,
+            readRunLetters(GlyphFontSet(folder.path()), systemGlyphFiles(), c.language));
         const EncodedBadge encoded = encoder.encode(p, c.language);
         EXPECT_EQ(report.sequence, encoded.sequence);
         EXPECT_EQ(report.refusal, encoded.refusal);
@@ -136,13 +139,13 @@ TEST(CapacityOfOneSlot, MeasuresASlotTheSequenceLeavesOut) {
     BadgeProject p;
     p.text(2) = "~H~H";
     p.enableMask = 0;
-    EXPECT_EQ(measureCapacity(p, Language::English).messages.size(), 0U);
-    const MessageCapacity m = measureSlot(p, 2, Language::English);
+    EXPECT_EQ(measureCapacity(p, Language::English, RunLetters{}).messages.size(), 0U);
+    const MessageCapacity m = measureSlot(p, 2, Language::English, RunLetters{});
     EXPECT_EQ(m.slot, 2);
     EXPECT_EQ(m.cells, 4);
     EXPECT_EQ(m.entryBytes, 4);
     EXPECT_FALSE(m.tooLong);
-    EXPECT_EQ(measureSlot(p, 7, Language::English).cells, 0);  // no picture
+    EXPECT_EQ(measureSlot(p, 7, Language::English, RunLetters{}).cells, 0);  // no picture
 }
 
 }  // namespace
