@@ -229,12 +229,12 @@ class PreviewWindowTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(edit->text().size(), 249);
         QCOMPARE(form().statusPanel(0), QString());
 
-        // 125 Cyrillic letters fill a message; the caption says so under the Russian edition.
+        // Cyrillic letters take one place each, as ASCII: the caption has nothing to add under
+        // the Russian edition.
         QLabel* limit = find<QLabel>("Label1");
         QCOMPARE(limit->text(), QStringLiteral("Max Chars : 250 x 5 = 1250 :"));
         window().pickEdition(varnel::Language::Russian, 1);
-        QVERIFY2(limit->text().endsWith(QStringLiteral("(Cyrillic letters: 125)")),
-                 qPrintable(limit->text()));
+        QCOMPARE(limit->text(), QStringLiteral("Max Chars : 250 x 5 = 1250 :"));
         QVERIFY(!limit->toolTip().isEmpty());
     }
 
