@@ -14,7 +14,9 @@
 #include "cli_verbs.h"
 #include "codec/code_page_codec.h"
 #include "codec/utf8.h"
+#include "common/program_folder.h"
 #include "common/standard_output.h"
+#include "encoder/run_letters_file.h"
 #include "exit_status.h"
 #include "files/document_file.h"
 #include "imageio/picture_file.h"
@@ -23,6 +25,7 @@
 #include "picturemaker/text_picture.h"
 #include "project/badge_characters.h"
 #include "project/badge_project.h"
+#include "project/badge_runs.h"
 #include "project/edition_change.h"
 #include "project/slot_rules.h"
 
@@ -195,6 +198,8 @@ ExitStatus runMake(const std::vector<std::string>& argv) {
 
     BadgeProject project;
     std::vector<std::string> given;
+    // Runs of English and Russian text are measured with the letters the encoder sets them with.
+    std::optional<RunLetters> letters;
     while (auto v = args.take("--text", 2)) {
         auto slot = parseNumber((*v)[0], 1, kTextSlotCount);
         if (!slot) {
@@ -222,11 +227,14 @@ ExitStatus runMake(const std::vector<std::string>& argv) {
             return fail("--text " + (*v)[0] + ": " + std::to_string(bytes->size()) +
                         " bytes; a message holds at most " + std::to_string(kMaxTypedTextBytes));
         }
-        if (const int header = headerEntryBytes(*bytes, language); header > kMaxHeaderEntryBytes) {
+        if (!letters) {
+            letters = readRunLetters(runningProgramFolder());
+        }
+        if (const int header = headerEntryBytes(*bytes, language, *letters);
+            header > kMaxHeaderEntryBytes) {
             return fail("--text " + (*v)[0] + ": too long for the badge: the message needs " +
                         std::to_string(header) + " header bytes and a message holds " +
-                        std::to_string(kMaxHeaderEntryBytes) +
-                        " (a character beyond ASCII takes two)");
+                        std::to_string(kMaxHeaderEntryBytes));
         }
         project.text(static_cast<int>(*slot)) = *bytes;
     }

@@ -24,10 +24,12 @@
 
 #include "encoder/encoding_pass.h"
 #include "encoder/message_size.h"
+#include "encoder/run_letters_file.h"
 #include "files/document_file.h"  // the largest picture a document holds
 #include "fuzz_check.h"
 #include "preview/image_decoder.h"
 #include "project/badge_characters.h"
+#include "project/badge_runs.h"
 #include "project/run_sequence.h"
 #include "support/recording_prompt.h"
 
@@ -156,13 +158,13 @@ void checkEntries(const std::uint8_t* header, int entryBytes, int cells) {
 // Walks the units of a text that the size check passed beside the entries of its header and
 // the cells from `cell` on.
 void checkUnits(const DeviceImage& image, int k, std::string_view text, Language language, int cell,
-                const PatternGlyphFiles& files) {
+                const PatternGlyphFiles& files, const RunLetters& letters) {
     const std::uint8_t* header = image.header(k);
     std::size_t at = 4;
     GlyphFontSet fonts("/nowhere");
     bool bold = false;
     bool rotate = false;
-    forEachBadgeUnit(text, language, [&](const BadgeUnit& unit) {
+    forEachBadgeEntry(text, language, letters, [&](const BadgeUnit& unit, const BadgeRun* run) {
         const int c = cell;
         cell += unit.cells();
         auto entry = [&](std::uint8_t base) {
@@ -223,6 +225,21 @@ void checkUnits(const DeviceImage& image, int k, std::string_view text, Language
                 break;
             case BadgeUnit::Kind::kNothing:
                 break;
+            case BadgeUnit::Kind::kRun:
+                // Full-width cells, the last a half-width one when its columns end early.
+                FUZZ_CHECK(run != nullptr && run->columns % 8 == 0 && run->columns > 0);
+                for (int i = 0; i < unit.cells(); ++i) {
+                    const bool half = i == unit.cells() - 1 && run->endsInHalfCell();
+                    FUZZ_CHECK(header[at] == (half ? 0xE0 : 0x80) + (c + i) / 256 &&
+                               header[at + 1] == (c + i) % 256);
+                    at += 2;
+                }
+                for (const BadgeRun::Placed& placed : run->letters) {
+                    FUZZ_CHECK(placed.column >= 0 &&
+                               placed.column + letters.letter(language, placed.byte).ink <=
+                                   run->columns);
+                }
+                break;
         }
     });
     FUZZ_CHECK(at <= DeviceImage::kHeaderSize - 1);
@@ -244,14 +261,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string sequence = sendSequence(project);
     FUZZ_CHECK(sequence.size() <= static_cast<std::size_t>(DeviceImage::kMaxMessages));
-    const bool fits = checkMessagesFit(project, sequence, language).empty();
+    GlyphFontSet fonts("/nowhere");
+    const RunLetters letters = readRunLetters(fonts, files, language);
+    const bool fits = checkMessagesFit(project, sequence, language, letters).empty();
 
     auto image = std::make_unique<DeviceImage>();
     int cellCount = 0;
     GlyphBuffer glyphs;
-    GlyphFontSet fonts("/nowhere");
     EncodingContext ctx{*image, cellCount, glyphs, fonts, prompt, files};
-    runEncodingPass(ctx, project, sequence, language);
+    runEncodingPass(ctx, project, sequence, language, letters);
 
     const int n = static_cast<int>(sequence.size());
     FUZZ_CHECK(cellCount >= 0);
@@ -266,10 +284,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(header[DeviceImage::kHeaderSize - 1] == 0);
         const int slot = sequence[static_cast<std::size_t>(k)] - '0';
         const MessageSize measured = slot <= kTextSlotCount
-                                         ? measureTextMessage(project.text(slot), language)
+                                         ? measureTextMessage(project.text(slot), language, letters)
                                          : measureImageMessage(project, slot);
         if (fits && slot <= kTextSlotCount) {
-            checkUnits(*image, k, project.text(slot), language, measuredCells, files);
+            checkUnits(*image, k, project.text(slot), language, measuredCells, files, letters);
         }
         measuredCells += measured.cells;
         if (fits) {

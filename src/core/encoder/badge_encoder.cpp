@@ -6,6 +6,7 @@
 #include "encoder/encoding_pass.h"
 #include "encoder/message_size.h"
 #include "encoder/read_font_glyph.h"
+#include "encoder/run_letters_file.h"
 #include "project/run_sequence.h"
 
 namespace varnel {
@@ -18,15 +19,17 @@ EncodedBadge BadgeEncoder::encode(const BadgeProject& project, Language language
                                   const std::vector<std::filesystem::path>& blank) {
     EncodedBadge result;
     result.sequence = sendSequence(project);
-    result.refusal = checkMessagesFit(project, result.sequence, language);
-    if (!result.refusal.empty()) {
-        return result;
-    }
     // The pass reads each glyph file it needs from one open of it.
     const std::unique_ptr<GlyphFileAccess> held = files_->forOnePass();
     BlankGlyphFiles files(held ? *held : *files_, blank);
+    fonts_.select(1);
+    const RunLetters letters = readRunLettersFor(project, fonts_, files, language);
+    result.refusal = checkMessagesFit(project, result.sequence, language, letters);
+    if (!result.refusal.empty()) {
+        return result;
+    }
     EncodingContext ctx{image_, cellCount_, glyphs_, fonts_, *prompt_, files};
-    runEncodingPass(ctx, project, result.sequence, language);
+    runEncodingPass(ctx, project, result.sequence, language, letters);
     result.cells = cellCount_;
     return result;
 }

@@ -7,7 +7,7 @@
 namespace varnel {
 
 void runEncodingPass(EncodingContext& ctx, const BadgeProject& project, std::string_view sequence,
-                     Language language) {
+                     Language language, const RunLetters& letters) {
     ctx.image.clear();
     ctx.cellCount = 0;
     const int n = static_cast<int>(
@@ -15,7 +15,7 @@ void runEncodingPass(EncodingContext& ctx, const BadgeProject& project, std::str
     for (int k = 0; k < n; ++k) {
         const char ch = sequence[static_cast<std::size_t>(k)];
         if (ch <= '6') {
-            EncodeTextMessage(ctx, project, ch, k, language);
+            EncodeTextMessage(ctx, project, ch, k, language, letters);
         } else {
             EncodeImageMessage(ctx, project, ch, k);
         }

@@ -32,6 +32,11 @@ std::vector<std::filesystem::path> glyphFilesNeeded(const BadgeProject& project,
                     if (unit.glyph >= 0) {
                         need(glyphEntry(unit.file));
                     }
+                    // English and Russian set these in runs, with ASCII letters of the
+                    // resident font beside them.
+                    if (language == Language::English || language == Language::Russian) {
+                        need(GlyphFontSet::kResidentFont);
+                    }
                     break;
                 case TextUnit::Kind::kPicture:
                     need(GlyphFontSet::kPictures);

@@ -1,7 +1,7 @@
 #include "encoder/message_size.h"
 
 #include "encoder/device_image.h"
-#include "encoder/text_units.h"
+#include "project/badge_runs.h"
 
 namespace varnel {
 
@@ -9,13 +9,13 @@ std::string messageTooLongText(int slot) {
     return "Message " + std::to_string(slot) + " is too long for the badge.";
 }
 
-MessageSize measureTextMessage(std::string_view text, Language language) {
+MessageSize measureTextMessage(std::string_view text, Language language,
+                               const RunLetters& letters) {
     MessageSize size;
     size.lengthByte = static_cast<int>(text.size());
-    forEachTextUnit(text, language, [&size](const TextUnit& unit) {
-        size.entryBytes += unit.entryBytes();
-        size.cells += unit.cells();
-    });
+    const BadgeTextSize taken = badgeTextSize(text, language, letters);
+    size.entryBytes = taken.entryBytes;
+    size.cells = taken.cells;
     return size;
 }
 
@@ -36,13 +36,13 @@ MessageSize measureImageMessage(const BadgeProject& project, int slot) {
 }
 
 std::string checkMessagesFit(const BadgeProject& project, std::string_view sequence,
-                             Language language) {
+                             Language language, const RunLetters& letters) {
     long cells = 0;
     for (char ch : sequence) {
         const int slot = ch - '0';
         MessageSize size;
         if (slot >= 1 && slot <= kTextSlotCount) {
-            size = measureTextMessage(project.text(slot), language);
+            size = measureTextMessage(project.text(slot), language, letters);
         } else if (slot == 7 || slot == 8) {
             size = measureImageMessage(project, slot);
         } else {

@@ -6,6 +6,7 @@
 #include "common/language.h"
 #include "project/badge_characters.h"
 #include "project/badge_project.h"
+#include "project/run_letters.h"
 
 namespace varnel {
 
@@ -24,8 +25,8 @@ constexpr int kMaxPictureColumns = 2000;
 inline constexpr const char* kDoesNotFitText = "The messages do not fit into the badge memory.";
 std::string messageTooLongText(int slot);
 
-// Measured without reading any glyph.
-MessageSize measureTextMessage(std::string_view text, Language language);
+// Measured without reading any glyph; English and Russian runs by the widths of `letters`.
+MessageSize measureTextMessage(std::string_view text, Language language, const RunLetters& letters);
 MessageSize measureImageMessage(const BadgeProject& project, int slot);
 
 // The number of 16-column strips of a picture slot: none when the slot holds no picture,
@@ -35,6 +36,6 @@ int pictureStripCount(const BadgeProject& project, int slot);
 // Empty when every message of the send sequence fits into its header and all of them fit into
 // the image together; otherwise the text that tells the user why the badge cannot take them.
 std::string checkMessagesFit(const BadgeProject& project, std::string_view sequence,
-                             Language language);
+                             Language language, const RunLetters& letters);
 
 }  // namespace varnel

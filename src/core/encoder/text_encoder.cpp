@@ -2,6 +2,7 @@
 
 #include "encoder/message_encoders.h"
 #include "encoder/text_units.h"
+#include "project/badge_runs.h"
 #include "project/slot_rules.h"
 
 namespace varnel {
@@ -31,10 +32,20 @@ class HeaderWriter {
 
 class TextMessageEncoder {
   public:
-    TextMessageEncoder(EncodingContext& ctx, std::uint8_t* header) : ctx_(ctx), out_(header) {}
+    TextMessageEncoder(EncodingContext& ctx, std::uint8_t* header, Language language,
+                       const RunLetters& letters)
+        : ctx_(ctx), out_(header), language_(language), letters_(letters) {}
 
-    void operator()(const TextUnit& unit) {
+    void operator()(const TextUnit& unit, const BadgeRun* run) {
         const int c = ctx_.cellCount;
+        if (run != nullptr) {
+            setRun(*run, c);
+            for (const TextUnit& code : run->switches) {
+                (*this)(code, nullptr);
+            }
+            ctx_.cellCount += unit.cells();
+            return;
+        }
         switch (unit.kind) {
             case TextUnit::Kind::kAscii:
                 out_.put(unit.byte);
@@ -83,12 +94,45 @@ class TextMessageEncoder {
                 rotate_ = !rotate_;
                 break;
             case TextUnit::Kind::kNothing:
+            case TextUnit::Kind::kRun:
                 break;
         }
         ctx_.cellCount += unit.cells();
     }
 
   private:
+    // A run's strip, from cell c on: full-width cells, the last a half-width one when its
+    // columns end in the left half.  Neither bold nor turned, as the badge's own ASCII.
+    void setRun(const BadgeRun& run, int c) {
+        const int cells = run.cells();
+        for (int i = 0; i < cells; ++i) {
+            const bool half = i == cells - 1 && run.endsInHalfCell();
+            out_.cellEntry(half ? 0xE0 : 0x80, c + i);
+            if (c + i >= 0 && c + i < DeviceImage::kCellCapacity) {
+                std::fill_n(ctx_.image.cell(c + i), DeviceImage::kCellSize, std::uint8_t{0});
+            }
+        }
+        for (const BadgeRun::Placed& placed : run.letters) {
+            const RunLetters::Letter& letter = letters_.letter(language_, placed.byte);
+            for (int x = 0; x < letter.ink; ++x) {
+                const int column = placed.column + x;
+                const int cell = c + column / 16;
+                if (cell < 0 || cell >= DeviceImage::kCellCapacity || column >= run.columns) {
+                    continue;
+                }
+                std::uint8_t* bytes = ctx_.image.cell(cell);
+                const unsigned bits = letter.columns[static_cast<std::size_t>(x)];
+                const auto mask = static_cast<std::uint8_t>(0x80U >> (column % 8));
+                const int half = (column % 16) / 8;
+                for (int row = 0; row < 16; ++row) {
+                    if ((bits >> row & 1U) != 0) {
+                        bytes[2 * row + half] |= mask;
+                    }
+                }
+            }
+        }
+    }
+
     // Copies the first n cells of the glyph buffer into the image from cell c on.
     void copyCells(int c, int n) {
         for (int i = 0; i < n; ++i) {
@@ -101,6 +145,8 @@ class TextMessageEncoder {
 
     EncodingContext& ctx_;
     HeaderWriter out_;
+    Language language_;
+    const RunLetters& letters_;
     bool bold_ = false;
     bool rotate_ = false;
 };
@@ -108,7 +154,7 @@ class TextMessageEncoder {
 }  // namespace
 
 void EncodeTextMessage(EncodingContext& ctx, const BadgeProject& project, char ch, int k,
-                       Language language) {
+                       Language language, const RunLetters& letters) {
     const int slot = ch - '0';
     if (slot < 1 || slot > kTextSlotCount || k < 0 || k >= DeviceImage::kMaxMessages) {
         return;
@@ -124,7 +170,7 @@ void EncodeTextMessage(EncodingContext& ctx, const BadgeProject& project, char c
     if (4 + text.size() < DeviceImage::kHeaderSize) {
         header[4 + text.size()] = 0;
     }
-    forEachTextUnit(text, language, TextMessageEncoder(ctx, header));
+    forEachBadgeEntry(text, language, letters, TextMessageEncoder(ctx, header, language, letters));
 }
 
 }  // namespace varnel

@@ -2,24 +2,24 @@
 
 #include "encoder/device_image.h"
 #include "encoder/message_size.h"
-#include "encoder/text_units.h"
+#include "project/badge_runs.h"
 #include "project/run_sequence.h"
 
 namespace varnel {
 
 namespace {
 
-MessageCapacity measureText(std::string_view text, Language language) {
+MessageCapacity measureText(std::string_view text, Language language, const RunLetters& letters) {
     MessageCapacity m;
     int at = 0;
-    forEachTextUnit(text, language, [&](const TextUnit& unit) {
-        const bool stops = unit.kind == TextUnit::Kind::kAscii && unit.byte == 0;
+    forEachBadgeEntry(text, language, letters, [&](const BadgeUnit& unit, const BadgeRun*) {
+        const bool stops = unit.kind == BadgeUnit::Kind::kAscii && unit.byte == 0;
         if (stops && m.stopsAt < 0) {
             m.stopsAt = at;
         }
         m.entryBytes += unit.entryBytes();
         m.cells += unit.cells();
-        at += unit.length;
+        at += static_cast<int>(unit.length);
     });
     m.tooLong = m.entryBytes > kMaxEntryBytes || text.size() > 255;
     return m;
@@ -36,10 +36,11 @@ const MessageCapacity* CapacityReport::find(int slot) const {
     return nullptr;
 }
 
-MessageCapacity measureSlot(const BadgeProject& project, int slot, Language language) {
+MessageCapacity measureSlot(const BadgeProject& project, int slot, Language language,
+                            const RunLetters& letters) {
     MessageCapacity m;
     if (slot >= 1 && slot <= kTextSlotCount) {
-        m = measureText(project.text(slot), language);
+        m = measureText(project.text(slot), language, letters);
     } else if (slot == 7 || slot == 8) {
         const MessageSize size = measureImageMessage(project, slot);
         m.entryBytes = size.entryBytes;
@@ -50,12 +51,13 @@ MessageCapacity measureSlot(const BadgeProject& project, int slot, Language lang
     return m;
 }
 
-CapacityReport measureCapacity(const BadgeProject& project, Language language) {
+CapacityReport measureCapacity(const BadgeProject& project, Language language,
+                               const RunLetters& letters) {
     CapacityReport report;
     report.sequence = sendSequence(project);
     int overflowSlot = 0;
     for (char ch : report.sequence) {
-        const MessageCapacity m = measureSlot(project, ch - '0', language);
+        const MessageCapacity m = measureSlot(project, ch - '0', language, letters);
         report.cells += m.cells;
         if (m.tooLong && report.refusal.empty()) {
             report.refusal = messageTooLongText(m.slot);

@@ -5,6 +5,7 @@
 
 #include "common/language.h"
 #include "project/badge_project.h"
+#include "project/run_letters.h"
 
 namespace varnel {
 
@@ -36,9 +37,12 @@ struct CapacityReport {
 };
 
 // Measures one slot (1..8), whether or not the send sequence includes it.
-MessageCapacity measureSlot(const BadgeProject& project, int slot, Language language);
+// English and Russian runs are measured by the widths of `letters`.
+MessageCapacity measureSlot(const BadgeProject& project, int slot, Language language,
+                            const RunLetters& letters);
 
 // Measures the send sequence as Send would take it.  The refusal is the one Send gives.
-CapacityReport measureCapacity(const BadgeProject& project, Language language);
+CapacityReport measureCapacity(const BadgeProject& project, Language language,
+                               const RunLetters& letters);
 
 }  // namespace varnel

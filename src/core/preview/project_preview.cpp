@@ -6,6 +6,7 @@
 #include "common/user_prompt.h"
 #include "encoder/encoding_context.h"
 #include "encoder/encoding_pass.h"
+#include "encoder/run_letters_file.h"
 #include "preview/image_decoder.h"
 #include "preview/resident_font.h"
 
@@ -64,16 +65,18 @@ PreviewBuilder::PreviewBuilder(std::filesystem::path programFolder, GlyphFileAcc
 
 ProjectPreview PreviewBuilder::build(const BadgeProject& project, Language language) {
     ProjectPreview preview;
-    preview.capacity = measureCapacity(project, language);
+    cache_.newPass();
+    NotingGlyphFiles files(*files_);
+    fonts_.select(1);
+    const RunLetters letters = readRunLettersFor(project, fonts_, files, language);
+    preview.capacity = measureCapacity(project, language, letters);
     preview.shownSequence =
         preview.capacity.fits() ? preview.capacity.sequence : fittingSequence(preview.capacity);
 
-    cache_.newPass();
-    NotingGlyphFiles files(*files_);
     QuietPrompt quiet;
     int cellCount = 0;
     EncodingContext ctx{image_, cellCount, glyphs_, fonts_, quiet, files};
-    runEncodingPass(ctx, project, preview.shownSequence, language);
+    runEncodingPass(ctx, project, preview.shownSequence, language, letters);
     preview.cells = cellCount;
 
     std::array<std::uint8_t, ResidentFont::kFileSize> font{};

@@ -131,13 +131,6 @@ BadgeUnit badgeUnitAt(std::string_view text, std::size_t at, Language language) 
     }
 }
 
-int headerEntryBytes(std::string_view text, Language language) {
-    int bytes = 0;
-    forEachBadgeUnit(text, language,
-                     [&bytes](const BadgeUnit& unit) { bytes += unit.entryBytes(); });
-    return bytes;
-}
-
 bool badgeShowsAsTyped(std::string_view characterBytes, Language language) {
     if (characterBytes.empty() || characterBytes.size() > 2) {
         return false;

@@ -35,12 +35,15 @@ namespace varnel {
 //   T-Chinese (950)            every byte 0x81-0xFE starts a double-byte character, drawn when
 //                              the first byte is 0xA1 or more (below it is the user-defined
 //                              area: a blank cell); 0x80 and 0xFF alone a blank half-width cell.
-//   English (1252),            every byte 0x80-0xFF a half-width cell from the single-byte file
-//   Russian (1251)             of the code page; the bytes the code page leaves undefined
-//                              (1252: 0x81, 0x8D, 0x8F, 0x90, 0x9D; 1251: 0x98) a blank one.
+//   English (1252),            every byte 0x80-0xFF a character from the single-byte file of
+//   Russian (1251)             the code page; the bytes the code page leaves undefined (1252:
+//                              0x81, 0x8D, 0x8F, 0x90, 0x9D; 1251: 0x98) have no glyph.  Taken
+//                              one by one each would be a half-width cell of its own; the
+//                              message sets them in runs instead (project/badge_runs.h), each
+//                              run a strip of full-width cells as picture messages use them.
 //
-// A half-width cell takes two header bytes for one text byte, so a message holds at most 125 of
-// them beside one more byte.
+// A Japanese half-width cell takes two header bytes for one text byte, so a message holds at
+// most 125 of them beside one more byte.
 
 // The glyph files a unit draws from.  The numbers are the entries of the glyph font sets.
 enum class GlyphFile : std::uint8_t {
@@ -66,14 +69,18 @@ struct BadgeUnit {
         kBold,        // turns the bold switch over
         kRotate,      // turns the rotate switch over
         kNothing,     // a "~" code that does nothing
+        kRun,         // a run of English or Russian text set as one strip (project/badge_runs.h):
+                      // two header bytes per cell, 0x80 + c div 256 for full-width cells and
+                      // 0xE0 + c div 256 for a last half-width one
     };
 
     Kind kind = Kind::kNothing;
-    std::uint8_t length = 1;  // text bytes the unit takes (a pair at the text's end: its 1)
-    std::uint8_t byte = 0;    // kAscii: the header byte
-    std::uint8_t number = 0;  // kPicture: picture 0..11; kFontSet: set 1..3
+    std::uint32_t length = 1;  // text bytes the unit takes (a pair at the text's end: its 1)
+    std::uint8_t byte = 0;     // kAscii: the header byte
+    std::uint8_t number = 0;   // kPicture: picture 0..11; kFontSet: set 1..3
     GlyphFile file = GlyphFile::kPictures;  // kDoubleByte, kHalfWidth: where the glyph is
-    int glyph = -1;  // kDoubleByte, kHalfWidth: glyph index in the file; -1: the cell stays blank
+    int glyph = -1;    // kDoubleByte, kHalfWidth: glyph index in the file; -1: the cell stays blank
+    int runCells = 0;  // kRun: the cells of its strip
 
     int entryBytes() const {
         switch (kind) {
@@ -84,6 +91,8 @@ struct BadgeUnit {
             case Kind::kPicture:
             case Kind::kFlash:
                 return 2;
+            case Kind::kRun:
+                return 2 * runCells;
             default:
                 return 0;
         }
@@ -95,6 +104,8 @@ struct BadgeUnit {
                 return 1;
             case Kind::kPicture:
                 return 2;
+            case Kind::kRun:
+                return runCells;
             default:
                 return 0;
         }
@@ -105,10 +116,11 @@ struct BadgeUnit {
 int pictureNumberOfCode(std::uint8_t letter);
 
 // The unit that starts at byte `at` of a text (code-page bytes of the language); `at` must lie
-// inside the text.
+// inside the text.  Never a run: runs are made of these units (project/badge_runs.h).
 BadgeUnit badgeUnitAt(std::string_view text, std::size_t at, Language language);
 
-// Cuts a text into its units, first to last, and hands each to f.
+// Cuts a text into its units, first to last, and hands each to f.  What the message puts into
+// its header is these units with the runs set (forEachBadgeEntry in project/badge_runs.h).
 template <class F>
 void forEachBadgeUnit(std::string_view text, Language language, F&& f) {
     std::size_t at = 0;
@@ -122,9 +134,6 @@ void forEachBadgeUnit(std::string_view text, Language language, F&& f) {
 // The most entry bytes a message header takes: bytes 4 to 254, the end mark at byte 255 at the
 // latest.
 constexpr int kMaxHeaderEntryBytes = 251;
-
-// The header entry bytes a text takes.
-int headerEntryBytes(std::string_view text, Language language);
 
 // Whether the badge shows one character (its code-page bytes) as it was typed: it reads the
 // bytes as one unit that puts the character itself on the badge.  Not shown: the zero byte

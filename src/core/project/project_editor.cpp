@@ -4,6 +4,7 @@
 
 #include "codec/code_page_codec.h"
 #include "project/badge_characters.h"
+#include "project/badge_runs.h"
 #include "project/insert_code.h"
 #include "project/run_sequence.h"
 #include "project/slot_rules.h"
@@ -51,23 +52,58 @@ Change findChange(std::basic_string_view<CharT> before, std::basic_string_view<C
     return change;
 }
 
-// The limits a message text must keep: at most `bytes` bytes and `header` header entry bytes.
+// The limits a message text must keep: at most `bytes` bytes, `header` header entry bytes and
+// `cells` bitmap cells.
 struct TextLimits {
     std::size_t bytes;
     int header;
+    int cells;
     Language language;
+    const RunLetters& letters;
 
-    // The limit a text passes first, nothing when it keeps both.
+    // The limit a text passes first, nothing when it keeps them all.
     std::optional<ProjectEditor::TextEdit::Limit> passed(std::string_view text) const {
         if (text.size() > bytes) {
             return ProjectEditor::TextEdit::Limit::TextBytes;
         }
-        if (headerEntryBytes(text, language) > header) {
+        const BadgeTextSize size = badgeTextSize(text, language, letters);
+        if (size.entryBytes > header) {
             return ProjectEditor::TextEdit::Limit::Header;
+        }
+        if (size.cells > cells) {
+            return ProjectEditor::TextEdit::Limit::BadgeCells;
         }
         return std::nullopt;
     }
 };
+
+// The bitmap cells the badge has left for a slot's text: what the other messages Send would
+// take leave of the image's 912.  A slot that Send would not take even with a text has no such
+// limit.
+int cellsLeftFor(BadgeProject& project, int slot, Language language, const RunLetters& letters) {
+    constexpr int kBadgeCells = 912;
+    // Whether Send takes the slot depends on its text not being empty.
+    std::string probe(1, 'x');
+    std::swap(project.text(slot), probe);
+    const std::string sequence = sendSequence(project);
+    std::swap(project.text(slot), probe);
+    if (sequence.find(static_cast<char>('0' + slot)) == std::string::npos) {
+        return kBadgeCells * 8;
+    }
+    int others = 0;
+    for (const char ch : sequence) {
+        const int other = ch - '0';
+        if (other == slot) {
+            continue;
+        }
+        if (other <= kTextSlotCount) {
+            others += badgeTextSize(project.text(other), language, letters).cells;
+        } else if (project.holdsPicture(other)) {
+            others += (project.picture(other).width() - 1) / 16 + 1;
+        }
+    }
+    return kBadgeCells - others;
+}
 
 // The leading characters of `text` that fit between `head` and `tail` within the limits, as
 // bytes: the longest such run (a code letter can make what a "~" before it took shrink again).
@@ -186,9 +222,11 @@ ProjectEditor::TextEdit ProjectEditor::editText(int slot, std::u16string_view ed
     }
 
     // A text that a document made longer than the limits may not grow past them further.
+    const BadgeTextSize size = badgeTextSize(text, language_, letters_);
     const TextLimits limits{std::max(kMaxTypedTextBytes, text.size()),
-                            std::max(kMaxHeaderEntryBytes, headerEntryBytes(text, language_)),
-                            language_};
+                            std::max(kMaxHeaderEntryBytes, size.entryBytes),
+                            std::max(cellsLeftFor(project_, slot, language_, letters_), size.cells),
+                            language_, letters_};
     std::string kept = *insertedBytes;
     if (const auto passed = limits.passed(*head + kept + tail)) {
         std::size_t keptUnits = 0;
@@ -244,10 +282,14 @@ ProjectEditor::TextEdit ProjectEditor::insertCode(int slot, std::size_t caret,
         result.outcome = TextEdit::Outcome::Refused;
         return result;
     }
-    if (headerEntryBytes(after, language_) >
-        std::max(kMaxHeaderEntryBytes, headerEntryBytes(text, language_))) {
+    const BadgeTextSize size = badgeTextSize(text, language_, letters_);
+    const TextLimits limits{std::max(kMaxTypedTextBytes, after.size()),
+                            std::max(kMaxHeaderEntryBytes, size.entryBytes),
+                            std::max(cellsLeftFor(project_, slot, language_, letters_), size.cells),
+                            language_, letters_};
+    if (const auto passed = limits.passed(after)) {
         result.outcome = TextEdit::Outcome::Refused;
-        result.limit = TextEdit::Limit::Header;
+        result.limit = *passed;
         return result;
     }
     text = std::move(after);

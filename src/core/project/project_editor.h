@@ -7,6 +7,7 @@
 
 #include "common/language.h"
 #include "project/badge_project.h"
+#include "project/run_letters.h"
 #include "project/slot_picture.h"
 
 namespace varnel {
@@ -31,6 +32,11 @@ class ProjectEditor {
     // The code page the texts are read in.  Switching keeps every text's bytes.
     Language language() const { return language_; }
     void setLanguage(Language language) { language_ = language; }
+
+    // The letters English and Russian runs are measured with (project/badge_runs.h), as the
+    // encoder sets them from the program's glyph files.  None given: letters without ink.
+    const RunLetters& runLetters() const { return letters_; }
+    void setRunLetters(const RunLetters& letters) { letters_ = letters; }
 
     // --- speeds, actions and switches ---------------------------------------------------------
     void stepSpeed(int slot);
@@ -58,8 +64,9 @@ class ProjectEditor {
         };
         // Cut, Refused: the limit that was reached.
         enum class Limit {
-            TextBytes,  // the 250 bytes of a message text
-            Header,     // the badge's message header (a half-width character takes two bytes)
+            TextBytes,   // the 250 bytes of a message text
+            Header,      // the badge's message header (251 entry bytes)
+            BadgeCells,  // the badge's 912 bitmap cells, with the other messages Send takes
         };
         Outcome outcome = Outcome::Taken;
         Limit limit = Limit::TextBytes;
@@ -69,10 +76,11 @@ class ProjectEditor {
     };
 
     // The user typed, pasted, cut or deleted in the edit of a slot; `edited` is all the edit
-    // holds now.  A text may grow to 250 bytes, and its header entries to what the badge's
-    // message header holds; a text past either (only a document brings it) may not grow past
-    // it further.  What would pass a limit is cut at a character boundary of the code page.
-    // What goes in must be characters the badge shows as typed (project/badge_characters.h).
+    // holds now.  A text may grow to 250 bytes, its header entries to what the badge's message
+    // header holds, and its cells to what the other messages leave of the badge's; a text past
+    // one of them (only a document brings it) may not grow past it further.  What would pass a
+    // limit is cut at a character boundary of the code page. What goes in must be characters the
+    // badge shows as typed (project/badge_characters.h).
     TextEdit editText(int slot, std::u16string_view edited);
 
     // Inserts a symbol code or a picked character (bytes, taken up to the first zero byte) into
@@ -106,6 +114,7 @@ class ProjectEditor {
   private:
     BadgeProject project_;
     Language language_;
+    RunLetters letters_;
 };
 
 }  // namespace varnel

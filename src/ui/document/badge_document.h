@@ -38,6 +38,11 @@ class BadgeDocument : public QObject, public varnel::OpenDocument {
     // Before the first project: the edition it starts in, told to nobody yet.
     void startIn(varnel::Language edition) { editor_.setLanguage(edition); }
 
+    // The letters English and Russian runs are measured with: those of the program's glyph
+    // files, read once at start.
+    const varnel::RunLetters& runLetters() const { return editor_.runLetters(); }
+    void setRunLetters(const varnel::RunLetters& letters) { editor_.setRunLetters(letters); }
+
     // Whether the project differs from the state it was last saved or opened in.
     bool modified() const override { return !history_.isClean(); }
     const std::string& documentName() const { return project().documentName; }

@@ -71,8 +71,8 @@ void CapacityMeter::show(QLabel* label, const QString& text, const QString& colo
 }
 
 void CapacityMeter::refresh(const varnel::BadgeProject& project, varnel::Language language,
-                            int caretSlot) {
-    report_ = varnel::measureCapacity(project, language);
+                            const varnel::RunLetters& letters, int caretSlot) {
+    report_ = varnel::measureCapacity(project, language, letters);
     const bool overflow = report_.cells > varnel::DeviceImage::kCellCapacity;
     show(cells_,
          windowText("meter.cells").arg(report_.cells).arg(varnel::DeviceImage::kCellCapacity),
@@ -80,7 +80,8 @@ void CapacityMeter::refresh(const varnel::BadgeProject& project, varnel::Languag
          windowText("meter.cells.tip").arg(varnel::DeviceImage::kCellCapacity));
 
     if (caretSlot >= 1 && caretSlot <= varnel::kTextSlotCount) {
-        const varnel::MessageCapacity m = varnel::measureSlot(project, caretSlot, language);
+        const varnel::MessageCapacity m =
+            varnel::measureSlot(project, caretSlot, language, letters);
         show(
             header_,
             windowText("meter.header").arg(caretSlot).arg(m.entryBytes).arg(varnel::kMaxEntryBytes),

@@ -20,7 +20,8 @@ class CapacityMeter : public QWidget {
 
     // Measures again; cheap enough for every keystroke.  caretSlot: the message the caret is
     // in (1..6), or 0.
-    void refresh(const varnel::BadgeProject& project, varnel::Language language, int caretSlot);
+    void refresh(const varnel::BadgeProject& project, varnel::Language language,
+                 const varnel::RunLetters& letters, int caretSlot);
 
     const varnel::CapacityReport& report() const { return report_; }
 

@@ -70,7 +70,7 @@ PreviewController::~PreviewController() = default;
 void PreviewController::follow() {
     const varnel::BadgeProject& project = document_.project();
     const varnel::Language language = document_.edition();
-    meter_->refresh(project, language, rows_.focusedMessage());
+    meter_->refresh(project, language, document_.runLetters(), rows_.focusedMessage());
 
     if (window_ == nullptr || !window_->isVisible()) {
         return;

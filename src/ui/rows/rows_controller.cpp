@@ -81,8 +81,8 @@ void RowsController::showRefusal(const BadgeDocument::TextEdit& result, int slot
     switch (result.outcome) {
         case Outcome::Taken:
             if (fullTold_ && field != nullptr) {
-                const varnel::MessageCapacity m =
-                    varnel::measureSlot(document_.project(), slot, document_.edition());
+                const varnel::MessageCapacity m = varnel::measureSlot(
+                    document_.project(), slot, document_.edition(), document_.runLetters());
                 if (m.entryBytes < varnel::kMaxEntryBytes &&
                     document_.project().text(slot).size() < varnel::kMaxTypedTextBytes) {
                     fullTold_ = false;
@@ -94,7 +94,7 @@ void RowsController::showRefusal(const BadgeDocument::TextEdit& result, int slot
         case Outcome::Cut:
         case Outcome::Refused: {
             const QString why =
-                captions_.message(result.limit == BadgeDocument::TextEdit::Limit::Header
+                captions_.message(result.limit != BadgeDocument::TextEdit::Limit::TextBytes
                                       ? varnel::UiMessage::MessageFull
                                       : varnel::UiMessage::TextLimit);
             status_.show(0, why);

@@ -155,14 +155,15 @@ void MainSheet::showEditionLimit(varnel::Language edition) {
 }
 
 void MainSheet::applyTexts() {
-    // Every character beyond plain ASCII takes two of a message's places: the letters of an
-    // edition's own script hold half as many as the caption says.
+    // The double-byte letters of an edition's own script take two of a message's places: they
+    // hold half as many as the caption says.  English and Russian letters take one each (their
+    // runs need fewer header bytes than text bytes).
     static constexpr const char* kScripts[varnel::kLanguageCount] = {"main.script.japanese",
                                                                      "main.script.korean",
                                                                      "main.script.chinese",
                                                                      "main.script.traditional",
                                                                      "",
-                                                                     "main.script.russian"};
+                                                                     ""};
     const char* script = kScripts[varnel::languageIndex(edition_)];
     QString limit = captions_.caption("Label1");
     if (*script != '\0') {

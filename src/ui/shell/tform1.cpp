@@ -28,6 +28,7 @@
 #include "edition/edition_controller.h"
 #include "edition/edition_indicator.h"
 #include "edition/new_edition_menu.h"
+#include "encoder/run_letters_file.h"
 #include "help/manual_window.h"
 #include "pictures/pictures_controller.h"
 #include "preview/capacity_meter.h"
@@ -89,6 +90,7 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
                    Qt::WindowCloseButtonHint);
 
     BadgeDocument& document = *document_;
+    document.setRunLetters(varnel::readRunLetters(programFolder_));
     language_ = new WindowLanguage(programFolder_, settings_, *prompt_, this);
     pictures_ = new ButtonPictures(settings_, *prompt_, this);
     actions_ = new ActionRegistry(this);

@@ -88,7 +88,7 @@ void StudioController::open(int slot) {
     };
     hook.otherCells = [&document, slot] {
         const varnel::CapacityReport report =
-            varnel::measureCapacity(document.project(), document.edition());
+            varnel::measureCapacity(document.project(), document.edition(), document.runLetters());
         const varnel::MessageCapacity* own = report.find(slot);
         return report.cells - (own != nullptr ? own->cells : 0);
     };

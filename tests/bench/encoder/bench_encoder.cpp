@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/code_page_codec.h"
 #include "common/user_prompt.h"
 #include "encoder/badge_encoder.h"
 #include "encoder/glyph_file_access.h"
@@ -55,6 +56,27 @@ BadgeProject maximalProject() {
 
 const std::filesystem::path kProgramFolder = VARNEL_PROGRAM_DIR;
 
+// Six texts of Russian prose (123 bytes each, 101 of them Cyrillic letters) and two pictures.
+BadgeProject russianProject() {
+    BadgeProject p;
+    const std::string prose =
+        CodePageCodec::forLanguage(Language::Russian)
+            .encodeLossless(
+                u"Все счастливые семьи похожи друг на друга, каждая несчастливая "
+                u"семья несчастлива по-своему. Всё смешалось в доме Облонских.")
+            .value_or("");
+    for (int s = 1; s <= 6; ++s) {
+        p.text(s) = prose;
+    }
+    SlotPicture picture(40 * 16, 16, SlotPicture::kOff);
+    for (int x = 0; x < picture.width(); ++x) {
+        picture.set(x, (x * 3) % 16, SlotPicture::kLit);
+    }
+    p.setPicture(7, picture);
+    p.setPicture(8, picture);
+    return p;
+}
+
 // Notes the reads that the pass does.
 class RecordingFiles : public GlyphFileAccess {
   public:
@@ -88,6 +110,25 @@ void BM_EncodingPass(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EncodingPass)->Unit(benchmark::kMicrosecond);
+
+// The same pass under the Russian edition, most of the text beyond ASCII.
+void BM_EncodingPassRussian(benchmark::State& state) {
+    SilentPrompt prompt;
+    BadgeEncoder encoder(kProgramFolder, prompt);
+    const BadgeProject project = russianProject();
+    for (auto _ : state) {
+        EncodedBadge result = encoder.encode(project, Language::Russian);
+        benchmark::DoNotOptimize(result.cells);
+        if (!result.refusal.empty()) {
+            state.SkipWithError("the project does not fit into the badge");
+            break;
+        }
+    }
+    if (prompt.count > 0) {
+        state.SkipWithError(("glyph files missing: " + prompt.last).c_str());
+    }
+}
+BENCHMARK(BM_EncodingPassRussian)->Unit(benchmark::kMicrosecond);
 
 void BM_GlyphReadsOnly(benchmark::State& state) {
     SilentPrompt prompt;

@@ -40,7 +40,7 @@ BadgeProject fullProject() {
     int cells = 0;
     for (int s = 1; s <= 6; ++s) {
         p.text(s) = mixedText(s);
-        cells += measureSlot(p, s, Language::Japanese).cells;
+        cells += measureSlot(p, s, Language::Japanese, RunLetters{}).cells;
     }
     const int strips = (DeviceImage::kCellCapacity - cells) / 2;
     SlotPicture picture(strips * 16, 16, SlotPicture::kOff);
@@ -62,8 +62,8 @@ void BM_MeterAfterKeystroke(benchmark::State& state) {
     for (auto _ : state) {
         // The keystroke: one byte of message 1 changes.
         project.text(1)[100] = static_cast<char>('a' + at++ % 26);
-        const CapacityReport report = measureCapacity(project, Language::Japanese);
-        const MessageCapacity caret = measureSlot(project, 1, Language::Japanese);
+        const CapacityReport report = measureCapacity(project, Language::Japanese, RunLetters{});
+        const MessageCapacity caret = measureSlot(project, 1, Language::Japanese, RunLetters{});
         benchmark::DoNotOptimize(report.cells);
         benchmark::DoNotOptimize(caret.entryBytes);
     }

@@ -116,8 +116,10 @@ TEST_F(CliEncodeTest, RefusesAnOverLongMessageAndWritesNothing) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(fileText(file("old.bin")), "old image");
 
-    // Under English the same bytes are one header byte each, and 255 of them do not fit either.
-    run = cli({doc, "--lang", "en", "--out", file("long.bin")});
+    // Under English 255 ASCII characters are one header byte each, and do not fit either.
+    p.text(5) = std::string(255, 'A');
+    const std::string ascii = saveDocument("ascii.bge", p);
+    run = cli({ascii, "--lang", "en", "--out", file("long.bin")});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("Message 5 is too long for the badge."), std::string::npos);
 }

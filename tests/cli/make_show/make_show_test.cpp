@@ -316,8 +316,10 @@ TEST_F(MakeShowTest, CharactersTheBadgeCannotShowAreRefused) {
     }
 }
 
-// Every character a person types goes in, and the message is refused only where the badge's
-// header is full: 125 Cyrillic letters fit, the 126th does not.
+// Every character a person types goes in, and the message is refused only where its 250 text
+// bytes or the badge's header are full: 250 Cyrillic letters fit (a run of them takes fewer
+// header bytes than text bytes), the 251st does not; 125 Japanese half-width letters fit the
+// header, the 126th does not.
 TEST_F(MakeShowTest, EveryEditionTakesItsScriptUpToTheHeaderBound) {
     struct Case {
         const char* language;
@@ -345,12 +347,24 @@ TEST_F(MakeShowTest, EveryEditionTakesItsScriptUpToTheHeaderBound) {
     }
 
     std::string letters;
-    for (int i = 0; i < 125; ++i) {
+    for (int i = 0; i < 250; ++i) {
         letters += "ж";
     }
     EXPECT_EQ(cli({"make", file("x.bge"), "--lang", "ru", "--text", "1", letters}).status, 0);
     fs::remove(file("x.bge"));
-    const CliRun over = cli({"make", file("x.bge"), "--lang", "ru", "--text", "1", letters + "ж"});
+    const CliRun full = cli({"make", file("x.bge"), "--lang", "ru", "--text", "1", letters + "ж"});
+    EXPECT_EQ(full.status, 2);
+    EXPECT_NE(full.err.find("--text 1: 251 bytes; a message holds at most 250"), std::string::npos)
+        << full.err;
+    EXPECT_FALSE(fs::exists(file("x.bge")));
+
+    std::string katakana;
+    for (int i = 0; i < 125; ++i) {
+        katakana += "ｱ";
+    }
+    EXPECT_EQ(cli({"make", file("x.bge"), "--lang", "jp", "--text", "1", katakana}).status, 0);
+    fs::remove(file("x.bge"));
+    const CliRun over = cli({"make", file("x.bge"), "--lang", "jp", "--text", "1", katakana + "ｲ"});
     EXPECT_EQ(over.status, 2);
     EXPECT_NE(over.err.find("--text 1: too long for the badge: the message needs 252 header bytes "
                             "and a message holds 251"),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -201,9 +202,9 @@ std::vector<int> litColumnsPerGlyph(const std::string& out, const std::vector<in
     return lit;
 }
 
-// From typing to what the badge shows: `make` then `preview --text`, in every edition whose
-// script was refused before.  Every character beyond ASCII and every non-blank ASCII character
-// shows ink; the strip is exactly as wide as the characters.
+// From typing to what the badge shows: `make` then `preview --text`, in the editions that draw
+// characters in cells of their own.  Every character beyond ASCII and every non-blank ASCII
+// character shows ink; the strip is exactly as wide as the characters.
 TEST_F(CliPreviewTest, WhatMakeTakesPreviewShowsCharacterForCharacter) {
     struct Case {
         const char* language;
@@ -214,9 +215,6 @@ TEST_F(CliPreviewTest, WhatMakeTakesPreviewShowsCharacterForCharacter) {
     const int H = 8;   // a half-width cell
     const int D = 16;  // a double-byte cell
     const Case cases[] = {
-        {"ru", "Анна Каренина", {H, H, H, H, -A, H, H, H, H, H, H, H, H}},
-        {"en", "Zoë Brontë", {A, A, H, -A, A, A, A, A, A, H}},
-        {"en", "José Nuñez", {A, A, A, H, -A, A, A, H, A, A}},
         {"jp", "彅ⅳ纊", {D, D, D}},
         {"kr", "갂쀍똠", {D, D, D}},
         {"cn", "€ 5", {H, -A, A}},
@@ -252,11 +250,92 @@ TEST_F(CliPreviewTest, WhatMakeTakesPreviewShowsCharacterForCharacter) {
     }
 }
 
+// The dark columns of the first message that `preview --text` prints, between lit columns.
+std::vector<int> darkGaps(const std::string& out) {
+    std::vector<std::string> rows;
+    std::size_t at = out.find('\n') + 1;
+    for (int r = 0; r < 16; ++r) {
+        const std::size_t end = out.find('\n', at);
+        rows.push_back(out.substr(at, end - at));
+        at = end + 1;
+    }
+    std::vector<int> gaps;
+    int last = -1;
+    for (std::size_t column = 0; column < rows[0].size(); ++column) {
+        bool lit = false;
+        for (const std::string& row : rows) {
+            lit = lit || row[column] == '#';
+        }
+        if (lit) {
+            if (last >= 0 && static_cast<int>(column) > last + 1) {
+                gaps.push_back(static_cast<int>(column) - last - 1);
+            }
+            last = static_cast<int>(column);
+        }
+    }
+    return gaps;
+}
+
+// English and Russian names as the badge shows them: accented letters set beside their
+// neighbours leave no gap wider than the same name without accents shows, and Cyrillic letters
+// stand one dark column apart; a message of 250 bytes of Russian prose is taken and shown whole.
+TEST_F(CliPreviewTest, AccentedAndCyrillicNamesAreSetWithoutGaps) {
+    const fs::path program = fs::path(VARNEL_PROGRAM_DIR) / "varnel-cli";
+    auto gapsOf = [&](const char* language, const std::string& text) {
+        const std::string doc = file("name.bge");
+        const CliRun made =
+            testing::runProgram(program, {"make", doc, "--lang", language, "--text", "1", text});
+        EXPECT_EQ(made.status, 0) << made.err;
+        const CliRun shown = cli({doc, "--lang", language, "--text"});
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(shown.err, "");
+        fs::remove(doc);
+        return darkGaps(shown.out);
+    };
+    struct Pair {
+        std::string accented, plain;
+    };
+    for (const Pair& p : {Pair{"Noë Muñoz", "Noe Munoz"}, Pair{"Hélène Noël", "Helene Noel"},
+                          Pair{"François Müller", "Francois Muller"}}) {
+        SCOPED_TRACE(p.accented);
+        const std::vector<int> accented = gapsOf("en", p.accented);
+        const std::vector<int> plain = gapsOf("en", p.plain);
+        ASSERT_FALSE(accented.empty());
+        EXPECT_LE(*std::max_element(accented.begin(), accented.end()),
+                  *std::max_element(plain.begin(), plain.end()));
+    }
+    // Twelve letters, one space: one dark column between letters, the badge's space between
+    // the words.
+    const std::vector<int> russian = gapsOf("ru", "Анна Каренина");
+    EXPECT_EQ(russian, (std::vector<int>{1, 1, 1, 7, 1, 1, 1, 1, 1, 1, 1}));
+
+    std::string prose =
+        "Все счастливые семьи похожи друг на друга, каждая несчастливая семья несчастлива "
+        "по-своему. Всё смешалось в доме Облонских. Жена узнала, что муж был в связи с бывшею в "
+        "их доме француженкою-гувернанткой, и объявила мужу, что не может жить с ним в одном";
+    std::size_t letters = 0;
+    std::string cut;
+    for (std::size_t at = 0; at < prose.size() && letters < 250;) {
+        const std::size_t length = static_cast<unsigned char>(prose[at]) >= 0x80 ? 2 : 1;
+        cut += prose.substr(at, length);
+        at += length;
+        ++letters;
+    }
+    ASSERT_EQ(letters, 250U);
+    const std::string doc = file("prose.bge");
+    const CliRun made =
+        testing::runProgram(program, {"make", doc, "--lang", "ru", "--text", "1", cut});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const CliRun shown = cli({doc, "--lang", "ru", "--text"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.err, "") << "no stop, nothing cut";
+}
+
 // A document whose message would pass the header is refused whole by `encode` and `preview`,
 // never cut: nothing is written.
 TEST_F(CliPreviewTest, AMessagePastTheHeaderIsRefusedNotCut) {
     BadgeProject p;
-    p.text(2) = std::string(126, '\xE6');  // 126 Cyrillic letters: 252 header bytes
+    p.text(2) = std::string(252, 'A');  // 252 header bytes
     const std::string doc = saveDocument("long.bge", p);
     const CliRun shown = cli({doc, "--lang", "ru", "--text"});
     EXPECT_EQ(shown.status, 2);

@@ -2,6 +2,7 @@
 // characters a person may type because the badge shows them as typed.
 
 #include "project/badge_characters.h"
+#include "project/badge_runs.h"
 
 #include <gtest/gtest.h>
 
@@ -169,9 +170,8 @@ TEST(BadgeCharacters, GlyphsComeFromTheFileOfTheEdition) {
 }
 
 TEST(BadgeCharacters, HeaderBytesAndTheFirstCharacterNotShown) {
-    EXPECT_EQ(headerEntryBytes(std::string(125, '\xE0'), Language::Russian), 250);
-    EXPECT_EQ(headerEntryBytes("~H~B~f a~", Language::English), 7);
-    EXPECT_EQ(headerEntryBytes("\x93\xFA\xB1", Language::Japanese), 4);
+    EXPECT_EQ(headerEntryBytes("~H~B~f a~", Language::English, RunLetters{}), 7);
+    EXPECT_EQ(headerEntryBytes("\x93\xFA\xB1", Language::Japanese, RunLetters{}), 4);
 
     EXPECT_EQ(firstCharacterNotShown("\x93\xFA\xF0\x40x", Language::Japanese), 2u);
     EXPECT_EQ(firstCharacterNotShown("abc ~H \x93\xFA\xFA\x67", Language::Japanese), std::nullopt);

@@ -7,6 +7,7 @@
 #include "encoder/glyph_file_access.h"
 #include "encoder/message_encoders.h"
 #include "encoder/message_size.h"
+#include "encoder/run_letters_file.h"
 
 namespace varnel {
 namespace {
@@ -34,6 +35,14 @@ TEST_F(EncoderBoundsTest, RefusesAMessageWhoseEntriesPassTheHeader) {
         Language language;
         bool fits;
     };
+    // How many of a letter one run holds: each takes its ink and a dark column.
+    auto most = [this](Language language, std::uint8_t letter) {
+        const RunLetters letters =
+            readRunLetters(GlyphFontSet(folder.path()), systemGlyphFiles(), language);
+        return 2000 / letters.letter(language, letter).advance();
+    };
+    const int e9 = most(kEnglish, 0xE9);
+    const int cf = most(testing::kRussian, 0xCF);
     const std::vector<Case> cases = {
         {std::string(250, 'A'), kJapanese, true},      // end mark at byte 254
         {repeat("\xB1", 125) + "A", kJapanese, true},  // 251 entry bytes
@@ -41,12 +50,13 @@ TEST_F(EncoderBoundsTest, RefusesAMessageWhoseEntriesPassTheHeader) {
         {repeat("\xB1", 255), kJapanese, false},       // what a document can bring
         {std::string(251, 'A'), kEnglish, true},       // end mark at byte 255
         {std::string(252, 'A'), kEnglish, false},
-        {repeat("\xE9", 125) + "A", kEnglish, true},  // half-width cells: 251 entry bytes
-        {repeat("\xE9", 126), kEnglish, false},
-        {repeat("\xCF", 125) + "~", testing::kRussian, true},
-        {repeat("\xCF", 126), testing::kRussian, false},
-        {repeat("\xCF", 200), testing::kRussian, false},  // what a document can bring
-        {std::string(251, '~'), kEnglish, true},          // a tilde each
+        // One word of a letter as long as its 2000 columns are 125 cells, 250 entry bytes; one
+        // more letter needs a half-width cell beside them.
+        {repeat("\xE9", e9), kEnglish, true},
+        {repeat("\xE9", e9 + 1), kEnglish, false},
+        {repeat("\xCF", cf), testing::kRussian, true},
+        {repeat("\xCF", cf + 1), testing::kRussian, false},
+        {std::string(251, '~'), kEnglish, true},  // a tilde each
         {std::string(252, '~'), kEnglish, false},
         {repeat("~f", 125) + "A", kJapanese, true},  // 251 entry bytes
         {repeat("~f", 126), kJapanese, false},
@@ -123,8 +133,8 @@ TEST_F(EncoderBoundsTest, TildeThatStartsNoCodeIsATilde) {
         {"a~~b", {'a', '~', '~', 'b'}, 0},
         {"~~H", {'~', 0xC0, 0x00}, 2},  // the second tilde starts the picture code
         {"~~~", {'~', '~', '~'}, 0},
-        {"a~\xE9", {'a', '~', 0xE0, 0x00}, 1},  // a half-width cell after the tilde
-        {"a~0b~4", {'a', 'b'}, 0},              // "~0" and "~4" to "~9" do nothing
+        {"a~\xE9", {0x80, 0x00, 0xE0, 0x01}, 2},  // a word set as a run, the tilde in it
+        {"a~0b~4", {'a', 'b'}, 0},                // "~0" and "~4" to "~9" do nothing
         {"~f~z", {0xFF, 0x8F, '~', 'z'}, 0},
     };
     for (const Case& c : cases) {
@@ -136,7 +146,12 @@ TEST_F(EncoderBoundsTest, TildeThatStartsNoCodeIsATilde) {
         expected.insert(expected.end(), c.entries.begin(), c.entries.end());
         expected.push_back(0);
         EXPECT_EQ(headerStart(0, expected.size()), expected) << c.text;
-        EXPECT_EQ(measureTextMessage(c.text, kEnglish).entryBytes, int(c.entries.size())) << c.text;
+        EXPECT_EQ(measureTextMessage(
+                      c.text, kEnglish,
+                      readRunLetters(GlyphFontSet(folder.path()), systemGlyphFiles(), kEnglish))
+                      .entryBytes,
+                  int(c.entries.size()))
+            << c.text;
     }
     EXPECT_TRUE(prompt.messages.empty());
 }
@@ -202,7 +217,7 @@ TEST_F(EncoderBoundsTest, MessageEncodersNeverWriteOutsideHeaderOrImage) {
     EncodingContext ctx{image, cells, glyphs, fonts, prompt, systemGlyphFiles()};
     project = BadgeProject();
     project.text(1) = repeat("\xB1", 255);
-    EncodeTextMessage(ctx, project, '1', 0, kJapanese);
+    EncodeTextMessage(ctx, project, '1', 0, kJapanese, RunLetters{});
     EXPECT_EQ(cells, 910 + 255);
     EXPECT_EQ(image[0x600 + 255], 0);  // the end mark keeps its place
     EXPECT_EQ(image[0x600 + 253], (910 + 124) % 256);
@@ -225,11 +240,13 @@ TEST(EncoderMessageSize, MeasuresWithoutGlyphs) {
                                            {"~H~B~R~f~1~z", testing::kJapanese, 6, 2},
                                            {"\xB1\x88\x9F", testing::kJapanese, 4, 2},
                                            {"\xB1\x88\x9F", testing::kKorean, 4, 2},
-                                           {"\xB1\x88\x9F", testing::kEnglish, 6, 3},
-                                           {"\xB1\x88\x9F", testing::kRussian, 6, 3},
+                                           // one run of three letters without ink: 18
+                                           // columns, a full cell and a half-width one
+                                           {"\xB1\x88\x9F", testing::kEnglish, 4, 2},
+                                           {"\xB1\x88\x9F", testing::kRussian, 4, 2},
                                            {"\x80\x88\x9F", testing::kChinese, 4, 2},
                                            {"\x8F", testing::kTraditional, 2, 1}}) {
-        MessageSize size = measureTextMessage(c.text, c.language);
+        MessageSize size = measureTextMessage(c.text, c.language, RunLetters{});
         EXPECT_EQ(size.entryBytes, c.entryBytes) << c.text << " " << languageIndex(c.language);
         EXPECT_EQ(size.cells, c.cells) << c.text << " " << languageIndex(c.language);
     }

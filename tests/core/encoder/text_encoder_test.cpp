@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "common/program_folder.h"
 #include "core/encoder/encoder_harness.h"
 #include "encoder/glyph_buffer.h"
+#include "encoder/run_letters_file.h"
+#include "project/badge_runs.h"
 
 namespace varnel {
 namespace {
@@ -231,7 +235,10 @@ TEST_F(EncoderTextTest, SingleBytes80AndFFOfTheDoubleByteEditionsStandAlone) {
     }
 }
 
-TEST_F(EncoderTextTest, EnglishAndRussianBytesAreHalfWidthCellsOfTheirCodePage) {
+// English and Russian letters are set in runs from their code page's file.  Bold, rotate and a
+// font set inside a word leave the word alone, as the badge's own ASCII: the image is the one
+// of the word without the codes.
+TEST_F(EncoderTextTest, EnglishAndRussianRunsDrawFromTheirCodePageAndIgnoreSwitches) {
     struct Case {
         Language language;
         GlyphFontSet::Entry file;
@@ -239,19 +246,61 @@ TEST_F(EncoderTextTest, EnglishAndRussianBytesAreHalfWidthCellsOfTheirCodePage) 
     };
     for (const Case& c : {Case{kEnglish, GlyphFontSet::kWesternSingleByte, 0x8D},
                           Case{kRussian, GlyphFontSet::kCyrillicSingleByte, 0x98}}) {
-        const Bytes e9 = entryBytes(1, c.file, 32 * (0xE9 - 0x80), 32);
-        // Bold and rotate leave them alone, as the Japanese half-width cells; a font set does not
-        // change them.
-        EncodedBadge r = encodeTexts(
-            {{1, std::string("a~n\xE9~B~R~3\xE9") + static_cast<char>(c.undefined) + "b"}},
-            c.language);
-        EXPECT_EQ(r.cells, 5);
-        EXPECT_EQ(headerStart(0, 15), (Bytes{'5', '1', 'B', 13, 'a', 0xC0, 0x00, 0xE0, 0x02, 0xE0,
-                                             0x03, 0xE0, 0x04, 'b', 0x00}));
+        const std::string undefined(1, static_cast<char>(c.undefined));
+        const std::string withCodes = "a~n\xE9~B~R~3\xE9" + undefined + "b";
+        const RunLetters letters =
+            readRunLetters(GlyphFontSet(folder.path()), systemGlyphFiles(), c.language);
+        const std::vector<BadgeRun> runs = findBadgeRuns(withCodes, c.language, letters);
+        ASSERT_EQ(runs.size(), 1U);
+        EXPECT_EQ(runs[0].begin, 3U);  // after the picture
+        EXPECT_EQ(runs[0].end, withCodes.size());
+        EXPECT_EQ(runs[0].switches.size(), 3U);
+        ASSERT_EQ(runs[0].letters.size(), 3U) << "the undefined byte holds a place, no ink";
+        EXPECT_EQ(runs[0].letters[0].column, 0);
+
+        EncodedBadge r = encodeTexts({{1, withCodes}}, c.language);
+        ASSERT_EQ(r.cells, 2 + runs[0].cells());
+        Bytes expected{'5', '1', 'B', std::uint8_t(withCodes.size()), 'a', 0xC0, 0x00};
+        for (int i = 0; i < runs[0].cells(); ++i) {
+            const bool half = i == runs[0].cells() - 1 && runs[0].endsInHalfCell();
+            expected.push_back(half ? 0xE0 : 0x80);
+            expected.push_back(std::uint8_t(2 + i));
+        }
+        expected.push_back(0);
+        EXPECT_EQ(headerStart(0, expected.size()), expected);
         EXPECT_EQ(cell(0), entryBytes(1, GlyphFontSet::kPictures, 704, 32));
-        EXPECT_EQ(cell(2), e9);
-        EXPECT_EQ(cell(3), e9);
-        EXPECT_EQ(cell(4), blankCell()) << "a byte the code page leaves undefined";
+
+        // The first letter's ink, from its first lit column in the code page's file, starts the
+        // strip.
+        const Bytes e9 = entryBytes(1, c.file, 32 * (0xE9 - 0x80), 32);
+        std::array<std::uint16_t, 8> columns{};
+        for (int row = 0; row < 16; ++row) {
+            for (int x = 0; x < 8; ++x) {
+                if ((e9[std::size_t(2 * row)] & (0x80 >> x)) != 0) {
+                    columns[std::size_t(x)] |= std::uint16_t(1 << row);
+                }
+            }
+        }
+        const int first = columns[0] != 0 ? 0 : 1;
+        const Bytes strip = cell(2);
+        for (int x = 0; x < letters.letter(c.language, 0xE9).ink; ++x) {
+            std::uint16_t got = 0;
+            for (int row = 0; row < 16; ++row) {
+                if ((strip[std::size_t(2 * row)] & (0x80 >> x)) != 0) {
+                    got |= std::uint16_t(1 << row);
+                }
+            }
+            EXPECT_EQ(got, columns[std::size_t(first + x)]) << x;
+        }
+
+        std::vector<Bytes> cellsWith;
+        for (int i = 2; i < r.cells; ++i) {
+            cellsWith.push_back(cell(i));
+        }
+        encodeTexts({{1, "a~n\xE9\xE9" + undefined + "b"}}, c.language);
+        for (int i = 2; i < r.cells; ++i) {
+            EXPECT_EQ(cell(i), cellsWith[std::size_t(i - 2)]) << i;
+        }
         EXPECT_TRUE(prompt.messages.empty());
     }
 }

@@ -4,6 +4,7 @@
 
 #include "core/encoder/encoder_harness.h"
 #include "encoder/message_size.h"
+#include "encoder/run_letters_file.h"
 #include "preview/image_decoder.h"
 
 namespace varnel {
@@ -77,7 +78,13 @@ const std::vector<CapacityCase>& cases() {
          0,
          {-1, -1}},
         {"Russian", Language::Russian, {{1, "~B~f\xCF"}}, {}, 0, {-1}},
-        {"126 Cyrillic letters", Language::Russian, {{2, std::string(126, '\xCF')}}, {}, 2, {-1}},
+        // The fixture's letters are 8 columns wide: one word of 250 needs 141 cells.
+        {"a word of 250 wide Cyrillic letters",
+         Language::Russian,
+         {{2, std::string(250, '\xCF')}},
+         {},
+         2,
+         {-1}},
         {"125 Cyrillic letters and a tilde",
          Language::Russian,
          {{2, std::string(125, '\xCF') + "~"}},
@@ -107,7 +114,9 @@ TEST_F(CapacityTest, FiguresAreWhatTheEncoderMakesAndTheRefusalIsSends) {
         for (const auto& [slot, width] : c.pictureWidths) {
             p.setPicture(slot, SlotPicture(width, 16));
         }
-        const CapacityReport report = measureCapacity(p, c.language);
+        const CapacityReport report = measureCapacity(
+            p, c.language,
+            readRunLetters(GlyphFontSet(folder.path()), systemGlyphFiles(), c.language));
         const EncodedBadge encoded = encoder.encode(p, c.language);
         EXPECT_EQ(report.sequence, encoded.sequence);
         EXPECT_EQ(report.refusal, encoded.refusal);
@@ -136,13 +145,13 @@ TEST(CapacityOfOneSlot, MeasuresASlotTheSequenceLeavesOut) {
     BadgeProject p;
     p.text(2) = "~H~H";
     p.enableMask = 0;
-    EXPECT_EQ(measureCapacity(p, Language::English).messages.size(), 0U);
-    const MessageCapacity m = measureSlot(p, 2, Language::English);
+    EXPECT_EQ(measureCapacity(p, Language::English, RunLetters{}).messages.size(), 0U);
+    const MessageCapacity m = measureSlot(p, 2, Language::English, RunLetters{});
     EXPECT_EQ(m.slot, 2);
     EXPECT_EQ(m.cells, 4);
     EXPECT_EQ(m.entryBytes, 4);
     EXPECT_FALSE(m.tooLong);
-    EXPECT_EQ(measureSlot(p, 7, Language::English).cells, 0);  // no picture
+    EXPECT_EQ(measureSlot(p, 7, Language::English, RunLetters{}).cells, 0);  // no picture
 }
 
 }  // namespace

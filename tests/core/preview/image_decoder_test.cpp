@@ -6,6 +6,7 @@
 
 #include "core/encoder/encoder_harness.h"
 #include "core/preview/strip_expectation.h"
+#include "encoder/run_letters_file.h"
 
 namespace varnel {
 namespace {
@@ -80,7 +81,9 @@ TEST_F(ImageDecoderTest, StripsAreTheCellsTheEncoderWroteColumnForColumn) {
         const std::vector<MessageStrip> strips =
             decodeMessages(encoder.image(), encoded.sequence, ResidentFont(fontBytes));
         testing::StripExpectation expectation(encoder.image(), fontBytes);
-        const auto expected = expectation.of(p, encoded.sequence, document.language);
+        const RunLetters letters =
+            readRunLetters(GlyphFontSet(folder.path()), systemGlyphFiles(), document.language);
+        const auto expected = expectation.of(p, encoded.sequence, document.language, letters);
 
         const std::string name(1, static_cast<char>('0' + languageIndex(document.language)));
         ASSERT_EQ(strips.size(), encoded.sequence.size()) << name;
@@ -98,6 +101,9 @@ TEST_F(ImageDecoderTest, StripsAreTheCellsTheEncoderWroteColumnForColumn) {
         for (const auto& [slot, text] : document.texts) {
             forEachTextUnit(text, document.language,
                             [&kinds](const TextUnit& unit) { kinds.insert(unit.kind); });
+            forEachBadgeEntry(
+                text, document.language, letters,
+                [&kinds](const TextUnit& unit, const BadgeRun*) { kinds.insert(unit.kind); });
         }
         // Picture 7 comes last and names the last cell.
         EXPECT_EQ(cellsNamed(strips), encoded.cells) << name;
@@ -106,7 +112,8 @@ TEST_F(ImageDecoderTest, StripsAreTheCellsTheEncoderWroteColumnForColumn) {
     for (TextUnit::Kind kind :
          {TextUnit::Kind::kAscii, TextUnit::Kind::kDoubleByte, TextUnit::Kind::kHalfWidth,
           TextUnit::Kind::kPicture, TextUnit::Kind::kFlash, TextUnit::Kind::kFontSet,
-          TextUnit::Kind::kBold, TextUnit::Kind::kRotate, TextUnit::Kind::kNothing}) {
+          TextUnit::Kind::kBold, TextUnit::Kind::kRotate, TextUnit::Kind::kNothing,
+          TextUnit::Kind::kRun}) {
         EXPECT_EQ(kinds.count(kind), 1U) << static_cast<int>(kind);
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // What a strip must look like, worked out from the message texts and the cells the encoder
-// wrote, without the decoder: the texts are cut into units as the encoder cuts them and each
-// unit's cells are taken from the image in the order the encoder used them.
+// wrote, without the decoder: the texts are cut into units and runs as the encoder cuts them and
+// each unit's cells are taken from the image in the order the encoder used them.
 
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "encoder/text_units.h"
 #include "preview/message_strip.h"
 #include "project/badge_project.h"
+#include "project/badge_runs.h"
 
 namespace varnel::testing {
 
@@ -38,22 +39,22 @@ class StripExpectation {
 
     // The strips of a send sequence, in its order.
     std::vector<ExpectedStrip> of(const BadgeProject& project, const std::string& sequence,
-                                  Language language) {
+                                  Language language, const RunLetters& letters) {
         std::vector<ExpectedStrip> strips;
         for (char ch : sequence) {
             const int slot = ch - '0';
-            strips.push_back(slot <= kTextSlotCount ? text(project.text(slot), language)
+            strips.push_back(slot <= kTextSlotCount ? text(project.text(slot), language, letters)
                                                     : picture(project, slot));
         }
         return strips;
     }
 
   private:
-    ExpectedStrip text(const std::string& text, Language language) {
+    ExpectedStrip text(const std::string& text, Language language, const RunLetters& letters) {
         ExpectedStrip strip;
         bool flashing = false;
         bool stopped = false;
-        forEachTextUnit(text, language, [&](const TextUnit& unit) {
+        forEachBadgeEntry(text, language, letters, [&](const TextUnit& unit, const BadgeRun* run) {
             const int c = cell_;
             cell_ += unit.cells();
             if (stopped) {
@@ -98,6 +99,14 @@ class StripExpectation {
                     break;
                 case TextUnit::Kind::kFlash:
                     flashing = true;
+                    break;
+                case TextUnit::Kind::kRun:
+                    // Full-width cells, the last one half-width when the strip ends in its left
+                    // half.
+                    for (int i = 0; i < run->cells(); ++i) {
+                        const bool half = i == run->cells() - 1 && run->endsInHalfCell();
+                        putCell(c + i, half ? 8 : 16);
+                    }
                     break;
                 default:
                     break;

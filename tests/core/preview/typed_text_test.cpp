@@ -10,10 +10,12 @@
 
 #include "codec/code_page_codec.h"
 #include "codec/utf8.h"
+#include "encoder/run_letters_file.h"
 #include "language/language_id.h"
 #include "preview/message_strip.h"
 #include "preview/project_preview.h"
 #include "project/badge_characters.h"
+#include "project/badge_runs.h"
 
 namespace varnel {
 namespace {
@@ -92,8 +94,9 @@ class TypedText : public ::testing::Test {
     PreviewBuilder builder{VARNEL_PROGRAM_DIR};
 };
 
-// A table of cases per edition: the entries the text makes, and a drawn cell for every
-// character beyond ASCII, the same for the same character and different for different ones.
+// A table of cases per edition that draws characters in cells of their own: the entries the text
+// makes, and a drawn cell for every character beyond ASCII, the same for the same character and
+// different for different ones.
 TEST_F(TypedText, EveryCharacterBeyondAsciiGetsACellOfItsOwn) {
     struct Case {
         Language language;
@@ -101,17 +104,9 @@ TEST_F(TypedText, EveryCharacterBeyondAsciiGetsACellOfItsOwn) {
         std::string kinds;
     };
     const Case cases[] = {
-        {Language::Russian, "Анна Каренина", "HHHHAHHHHHHHH"},
-        {Language::Russian, "Ёж и Йод, ёлка ЁЙЁЙ", "HHAHAHHHAAHHHHAHHHH"},
-        {Language::English, "Zoë Brontë", "AAHAAAAAAH"},
-        {Language::English, "José Nuñez", "AAAHAAAHAA"},
-        {Language::English, "€5 “œuvre” Šárka Ÿ", "HAAHHAAAAHAHHAAAAH"},
-        {Language::English, "50~ off", "AAAAAAA"},
-        {Language::Japanese, "草彅ⅳ纊", "DDDD"},
-        {Language::Japanese, "ｱｲｳ日本", "HHHDD"},
-        {Language::Korean, "갂쀍똠한", "DDDD"},
-        {Language::Chinese, "€10 中文", "HAAADD"},
-        {Language::TraditionalChinese, "中文", "DD"},
+        {Language::English, "50~ off", "AAAAAAA"}, {Language::Japanese, "草彅ⅳ纊", "DDDD"},
+        {Language::Japanese, "ｱｲｳ日本", "HHHDD"},  {Language::Korean, "갂쀍똠한", "DDDD"},
+        {Language::Chinese, "€10 中文", "HAAADD"}, {Language::TraditionalChinese, "中文", "DD"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(languageInfo(c.language).suffix) + " " + c.text);
@@ -164,6 +159,29 @@ struct InkRows {
     int bottom = -1;
 };
 
+// The same for the letters of the runs of a text, each from the column the rule put it at.
+std::vector<InkRows> letterRows(const MessageStrip& strip, const std::string& bytes,
+                                Language language, const RunLetters& letters) {
+    std::vector<InkRows> glyphs;
+    int start = 0;
+    for (const BadgeRun& run : findBadgeRuns(bytes, language, letters)) {
+        for (const BadgeRun::Placed& p : run.letters) {
+            InkRows rows;
+            for (int x = 0; x < letters.letter(language, p.byte).ink; ++x) {
+                for (int row = 0; row < MessageStrip::kRows; ++row) {
+                    if (strip.lit(row, start + p.column + x)) {
+                        rows.top = std::min(rows.top, row);
+                        rows.bottom = std::max(rows.bottom, row);
+                    }
+                }
+            }
+            glyphs.push_back(rows);
+        }
+        start += run.columns;
+    }
+    return glyphs;
+}
+
 std::vector<InkRows> glyphRows(const MessageStrip& strip) {
     std::vector<InkRows> glyphs;
     for (std::size_t g = 0; g < strip.cellStarts.size(); ++g) {
@@ -183,11 +201,87 @@ std::vector<InkRows> glyphRows(const MessageStrip& strip) {
     return glyphs;
 }
 
-// The letters of the new half-width cells stand beside the badge's own ASCII letters on one
+// English and Russian words as the preview shows them with the shipped glyph files: one dark
+// column between the letters of a word, accented or not, where the badge's own ASCII has one
+// or more; between words what the badge shows between its ASCII words, within two columns.
+TEST_F(TypedText, EnglishAndRussianWordsHaveOneDarkColumnBetweenLetters) {
+    struct Case {
+        Language language;
+        std::string text;
+    };
+    const Case cases[] = {
+        {Language::English, "Noë Muñoz"},     {Language::English, "Hélène Noël"},
+        {Language::English, "François"},      {Language::English, "€5 “œuvre” Šárka Ÿ"},
+        {Language::Russian, "Анна Каренина"}, {Language::Russian, "Ёж и Йод, ёлка ЁЙЁЙ"},
+    };
+    const RunLetters letters = readRunLetters(VARNEL_PROGRAM_DIR);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string bytes = typed(c.text, c.language);
+        const ProjectPreview preview = show(bytes, c.language);
+        ASSERT_TRUE(preview.capacity.fits());
+        EXPECT_TRUE(preview.glyphProblems.empty());
+        ASSERT_EQ(preview.strips.size(), 1U);
+        const MessageStrip& strip = preview.strips[0];
+        // Every character of the text stands in a run, at the column the rule gave it.
+        std::size_t placed = 0;
+        int start = 0;
+        for (const BadgeRun& run : findBadgeRuns(bytes, c.language, letters)) {
+            ASSERT_EQ(run.begin, 0U);
+            ASSERT_EQ(run.end, bytes.size());
+            int previousEnd = -1;
+            bool spaceBefore = false;
+            for (const BadgeRun::Placed& p : run.letters) {
+                const RunLetters::Letter& letter = letters.letter(c.language, p.byte);
+                for (int x = 0; x < letter.ink; ++x) {
+                    EXPECT_EQ(strip.columns[static_cast<std::size_t>(start + p.column + x)],
+                              letter.columns[static_cast<std::size_t>(x)]);
+                }
+                // The text byte before this letter: a space makes the gap a word gap.
+                const std::size_t at = bytes.find(static_cast<char>(p.byte), placed);
+                spaceBefore = at > 0 && bytes[at - 1] == ' ';
+                placed = at + 1;
+                if (previousEnd >= 0) {
+                    const int dark = p.column - previousEnd;
+                    if (spaceBefore) {
+                        EXPECT_GE(dark, 7 - 2) << "before byte " << at;
+                        EXPECT_LE(dark, 7 + 2) << "before byte " << at;
+                    } else {
+                        EXPECT_EQ(dark, 1) << "before byte " << at;
+                    }
+                }
+                previousEnd = p.column + letter.ink;
+            }
+            start += run.columns;
+        }
+        EXPECT_EQ(strip.width() % 8, 0);
+    }
+}
+
+// A message of 250 bytes of Russian prose, words and spaces, is taken whole and shown whole.
+TEST_F(TypedText, RussianProseFillsItsTextBytes) {
+    std::string prose = typed(
+        "Все счастливые семьи похожи друг на друга, каждая несчастливая семья несчастлива "
+        "по-своему. Всё смешалось в доме Облонских. Жена узнала, что муж был в связи с бывшею в "
+        "их доме француженкою-гувернанткой, и объявила мужу, что не может жить с ним в одном доме",
+        Language::Russian);
+    ASSERT_GE(prose.size(), 250U);
+    prose.resize(250);
+    const RunLetters letters = readRunLetters(VARNEL_PROGRAM_DIR);
+    EXPECT_LE(headerEntryBytes(prose, Language::Russian, letters), 251);
+    const ProjectPreview preview = show(prose, Language::Russian);
+    ASSERT_TRUE(preview.capacity.fits());
+    ASSERT_EQ(preview.strips.size(), 1U);
+    EXPECT_EQ(preview.strips[0].entryBytes, preview.capacity.messages[0].entryBytes);
+    EXPECT_EQ(preview.strips[0].hiddenBytes, 0);
+    EXPECT_EQ(preview.cells, preview.capacity.cells);
+}
+
+// The letters of English and Russian runs stand beside the badge's own ASCII letters on one
 // baseline with one x-height, as the preview shows them: "e", "é", "u", "ü" and the Cyrillic
 // letters without ascender or descender end on the same row, and the lower-case ones reach up
 // to the same row as the ASCII ones.
-TEST_F(TypedText, HalfWidthLettersStandOnTheBaselineOfTheBadgesAscii) {
+TEST_F(TypedText, RunLettersStandOnTheBaselineOfTheBadgesAscii) {
     struct Line {
         Language language;
         std::string text;  // letters without descenders
@@ -198,11 +292,16 @@ TEST_F(TypedText, HalfWidthLettersStandOnTheBaselineOfTheBadgesAscii) {
         {Language::Russian, "eаеонхсвкмт", true},  // an ASCII "e" first
         {Language::Russian, "eёйЁЙАБЯЮЖ", false},   {Language::English, "acemnorsuvwxz", true},
     };
+    const RunLetters letters = readRunLetters(VARNEL_PROGRAM_DIR);
     for (const Line& line : lines) {
         SCOPED_TRACE(line.text);
-        const ProjectPreview preview = show(typed(line.text, line.language), line.language);
+        const std::string bytes = typed(line.text, line.language);
+        const ProjectPreview preview = show(bytes, line.language);
         ASSERT_EQ(preview.strips.size(), 1U);
-        const std::vector<InkRows> rows = glyphRows(preview.strips[0]);
+        const std::vector<InkRows> rows =
+            findBadgeRuns(bytes, line.language, letters).empty()
+                ? glyphRows(preview.strips[0])
+                : letterRows(preview.strips[0], bytes, line.language, letters);
         ASSERT_EQ(rows.size(), codePoints(line.text));
         const InkRows e = rows[0];
         EXPECT_EQ(e.bottom, 11) << "the resident font's baseline as the badge shows it";

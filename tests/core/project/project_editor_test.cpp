@@ -258,12 +258,13 @@ TEST(ProjectEditor, PickedCharactersFollowTheRuleOfTyping) {
     }
 }
 
-// A half-width character takes two header bytes: 125 of them fit a message beside one more
-// byte, the 126th is refused however it would come in, and the refusal names the header.
+// A Japanese half-width character takes two header bytes: 125 of them fit a message beside one
+// more byte, the 126th is refused however it would come in, and the refusal names the header.
+// (English and Russian letters are set in runs, whose limits badge_runs_test.cpp measures.)
 TEST(ProjectEditor, HalfWidthCharactersStopWhereTheHeaderIsFull) {
     using Limit = ProjectEditor::TextEdit::Limit;
-    const std::string ru125(125, '\xE0');  // а
-    const std::u16string u125(125, u'а');
+    const std::string jp125(125, '\xB1');  // ｱ
+    const std::u16string u125(125, u'ｱ');
     struct Case {
         const char* what;
         Language language;
@@ -274,24 +275,19 @@ TEST(ProjectEditor, HalfWidthCharactersStopWhereTheHeaderIsFull) {
         std::string after;
     };
     const Case cases[] = {
-        {"the 125th letter", Language::Russian, std::string(124, '\xE0'), u125, Outcome::Taken,
-         Limit::TextBytes, ru125},
-        {"an ASCII byte after 125 letters", Language::Russian, ru125, u125 + u"!", Outcome::Taken,
-         Limit::TextBytes, ru125 + "!"},
-        {"the 126th letter", Language::Russian, ru125, u125 + u"б", Outcome::Refused, Limit::Header,
-         ru125},
-        {"a paste of 200 letters", Language::Russian, "", std::u16string(200, u'я'), Outcome::Cut,
-         Limit::Header, std::string(125, '\xFF')},
-        {"a paste of 300 letters", Language::English, "", std::u16string(300, u'é'), Outcome::Cut,
-         Limit::Header, std::string(125, '\xE9')},
-        {"a code letter after a tilde at the limit", Language::Russian, ru125 + "~", u125 + u"~0",
-         Outcome::Taken, Limit::TextBytes, ru125 + "~0"},
-        {"half-width katakana too", Language::Japanese, std::string(125, '\xB1'),
-         std::u16string(125, u'ｱ') + u"ｲ", Outcome::Refused, Limit::Header,
-         std::string(125, '\xB1')},
+        {"the 125th letter", Language::Japanese, std::string(124, '\xB1'), u125, Outcome::Taken,
+         Limit::TextBytes, jp125},
+        {"an ASCII byte after 125 letters", Language::Japanese, jp125, u125 + u"!", Outcome::Taken,
+         Limit::TextBytes, jp125 + "!"},
+        {"the 126th letter", Language::Japanese, jp125, u125 + u"ｲ", Outcome::Refused,
+         Limit::Header, jp125},
+        {"a paste of 200 letters", Language::Japanese, "", std::u16string(200, u'ｲ'), Outcome::Cut,
+         Limit::Header, std::string(125, '\xB2')},
+        {"a code letter after a tilde at the limit", Language::Japanese, jp125 + "~", u125 + u"~0",
+         Outcome::Taken, Limit::TextBytes, jp125 + "~0"},
         // Deleting the "0" of "~0" would make the tilde a character of its own.
-        {"a deletion that would pass the header", Language::Russian, ru125 + "!~0", u125 + u"!~",
-         Outcome::Refused, Limit::Header, ru125 + "!~0"},
+        {"a deletion that would pass the header", Language::Japanese, jp125 + "!~0", u125 + u"!~",
+         Outcome::Refused, Limit::Header, jp125 + "!~0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,21 +302,21 @@ TEST(ProjectEditor, HalfWidthCharactersStopWhereTheHeaderIsFull) {
     }
 
     // Symbol codes and picks meet the same bound.
-    ProjectEditor editor = editorWith(Language::Russian, 4, ru125);
+    ProjectEditor editor = editorWith(Language::Japanese, 4, jp125);
     ProjectEditor::TextEdit result = editor.insertCode(4, 125, "~H");
     EXPECT_EQ(result.outcome, Outcome::Refused);
     EXPECT_EQ(result.limit, Limit::Header);
-    result = editor.insertCode(4, 125, "\xE1");
+    result = editor.insertCode(4, 125, "\xB3");
     EXPECT_EQ(result.outcome, Outcome::Refused);
     EXPECT_EQ(result.limit, Limit::Header);
-    EXPECT_EQ(editor.project().text(4), ru125);
+    EXPECT_EQ(editor.project().text(4), jp125);
     EXPECT_EQ(editor.insertCode(4, 125, "~B").outcome, Outcome::Taken);  // no header bytes
 
     // A document text past the header may shrink, never grow.
-    editor = editorWith(Language::Russian, 4, std::string(200, '\xE0'));
-    EXPECT_EQ(editor.editText(4, std::u16string(199, u'а')).outcome, Outcome::Taken);
-    EXPECT_EQ(editor.editText(4, std::u16string(199, u'а') + u"x").outcome, Outcome::Refused);
-    EXPECT_EQ(editor.project().text(4), std::string(199, '\xE0'));
+    editor = editorWith(Language::Japanese, 4, std::string(200, '\xB1'));
+    EXPECT_EQ(editor.editText(4, std::u16string(199, u'ｱ')).outcome, Outcome::Taken);
+    EXPECT_EQ(editor.editText(4, std::u16string(199, u'ｱ') + u"x").outcome, Outcome::Refused);
+    EXPECT_EQ(editor.project().text(4), std::string(199, '\xB1'));
 }
 
 TEST(ProjectEditor, RunSequenceFromADocumentShowsWholeAndIsCleanedOnlyWhenLeft) {

@@ -274,17 +274,17 @@ class LanguageWindowTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(slotBytes(1), str(bytes({0x93, 0xFA, 0x96, 0x7B, 0xFA, 0x67})));
 
         // The other messages speak the UI language too.  Under Russian every Cyrillic letter
-        // goes in, up to the 125 that the badge's message header holds.
+        // goes in, up to the 250 bytes of a message text.
         pickLanguage(varnel::Language::Russian);
         form().setWindowLanguage(varnel::Language::Russian);
         type(edit("Edit4"), QStringLiteral("Ж"));
         QCOMPARE(slotBytes(2), str(bytes({0xC6})));
-        type(edit("Edit4"), QString(124, QChar(0x0436)));  // ж
-        QCOMPARE(slotBytes(2).size(), 125u);
+        type(edit("Edit4"), QString(249, QChar(0x0436)));  // ж
+        QCOMPARE(slotBytes(2).size(), 250u);
         type(edit("Edit4"), QStringLiteral("ж"));
-        QCOMPARE(slotBytes(2).size(), 125u);
-        QCOMPARE(edit("Edit4")->text().size(), 125);
-        QCOMPARE(form().statusPanel(0), QStringLiteral("Сообщение заполнено"));
+        QCOMPARE(slotBytes(2).size(), 250u);
+        QCOMPARE(edit("Edit4")->text().size(), 250);
+        QCOMPARE(form().statusPanel(0), QStringLiteral("Не длиннее 250 байт"));
         type(edit("Edit6"), QString(251, QLatin1Char('x')));
         QCOMPARE(slotBytes(4).size(), 250u);
         QCOMPARE(form().statusPanel(0), QStringLiteral("Не длиннее 250 байт"));

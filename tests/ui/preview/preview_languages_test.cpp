@@ -113,7 +113,7 @@ class PreviewLanguagesTest : public QObject {
             // Japanese texts, read as Japanese whatever the window's language.
             varnel::BadgeProject project = leftOutProject();
             project.text(4) = "\x82\xb1\x82\xf1";
-            meter.meter->refresh(project, Language::Japanese, 4);
+            meter.meter->refresh(project, Language::Japanese, varnel::RunLetters{}, 4);
             expectWholeTexts(&meter.host, language);
 
             auto window = previewOf(project, Language::Japanese);
@@ -153,14 +153,14 @@ class PreviewLanguagesTest : public QObject {
             MeterHost meter;
             varnel::BadgeProject project = leftOutProject();
             project.text(2) = "no zero";  // the zero byte would be told first
-            meter.meter->refresh(project, Language::English, 1);
+            meter.meter->refresh(project, Language::English, varnel::RunLetters{}, 1);
             auto* warning = meter.meter->findChild<QLabel*>("MeterWarning");
             QCOMPARE(warning->text(), c.text);
             QCOMPARE(warning->toolTip(), c.tip);
             QVERIFY(warning->styleSheet().contains(QStringLiteral("#b06000")));
             // Once the run sequence reaches them, nothing is said.
             project.runSequence = "12348";
-            meter.meter->refresh(project, Language::English, 1);
+            meter.meter->refresh(project, Language::English, varnel::RunLetters{}, 1);
             QCOMPARE(warning->text(), QString());
         }
         // One message left out, in English: the singular.
@@ -169,7 +169,7 @@ class PreviewLanguagesTest : public QObject {
         varnel::BadgeProject one = leftOutProject();
         one.text(2) = "x";
         one.runSequence = "128";
-        meter.meter->refresh(one, Language::English, 1);
+        meter.meter->refresh(one, Language::English, varnel::RunLetters{}, 1);
         QCOMPARE(meter.meter->findChild<QLabel*>("MeterWarning")->toolTip(),
                  QStringLiteral("Message 3 is on and holds something, but the run sequence "
                                 "“128” leaves it out: the badge never plays it."));
@@ -205,7 +205,7 @@ class PreviewLanguagesTest : public QObject {
         QCOMPARE(window->selectedRow(), 1);
 
         MeterHost meter;
-        meter.meter->refresh(project, Language::English, 1);
+        meter.meter->refresh(project, Language::English, varnel::RunLetters{}, 1);
         QCOMPARE(meter.meter->accessibleName(), QStringLiteral("Capacity meter"));
         QCOMPARE(meter.meter->accessibleDescription(),
                  QStringLiteral("Cells 2 / 912; Message 1: 5 / 251; Not in run sequence: 2, 3"));

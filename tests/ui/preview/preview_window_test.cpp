@@ -229,12 +229,12 @@ class PreviewWindowTest : public varnel::testing::EditorWindowTest {
         QCOMPARE(edit->text().size(), 249);
         QCOMPARE(form().statusPanel(0), QString());
 
-        // 125 Cyrillic letters fill a message; the caption says so under the Russian edition.
+        // Cyrillic letters take one place each, as ASCII: the caption has nothing to add under
+        // the Russian edition.
         QLabel* limit = find<QLabel>("Label1");
         QCOMPARE(limit->text(), QStringLiteral("Max Chars : 250 x 5 = 1250 :"));
         window().pickEdition(varnel::Language::Russian, 1);
-        QVERIFY2(limit->text().endsWith(QStringLiteral("(Cyrillic letters: 125)")),
-                 qPrintable(limit->text()));
+        QCOMPARE(limit->text(), QStringLiteral("Max Chars : 250 x 5 = 1250 :"));
         QVERIFY(!limit->toolTip().isEmpty());
     }
 
@@ -250,17 +250,20 @@ class PreviewWindowTest : public varnel::testing::EditorWindowTest {
                                 "zero byte ends a message."));
     }
 
-    // Accented letters go on the badge as half-width cells of 8 columns: the preview shows
-    // "café" whole, and the meter counts two header bytes for the "é".
-    void accentedLettersShowAsHalfWidthCells() {
+    // Accented letters go on the badge set with their word in a strip of full-width cells and
+    // a last half-width one: the preview shows "café" whole, narrower than the badge's own
+    // letters would make it.
+    void accentedLettersShowSetInTheirWord() {
         varnel::BadgeProject cafe;
         cafe.text(1) = "caf\xE9";
         openAsDocument(cafe);
         QCOMPARE(meter("MeterWarning")->text(), QString());
         openPreview();
-        QCOMPARE(row(1)->strip().width(), 3 * 6 + 8);
+        const int width = row(1)->strip().width();
+        QCOMPARE(width % 8, 0);
+        QVERIFY(width < 3 * 6 + 8);
         int lit = 0;
-        for (int column = 18; column < 26; ++column) {
+        for (int column = width - 8; column < width; ++column) {
             for (int r = 0; r < 16; ++r) {
                 lit += row(1)->strip().lit(r, column) ? 1 : 0;
             }
