@@ -6,7 +6,9 @@
 
 #include "cli_document.h"
 #include "cli_language.h"
+#include "common/program_folder.h"
 #include "common/whole_file.h"
+#include "encoder/run_letters_file.h"
 #include "roster/roster_check.h"
 
 namespace varnel::cli {
@@ -103,7 +105,7 @@ std::unique_ptr<Roster> openRoster(const RosterInput& input, ExitStatus& failed)
         }
     }
     return std::make_unique<Roster>(std::move(*read.roster), std::move(*list.list), input.record,
-                                    std::move(record));
+                                    std::move(record), readRunLetters(runningProgramFolder()));
 }
 
 std::optional<std::string> fileNameOf(const std::string& pattern, const Roster& roster,

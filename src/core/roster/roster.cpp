@@ -3,10 +3,11 @@
 namespace varnel {
 
 Roster::Roster(RosterTemplate roster, RosterList list,
-               std::optional<std::filesystem::path> recordPath, RosterRecord record)
+               std::optional<std::filesystem::path> recordPath, RosterRecord record,
+               RunLetters letters)
     : template_(std::make_unique<RosterTemplate>(std::move(roster))),
       list_(std::move(list)),
-      checker_(std::make_unique<RosterChecker>(*template_, list_)),
+      checker_(std::make_unique<RosterChecker>(*template_, list_, letters)),
       recordPath_(std::move(recordPath)),
       record_(std::move(record)) {
     for (const Correction& c : record_.corrections) {

@@ -35,8 +35,9 @@ class Roster {
     // Every row is checked; the record (nothing: kept nowhere) is read, its corrections applied
     // and its badges taken as programmed where the row still holds the values it had then.
     // The template must name no field the list lacks (missingColumn).
+    // The letters are those runs of English and Russian text are measured with.
     Roster(RosterTemplate roster, RosterList list, std::optional<std::filesystem::path> recordPath,
-           RosterRecord record = {});
+           RosterRecord record = {}, RunLetters letters = {});
 
     Roster(const Roster&) = delete;
     Roster& operator=(const Roster&) = delete;

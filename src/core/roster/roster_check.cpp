@@ -8,6 +8,7 @@
 #include "encoder/message_size.h"
 #include "language/language_id.h"
 #include "project/badge_characters.h"
+#include "project/badge_runs.h"
 #include "project/run_sequence.h"
 
 namespace varnel {
@@ -42,8 +43,9 @@ std::optional<std::string> missingColumn(const RosterTemplate& roster, const Ros
     return std::nullopt;
 }
 
-RosterChecker::RosterChecker(const RosterTemplate& roster, const RosterList& list)
-    : roster_(roster), columnNames_(list.columns), work_(roster.project) {
+RosterChecker::RosterChecker(const RosterTemplate& roster, const RosterList& list,
+                             RunLetters letters)
+    : roster_(roster), columnNames_(list.columns), work_(roster.project), letters_(letters) {
     for (int slot = 1; slot <= kTextSlotCount; ++slot) {
         const auto index = static_cast<std::size_t>(slot - 1);
         for (const TemplatePiece& piece : roster.texts[index]) {
@@ -133,7 +135,7 @@ std::optional<RowRefusal> RosterChecker::check(const std::vector<std::string>& v
                               message + " holds " + std::to_string(bytes.size()) + " bytes of " +
                                   std::to_string(kMaxTypedTextBytes)};
         }
-        const int header = headerEntryBytes(bytes, edition);
+        const int header = headerEntryBytes(bytes, edition, letters_);
         if (header > kMaxHeaderEntryBytes) {
             return RowRefusal{RowRefusal::Kind::HeaderFull,
                               {},
@@ -146,8 +148,9 @@ std::optional<RowRefusal> RosterChecker::check(const std::vector<std::string>& v
     long cells = 0;
     for (char ch : sequence) {
         const int slot = ch - '0';
-        cells += slot <= kTextSlotCount ? measureTextMessage(work_.text(slot), edition).cells
-                                        : measureImageMessage(work_, slot).cells;
+        cells += slot <= kTextSlotCount
+                     ? measureTextMessage(work_.text(slot), edition, letters_).cells
+                     : measureImageMessage(work_, slot).cells;
     }
     if (cells > DeviceImage::kCellCapacity) {
         return RowRefusal{RowRefusal::Kind::TooManyCells,
@@ -155,7 +158,8 @@ std::optional<RowRefusal> RosterChecker::check(const std::vector<std::string>& v
                           "the messages need " + std::to_string(cells) + " bitmap cells of " +
                               std::to_string(DeviceImage::kCellCapacity)};
     }
-    if (std::string refusal = checkMessagesFit(work_, sequence, edition); !refusal.empty()) {
+    if (std::string refusal = checkMessagesFit(work_, sequence, edition, letters_);
+        !refusal.empty()) {
         return RowRefusal{RowRefusal::Kind::Other, {}, std::move(refusal)};
     }
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "project/badge_project.h"
+#include "project/run_letters.h"
 #include "roster/roster_list.h"
 #include "roster/roster_template.h"
 
@@ -37,8 +38,9 @@ std::string refusalLine(std::size_t rowNumber, const RowRefusal& refusal);
 // together the badge's bitmap cells.
 class RosterChecker {
   public:
-    // The list must have a column for every field (missingColumn).
-    RosterChecker(const RosterTemplate& roster, const RosterList& list);
+    // The list must have a column for every field (missingColumn).  The letters are those runs
+    // of English and Russian text are measured with (none read: letters without ink).
+    RosterChecker(const RosterTemplate& roster, const RosterList& list, RunLetters letters = {});
 
     // The project of a row: the template with its fields filled in.  A value the code page
     // cannot hold is left out (check() refuses such a row).
@@ -58,6 +60,7 @@ class RosterChecker {
     std::vector<std::size_t> usedColumns_;
     // The template with every field-holding text emptied, reused for each row's measuring.
     mutable BadgeProject work_;
+    RunLetters letters_;
 };
 
 // "The list has no column 'Company', which message 2 names."; nothing when it has them all.

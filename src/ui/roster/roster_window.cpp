@@ -20,6 +20,7 @@
 #include "common/port_names.h"
 #include "common/safe_save.h"
 #include "common/whole_file.h"
+#include "encoder/run_letters_file.h"
 #include "preview/preview_window.h"
 #include "preview/project_preview.h"
 #include "roster/roster.h"
@@ -45,6 +46,7 @@ RosterWindow::RosterWindow(std::filesystem::path programFolder,
       programFolder_(std::move(programFolder)),
       template_(std::move(templateProject)),
       edition_(edition),
+      letters_(varnel::readRunLetters(programFolder_)),
       prompt_(prompt),
       builder_(std::make_unique<varnel::PreviewBuilder>(programFolder_)),
       controller_(new RosterController(programFolder_, prompt_, this)) {
@@ -236,8 +238,8 @@ bool RosterWindow::take(varnel::RosterList list, std::optional<std::filesystem::
         note_ = windowText("roster.norecord");
     }
     listName_ = name;
-    controller_->start(std::make_unique<varnel::Roster>(std::move(*read.roster), std::move(list),
-                                                        std::move(record), std::move(kept)));
+    controller_->start(std::make_unique<varnel::Roster>(
+        std::move(*read.roster), std::move(list), std::move(record), std::move(kept), letters_));
     model_->reset();
     table_->setColumnWidth(0, table_->fontMetrics().horizontalAdvance(QStringLiteral("000000")));
     for (int column = 1; column < model_->stateColumn(); ++column) {

@@ -10,6 +10,7 @@
 #include "common/language.h"
 #include "common/user_prompt.h"
 #include "project/badge_project.h"
+#include "project/run_letters.h"
 
 class QComboBox;
 class QLabel;
@@ -83,6 +84,8 @@ class RosterWindow : public QWidget {
     std::filesystem::path programFolder_;
     varnel::BadgeProject template_;
     varnel::Language edition_;
+    // The letters runs of English and Russian text are measured with, from the glyph files.
+    varnel::RunLetters letters_;
     varnel::UserPrompt& prompt_;
     QString listName_;
     QString note_;

@@ -170,7 +170,8 @@ void MainSheet::applyTexts() {
         limit += QLatin1Char(' ') + windowText("main.maxchars.wide").arg(windowText(script));
     }
     maxChars_->setText(limit);
-    maxChars_->setToolTip(windowText("main.maxchars.tip"));
+    maxChars_->setToolTip(
+        windowText(*script != '\0' ? "main.maxchars.tip" : "main.maxchars.tip.runs"));
     autoSpeed_->setText(captions_.caption("CheckBox1"));
     toggle_->setToolTip(windowText(expanded_ ? "main.fewer" : "main.more"));
     toggle_->setAccessibleName(toggle_->toolTip());

@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 using testing::BadgeProcess;
 using testing::CliRun;
 
-// Cyrillic names, one of them too long for a message header: 130 letters of code page 1251
-// take two header bytes each.
+// Cyrillic names, one of them too long for a message: 260 letters of code page 1251 are 260
+// bytes of a text's 250.
 std::string cyrillicName(int row) {
     static const char* const kFirst[] = {"Иван", "Ёлка", "Мария", "Пётр", "Юлия"};
     return std::string(kFirst[row % 5]) + " Й" + std::to_string(row);
@@ -47,7 +47,7 @@ std::string spreadsheetList() {
         std::string name = cyrillicName(row);
         if (row == kTooLongRow) {
             name.clear();
-            for (int i = 0; i < 130; ++i) {
+            for (int i = 0; i < 260; ++i) {
                 name += "Ж";
             }
         }
@@ -115,7 +115,7 @@ void expectFirstMessage(const fs::path& dump, const std::string& text) {
 TEST_F(CliRoster, ASpreadsheetsListIsCheckedAndWrittenAsDocuments) {
     const fs::path doc = templateFile({"{Name}", "{Company}"}, Language::Russian);
     const fs::path list = listFile(spreadsheetList());
-    const std::string refusal = "row 137: message 1 needs 260 header bytes of 251\n";
+    const std::string refusal = "row 137: message 1 holds 260 bytes of 250\n";
 
     CliRun run = cli({"roster", doc.string(), list.string(), "--check"});
     EXPECT_EQ(run.status, 2) << run.err;
@@ -133,7 +133,7 @@ TEST_F(CliRoster, ASpreadsheetsListIsCheckedAndWrittenAsDocuments) {
     const fs::path out = scratch / "badges";
     run = cli({"roster", doc.string(), list.string(), "--out", out.string()});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("row 137: message 1 needs 260 header bytes of 251; left out"),
+    EXPECT_NE(run.err.find("row 137: message 1 holds 260 bytes of 250; left out"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 199);

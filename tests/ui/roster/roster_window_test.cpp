@@ -177,7 +177,7 @@ class RosterWindowTest : public varnel::testing::EditorWindowTest {
             std::string name = "Ёлка Й" + std::to_string(row);
             if (row == 137) {
                 name.clear();
-                for (int i = 0; i < 130; ++i) {
+                for (int i = 0; i < 260; ++i) {
                     name += "Ж";
                 }
             }
@@ -190,10 +190,9 @@ class RosterWindowTest : public varnel::testing::EditorWindowTest {
         RosterWindow* roster = form().rosterWindow();
         QVERIFY(roster != nullptr);
         QCOMPARE(roster->table()->model()->rowCount(), 200);
-        QCOMPARE(state(roster, 136),
-                 QStringLiteral("refused: message 1 needs 274 header bytes of 251"));
+        QCOMPARE(state(roster, 136), QStringLiteral("refused: message 1 holds 268 bytes of 250"));
         QCOMPARE(roster->table()->model()->index(136, 3).data(Qt::ToolTipRole).toString(),
-                 QStringLiteral("row 137: message 1 needs 274 header bytes of 251"));
+                 QStringLiteral("row 137: message 1 holds 268 bytes of 250"));
         QCOMPARE(roster->notesLabel()->text(),
                  QStringLiteral("1 row makes no badge and is left out."));
         QCOMPARE(state(roster, 0), QStringLiteral("ready"));
