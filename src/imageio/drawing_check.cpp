@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "imageio/picture_bytes.h"
+#include "imageio/picture_refusals.h"
 
 namespace varnel::picture_checks {
 
@@ -93,7 +94,7 @@ class EntityCount {
             }
         }
         if (total > limit_) {
-            return "its entities expand to more than " + std::to_string(limit_) + " characters";
+            return pictureRefusal("drawing.entities", {std::to_string(limit_)});
         }
         return {};
     }
@@ -143,7 +144,7 @@ class EntityCount {
                 ++at;
             }
             if (at < doc_.size() && doc_[at] == '%') {
-                return "it declares parameter entities, which are not read here";
+                return pictureRefusal("drawing.parameter-entities");
             }
             const qsizetype nameStart = at;
             while (at < doc_.size() && !isSpace(doc_[at])) {
@@ -154,7 +155,7 @@ class EntityCount {
                 ++at;
             }
             if (at >= doc_.size() || (doc_[at] != '"' && doc_[at] != '\'')) {
-                return "it declares an entity taken from another file";
+                return pictureRefusal("drawing.outside-entity");
             }
             const qsizetype end = doc_.indexOf(doc_[at], at + 1);
             if (end < 0) {
@@ -171,7 +172,7 @@ class EntityCount {
             return *known;
         }
         if (depth > 16) {
-            error = "its entities refer to themselves";
+            error = pictureRefusal("drawing.entity-loop");
             return 0;
         }
         const QByteArray value = values_.value(name);
@@ -217,12 +218,13 @@ std::string checkDrawing(QIODevice& device, PictureFacts& facts, const PictureCh
         bool cut = false;
         document = gunzip(document, limits.drawingBytes, cut);
         if (document.isNull()) {
-            return cut ? kCut : "its compressed data is damaged";
+            return cut ? kCut : pictureRefusal("drawing.compressed-damaged");
         }
     }
     if (document.size() > limits.drawingBytes) {
-        return "it is a drawing of more than " + mib(limits.drawingBytes) +
-               (facts.format == "svgz" ? " uncompressed" : "");
+        return pictureRefusal(
+            facts.format == "svgz" ? "drawing.too-large-uncompressed" : "drawing.too-large",
+            {mib(limits.drawingBytes)});
     }
     if (std::string error = EntityCount(document, limits.entityCharacters).check();
         !error.empty()) {
@@ -239,15 +241,13 @@ std::string checkDrawing(QIODevice& device, PictureFacts& facts, const PictureCh
         }
         if (token == QXmlStreamReader::Characters && inStyle &&
             xml.text().contains(QLatin1String("@import"))) {
-            return "it imports a style sheet from another file; a drawing is read only with "
-                   "what it holds";
+            return pictureRefusal("drawing.style-sheet");
         }
         if (token != QXmlStreamReader::StartElement) {
             continue;
         }
         if (++elements > limits.drawingElements) {
-            return "it is a drawing of more than " + std::to_string(limits.drawingElements) +
-                   " elements";
+            return pictureRefusal("drawing.elements", {std::to_string(limits.drawingElements)});
         }
         const QStringView name = xml.name();
         inStyle = name == QLatin1String("style");
@@ -266,8 +266,7 @@ std::string checkDrawing(QIODevice& device, PictureFacts& facts, const PictureCh
                 continue;
             }
             if (!target.startsWith(QLatin1String("data"))) {
-                return "it refers to another file (" + shortened(target) +
-                       "); a drawing is read only with what it holds";
+                return pictureRefusal("drawing.outside-file", {shortened(target)});
             }
             // The drawing's reader takes what follows "base64," as an image of any format.
             const qsizetype base64 = target.lastIndexOf(QLatin1String("base64,"));
@@ -279,7 +278,7 @@ std::string checkDrawing(QIODevice& device, PictureFacts& facts, const PictureCh
             buffer.open(QIODevice::ReadOnly);
             const PictureCheck inner = checkAtDepth(buffer, limits, depth + 1);
             if (!inner.error.empty()) {
-                return "a picture embedded in it cannot be read: " + inner.error;
+                return pictureRefusal("drawing.embedded-unreadable", {inner.error});
             }
             buffer.seek(0);
             QImageReader reader(&buffer);
@@ -289,13 +288,12 @@ std::string checkDrawing(QIODevice& device, PictureFacts& facts, const PictureCh
             }
             embedded += qint64{size.width()} * size.height() * 4 + inner.facts.decoderBytes;
             if (embedded > limits.embeddedBytes) {
-                return "the pictures embedded in it take more than " + mib(limits.embeddedBytes) +
-                       " decoded";
+                return pictureRefusal("drawing.embedded-too-large", {mib(limits.embeddedBytes)});
             }
         }
     }
     if (xml.hasError()) {
-        return "its XML is damaged (" + xml.errorString().toStdString() + ")";
+        return pictureRefusal("drawing.xml-damaged", {xml.errorString().toStdString()});
     }
     facts.drawing = document;
     return {};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "imageio/picture_refusals.h"
+
 namespace varnel::picture_checks {
 
 namespace {
@@ -43,7 +45,7 @@ qint64 coefficientBytes(int width, int height, const std::vector<JpegComponent>&
 }  // namespace
 
 std::string checkJpeg(ByteReader& in, PictureFacts& facts, const PictureCheckLimits& limits) {
-    const std::string damaged = "its JPEG structure is damaged";
+    const std::string damaged = pictureRefusal("jpeg.damaged");
     std::uint8_t start[2];
     if (!in.bytes(start, 2) || start[0] != 0xFF || start[1] != 0xD8) {
         return damaged;
@@ -64,10 +66,9 @@ std::string checkJpeg(ByteReader& in, PictureFacts& facts, const PictureCheckLim
         if (facts.decoderBytes <= limits.decoderBytes) {
             return {};
         }
-        return "it is a progressive JPEG (or one in several scans) of " + std::to_string(width) +
-               " x " + std::to_string(height) + " pixels, which is decoded whole, in " +
-               mib(facts.decoderBytes) + "; at most " + mib(limits.decoderBytes) +
-               " is taken (save it as a baseline JPEG or as PNG)";
+        return pictureRefusal("jpeg.progressive",
+                              {std::to_string(width), std::to_string(height),
+                               mib(facts.decoderBytes), mib(limits.decoderBytes)});
     };
     for (;;) {
         int marker = pending;
@@ -90,7 +91,7 @@ std::string checkJpeg(ByteReader& in, PictureFacts& facts, const PictureCheckLim
         }
         if (marker == 0xD9) {
             if (scans == 0) {
-                return "it ends before its picture data";
+                return pictureRefusal("jpeg.no-data");
             }
             break;
         }
@@ -117,15 +118,14 @@ std::string checkJpeg(ByteReader& in, PictureFacts& facts, const PictureCheckLim
             // Huffman or arithmetic coded, baseline, extended or progressive: what libjpeg reads.
             if (marker != 0xC0 && marker != 0xC1 && marker != 0xC2 && marker != 0xC9 &&
                 marker != 0xCA) {
-                return "it is a lossless or hierarchical JPEG, which is not read here";
+                return pictureRefusal("jpeg.lossless");
             }
             std::uint8_t header[6];
             if (rest < 6 || !in.bytes(header, 6)) {
                 return rest < 6 ? damaged : kCut;
             }
             if (header[0] != 8) {
-                return "it is a JPEG of " + std::to_string(header[0]) +
-                       " bits a sample; only 8 are read";
+                return pictureRefusal("jpeg.bits", {std::to_string(header[0])});
             }
             height = be16(header + 1);
             width = be16(header + 3);
@@ -134,7 +134,7 @@ std::string checkJpeg(ByteReader& in, PictureFacts& facts, const PictureCheckLim
                 return damaged;
             }
             if (height == 0) {
-                return "its height is given after its data, which is not read here";
+                return pictureRefusal("jpeg.height-after");
             }
             for (int i = 0; i < count; ++i) {
                 std::uint8_t c[3];
@@ -186,7 +186,7 @@ std::string checkJpeg(ByteReader& in, PictureFacts& facts, const PictureCheckLim
                 }
             }
             if (++scans > kMaxJpegScans) {
-                return "it is a JPEG in more than " + std::to_string(kMaxJpegScans) + " scans";
+                return pictureRefusal("jpeg.scans", {std::to_string(kMaxJpegScans)});
             }
             // Huffman codes take a bit at least: a sequential scan codes each block's DC and
             // the end of its AC, the first DC scan of a progressive one each block's DC.
@@ -204,9 +204,7 @@ std::string checkJpeg(ByteReader& in, PictureFacts& facts, const PictureCheckLim
                 const int last = scan[2 + 2 * inScan];
                 visits += blocks * (progressiveCoding ? std::max(1, last - first + 1) : 64);
                 if (visits > kMaxCoefficientVisits) {
-                    return "its " + std::to_string(scans) +
-                           " scans go over its coefficients too many times to be decoded in "
-                           "time";
+                    return pictureRefusal("jpeg.scans-slow", {std::to_string(scans)});
                 }
             }
             // The coded data runs to the next marker: in it, 0xFF is followed by 0x00 (a data
@@ -228,15 +226,15 @@ std::string checkJpeg(ByteReader& in, PictureFacts& facts, const PictureCheckLim
                 }
             }
             if ((in.offset() - dataStart) * 8 < leastBits) {
-                return "its picture data is too short for the " + std::to_string(width) + " x " +
-                       std::to_string(height) + " pixels its header gives";
+                return pictureRefusal("jpeg.data-short",
+                                      {std::to_string(width), std::to_string(height)});
             }
             continue;
         }
         if ((marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE) {
             metadata += rest;
             if (metadata > limits.metadataBytes) {
-                return "it carries more than " + mib(limits.metadataBytes) + " of metadata";
+                return pictureRefusal("metadata", {mib(limits.metadataBytes)});
             }
         }
         if (!in.skip(rest)) {

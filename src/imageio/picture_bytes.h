@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "imageio/picture_refusals.h"
+
 // What the checks of every picture format share: the device read from in blocks, numbers in
 // either byte order, the reason given for a file cut short, and sizes told in MiB.
 namespace varnel::picture_checks {
 
-inline const std::string kCut = "the file ends before its picture does";
+inline const std::string kCut = pictureRefusal("cut");
 
 // A size in MiB, rounded up.
 std::string mib(qint64 bytes);

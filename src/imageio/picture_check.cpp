@@ -6,6 +6,7 @@
 #include "imageio/drawing_check.h"
 #include "imageio/jpeg_check.h"
 #include "imageio/picture_bytes.h"
+#include "imageio/picture_refusals.h"
 #include "imageio/png_check.h"
 #include "imageio/raster_checks.h"
 
@@ -32,7 +33,7 @@ PictureCheck checkAtDepth(QIODevice& device, const PictureCheckLimits& limits, i
         result.error = checkPnm(in, device.size() - start);
     } else if (format == "svg" || format == "svgz") {
         if (depth > 0) {
-            result.error = "it is a drawing inside a drawing";
+            result.error = pictureRefusal("drawing.nested");
         } else {
             result.error = checkDrawing(device, result.facts, limits, depth);
         }
@@ -52,8 +53,7 @@ bool canDrawText() {
 }
 
 std::string noFontsReason() {
-    return "it holds text, and text in a drawing is drawn only where the program has started its "
-           "fonts";
+    return pictureRefusal("drawing.no-fonts");
 }
 
 }  // namespace varnel

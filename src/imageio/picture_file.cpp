@@ -9,6 +9,7 @@
 
 #include "common/input_file.h"
 #include "encoder/message_size.h"
+#include "imageio/picture_refusals.h"
 #include "imageio/png_top_rows.h"
 
 namespace varnel {
@@ -33,8 +34,7 @@ constexpr int kSlotRows = 16;
 
 DecodedPicture failure(const QString& name, const std::string& reason) {
     DecodedPicture result;
-    result.error = "The file \"" + QFile::encodeName(name).toStdString() +
-                   "\" cannot be loaded as a picture: " + reason + ".";
+    result.error = pictureFileRefusal(QFile::encodeName(name).toStdString(), reason);
     return result;
 }
 
@@ -49,15 +49,12 @@ qint64 wholeBytes(const QSize& size, QImage::Format format) {
 }
 
 std::string tooWideReason(int width) {
-    return "it is " + std::to_string(width) + " pixels wide; the badge takes pictures of at most " +
-           std::to_string(kMaxPictureColumns) + " pixels";
+    return pictureRefusal("too-wide", {std::to_string(width), std::to_string(kMaxPictureColumns)});
 }
 
 std::string tooLargeReason(const QSize& size, const PictureReadLimits& limits) {
-    return "it has " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
-           " pixels; a picture of more than " + std::to_string(limits.wholeBytes / 4) +
-           " pixels is read only from PNG or JPEG (the badge shows its top 16 rows: cut the "
-           "picture to those, or save it as PNG)";
+    return pictureRefusal("too-large", {std::to_string(size.width()), std::to_string(size.height()),
+                                        std::to_string(limits.wholeBytes / 4)});
 }
 
 }  // namespace
@@ -103,12 +100,9 @@ DecodedPicture decodePicture(QIODevice& device, const QString& name,
     // An interlaced PNG read row by row goes through every row of its seven passes.
     if (tooLarge && png && facts.interlaced &&
         qint64{size.width()} * size.height() > limits.rowPixels) {
-        return failure(name, "it is an interlaced PNG of " + std::to_string(size.width()) + " x " +
-                                 std::to_string(size.height()) +
-                                 " pixels, all of which are decoded to reach its top rows; at "
-                                 "most " +
-                                 std::to_string(limits.rowPixels) +
-                                 " are (save it without interlacing)");
+        return failure(name, pictureRefusal("png.interlaced", {std::to_string(size.width()),
+                                                               std::to_string(size.height()),
+                                                               std::to_string(limits.rowPixels)}));
     }
 
     QImage image;

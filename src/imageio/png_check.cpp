@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "imageio/picture_refusals.h"
+
 namespace varnel::picture_checks {
 
 namespace {
@@ -36,7 +38,7 @@ qint64 inflatedSize(const QByteArray& compressed, qint64 limit) {
 }  // namespace
 
 std::string checkPng(ByteReader& in, PictureFacts& facts, const PictureCheckLimits& limits) {
-    const std::string damaged = "its PNG chunks are damaged";
+    const std::string damaged = pictureRefusal("png.damaged");
     std::uint8_t signature[8];
     if (!in.bytes(signature, 8)) {
         return kCut;
@@ -97,7 +99,7 @@ std::string checkPng(ByteReader& in, PictureFacts& facts, const PictureCheckLimi
             }
             text += size;
             if (text > limits.metadataBytes) {
-                return "it carries more than " + mib(limits.metadataBytes) + " of text";
+                return pictureRefusal("png.text", {mib(limits.metadataBytes)});
             }
             continue;
         }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "imageio/picture_refusals.h"
+
 namespace varnel::picture_checks {
 
 // ---- GIF -----------------------------------------------------------------------------------
@@ -28,7 +30,7 @@ bool skipSubBlocks(ByteReader& in) {
 }  // namespace
 
 std::string checkGif(ByteReader& in) {
-    const std::string damaged = "its GIF blocks are damaged";
+    const std::string damaged = pictureRefusal("gif.damaged");
     std::uint8_t header[13];
     if (!in.bytes(header, 13)) {
         return kCut;
@@ -46,7 +48,7 @@ std::string checkGif(ByteReader& in) {
             return kCut;
         }
         if (block == 0x3B) {
-            return images > 0 ? std::string() : "it holds no picture";
+            return images > 0 ? std::string() : pictureRefusal("no-picture");
         }
         if (block == 0x21) {
             std::uint8_t label = 0;
@@ -166,7 +168,7 @@ std::string checkBmp(ByteReader& in, qint64 fileSize) {
 std::string checkPnm(ByteReader& in, qint64 fileSize) {
     std::uint8_t magic[2];
     if (!in.bytes(magic, 2) || magic[0] != 'P' || magic[1] < '1' || magic[1] > '6') {
-        return "its PNM header is damaged";
+        return pictureRefusal("pnm.damaged");
     }
     const int kind = magic[1] - '0';
     const bool bitmap = kind == 1 || kind == 4;
@@ -196,7 +198,7 @@ std::string checkPnm(ByteReader& in, qint64 fileSize) {
             }
         }
         if (b < '0' || b > '9') {
-            return "its PNM header is damaged";
+            return pictureRefusal("pnm.damaged");
         }
         while (haveByte && b >= '0' && b <= '9') {
             values[i] = std::min<qint64>(values[i] * 10 + (b - '0'), qint64{1} << 30);

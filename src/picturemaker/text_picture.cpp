@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 
+#include "imageio/picture_refusals.h"
 #include "picture/picture_tools.h"
 
 namespace varnel::picture {
@@ -151,7 +152,7 @@ std::string fontFamilyError(const QString& family) {
     if (family.isEmpty() || installedFamily(family)) {
         return {};
     }
-    return "the font family \"" + family.toStdString() + "\" is not installed";
+    return pictureRefusal("text.no-font", {family.toStdString()});
 }
 
 TextPicture textPicture(const QString& text, const TextPictureOptions& options) {
@@ -187,8 +188,7 @@ TextPicture textPicture(const QString& text, const TextPictureOptions& options) 
         const int left = ink.any ? static_cast<int>(std::floor(ink.left)) - 1 : 0;
         const int width = ink.any ? static_cast<int>(std::ceil(ink.right)) - left + 2 : 1;
         if (width > 4 * kMaxColumns) {
-            result.error = "the text is too long for a picture of at most " +
-                           std::to_string(kMaxColumns) + " columns";
+            result.error = pictureRefusal("text.too-long", {std::to_string(kMaxColumns)});
             return result;
         }
         // Drawn with room on every side, then the ink is cut out.
@@ -230,8 +230,8 @@ TextPicture textPicture(const QString& text, const TextPictureOptions& options) 
             return result;
         }
         if (last - first + 1 > kMaxColumns) {
-            result.error = "the text is " + std::to_string(last - first + 1) +
-                           " columns wide; a picture takes at most " + std::to_string(kMaxColumns);
+            result.error = pictureRefusal(
+                "text.too-wide", {std::to_string(last - first + 1), std::to_string(kMaxColumns)});
             return result;
         }
         result.picture = SlotPicture(last - first + 1, kRows);

@@ -51,9 +51,10 @@ QString offerText(const KeptWorkOffer& offer) {
     }
     QString text = windowText("keptwork.cut-short")
                        .replace(QStringLiteral("%1"), file)
-                       .replace(QStringLiteral("%2"), when)
-                       .replace(QStringLiteral("%3"), QString::number(offer.content.size()))
-                       .replace(QStringLiteral("%4"), keptIn);
+                       .replace(QStringLiteral("%2"), when) +
+                   QStringLiteral("\n") +
+                   countedText("keptwork.kept-bytes", static_cast<int>(offer.content.size()))
+                       .replace(QStringLiteral("%2"), keptIn);
     text += QStringLiteral("\n\n");
     text += windowText(offer.canTake ? "keptwork.put-back-question" : "keptwork.read-only");
     return text;

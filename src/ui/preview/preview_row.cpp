@@ -59,7 +59,7 @@ void PreviewRow::setStrip(const varnel::MessageStrip& strip, const QString& spee
                       .arg(QChar(strip.slot))
                       .arg(strip.position + 1)
                       .arg(speed, action)
-                      .arg(strip.width());
+                      .arg(countedText("preview.columns", strip.width()));
     if (!note.isEmpty()) {
         tip += QStringLiteral("\n") + note;
     }

@@ -80,7 +80,7 @@ QString stripDescription(const varnel::BadgeProject& project, const varnel::Mess
             varnel::CodePageCodec::forLanguage(language).toUtf16(project.text(slot));
         return windowText("preview.display.text")
             .arg(QString::fromStdU16String(text), speed, action)
-            .arg(strip.width());
+            .arg(countedText("preview.columns", strip.width()));
     }
     int lit = 0;
     for (std::uint16_t column : strip.columns) {
@@ -88,5 +88,5 @@ QString stripDescription(const varnel::BadgeProject& project, const varnel::Mess
     }
     return windowText("preview.display.picture")
         .arg(windowText("preview.display.lit").arg(lit), speed, action)
-        .arg(strip.width());
+        .arg(countedText("preview.columns", strip.width()));
 }

@@ -220,7 +220,7 @@ void PreviewWindow::showSelected() {
     whole_->setStrip(strip);
     wholeCaption_->setText(windowText("preview.whole")
                                .arg(QChar(strip.slot))
-                               .arg(strip.width())
+                               .arg(countedText("preview.columns", strip.width()))
                                .arg(strip.entryBytes));
     whole_->setAccessibleName(windowText("preview.whole.name").arg(QChar(strip.slot)));
     whole_->setAccessibleDescription(descriptions_[static_cast<std::size_t>(selected_)]);

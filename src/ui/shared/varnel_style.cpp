@@ -90,6 +90,24 @@ void VarnelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+void VarnelStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                     QPainter* painter, const QWidget* widget) const {
+    const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    if (control == CC_ToolButton && tool != nullptr && (tool->state & State_HasFocus) &&
+        !onToolBar(widget)) {
+        // The focus ring goes over the picture, not under it: a picture as large as its button
+        // (the height toggle, the studio's tools) would otherwise hide it.
+        QStyleOptionToolButton unfocused = *tool;
+        unfocused.state &= ~State_HasFocus;
+        QProxyStyle::drawComplexControl(control, &unfocused, painter, widget);
+        QStyleOptionFocusRect ring;
+        ring.QStyleOption::operator=(*tool);
+        drawPrimitive(PE_FrameFocusRect, &ring, painter, widget);
+        return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
 QSize VarnelStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
                                     const QSize& size, const QWidget* widget) const {
     if (type == CT_ToolButton) {

@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "encoder/read_font_glyph.h"
 #include "files/document_commands.h"
 #include "files/document_file.h"
+#include "imageio/picture_refusals.h"
 #include "link/link_texts.h"
 #include "shared/window_text.h"
 
@@ -47,11 +49,38 @@ constexpr Reason kReasons[] = {
     {EROFS, "prompt.reason.read-only-system"}, {ENOSPC, "prompt.reason.disk-full"},
 };
 
+// A reason a picture cannot be read or made, in the window's language; its arguments are said
+// the same way, since one may be a reason of its own (a picture inside a drawing, the system's
+// word for a file).
+std::optional<std::string> saidPictureRefusal(const std::string& text) {
+    const std::optional<varnel::MatchedRefusal> matched = varnel::matchPictureRefusal(text);
+    if (!matched) {
+        return std::nullopt;
+    }
+    const QString own = windowText("picture.why." + matched->key);
+    QString out;
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        const bool place =
+            own[i] == u'%' && i + 1 < own.size() && own[i + 1] >= u'1' && own[i + 1] <= u'9';
+        const auto arg = place ? static_cast<std::size_t>(own[i + 1].unicode() - u'1') : 0;
+        if (place && arg < matched->args.size()) {
+            out += QString::fromStdString(WindowLanguagePrompt::said(matched->args[arg]));
+            ++i;
+        } else {
+            out += own[i];
+        }
+    }
+    return out.toStdString();
+}
+
 }  // namespace
 
 std::string WindowLanguagePrompt::said(const std::string& text) {
     if (windowTextLanguage() == varnel::Language::English) {
         return text;
+    }
+    if (std::optional<std::string> picture = saidPictureRefusal(text)) {
+        return *picture;
     }
     std::string out = text;
     for (const Phrase& phrase : kPhrases) {

@@ -83,6 +83,9 @@ MainSheet::MainSheet(QMainWindow* window, const varnel::SettingsFolder& settings
     scroll_->setObjectName(QStringLiteral("CentralScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
+    // The sheet scrolls to the control that takes the focus; the area itself takes none, so
+    // Tab never lands on a place that shows no focus mark.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     sheet_ = new QWidget;
     sheet_->setObjectName(QStringLiteral("suiForm1"));
     scroll_->setWidget(sheet_);

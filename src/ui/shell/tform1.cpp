@@ -12,6 +12,8 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
+#include <functional>
 
 #include "actions/action_registry.h"
 #include "dialogs/tform3.h"
@@ -49,6 +51,24 @@
 #include "studio/studio_tools.h"
 #include "window_language/language_menu.h"
 #include "window_language/window_language.h"
+
+namespace {
+
+// Calls `then` once the window is on the screen: exposed, its place given by the window
+// manager, so a box opened then stands over it and not where the window was before it was
+// placed.  A window that is not shown, or not exposed within a second, does not hold it up.
+void whenOnScreen(QWidget* window, std::function<void()> then, int triesLeft = 50) {
+    const QWindow* handle = window->windowHandle();
+    if (!window->isVisible() || triesLeft == 0 || (handle != nullptr && handle->isExposed())) {
+        then();
+        return;
+    }
+    QTimer::singleShot(20, window, [window, then = std::move(then), triesLeft]() mutable {
+        whenOnScreen(window, std::move(then), triesLeft - 1);
+    });
+}
+
+}  // namespace
 
 TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
     : programFolder_(std::move(programFolder)),
@@ -400,7 +420,7 @@ void TForm1::FormShow() {
     rows_->edit(1)->setFocus();
     ReadHistory();
     // Once the window is on the screen, so the question has it behind it.
-    QTimer::singleShot(0, this, [this] {
+    whenOnScreen(this, [this] {
         tellSettingsFolderProblem(settings_, *prompt_);
         documents_->recoverInterruptedSaves();
         documents_->recoverUnsavedWork();

@@ -22,6 +22,7 @@
 #include "picturemaker/image_import.h"
 #include "picturemaker/text_picture.h"
 #include "preview/led_strip_view.h"
+#include "shared/window_language_prompt.h"
 #include "shared/window_text.h"
 #include "studio/studio_canvas.h"
 #include "studio/studio_dialogs.h"
@@ -247,7 +248,7 @@ void StudioTextDialog::refresh() {
     options.bold = bold_->isChecked();
     options.rows = rows_->currentData().toInt();
     varnel::picture::TextPicture made = varnel::picture::textPicture(text_->text(), options);
-    error_->setText(QString::fromStdString(made.error));
+    error_->setText(QString::fromStdString(WindowLanguagePrompt::said(made.error)));
     result_ = made.error.empty() ? std::move(made.picture) : varnel::SlotPicture();
     ok_->setEnabled(result_.hasColumns());
     preview_->setStrip(stripOfPicture(result_));

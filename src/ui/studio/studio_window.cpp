@@ -20,6 +20,7 @@
 #include "picture/picture_tools.h"
 #include "picturemaker/image_import.h"
 #include "shared/picture_folder.h"
+#include "shared/window_language_prompt.h"
 #include "shared/window_text.h"
 #include "studio/studio_dialogs.h"
 
@@ -390,7 +391,7 @@ void StudioWindow::importImage() {
     const pt::ScaledImage scaled = pt::readImageForImport(file);
     if (!scaled.error.empty()) {
         QMessageBox::warning(this, windowText("studio.import.title"),
-                             QString::fromStdString(scaled.error));
+                             QString::fromStdString(WindowLanguagePrompt::said(scaled.error)));
         return;
     }
     StudioImportDialog dialog(scaled.grey, file, canvas_->caretColumn(), this);

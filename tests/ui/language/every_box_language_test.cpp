@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -292,6 +294,20 @@ class EveryBoxLanguageTest : public varnel::testing::EditorWindowTest {
         walkModal(QStringLiteral("char set"), [&] { find<QToolButton>("ToolButton7")->click(); });
         walkModal(QStringLiteral("no badge"), [&] { window().windows().form3().exec(); });
         walkModal(QStringLiteral("language selector"), [&] { window().windows().form5().exec(); });
+
+        // A refused picture: a drawing whose embedded picture is cut short, so that the reason
+        // holds a reason of its own.
+        const std::string drawing = (window().folder() / "cut.svg").string();
+        {
+            QFile svg(QString::fromStdString(drawing));
+            QVERIFY(svg.open(QIODevice::WriteOnly));
+            svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+                      R"(<image href="data:image/png;base64,iVBORw0KGgo=" width="8" )"
+                      R"(height="8"/></svg>)");
+        }
+        form().setPictureDialog([drawing]() -> std::optional<std::string> { return drawing; });
+        walkModal(QStringLiteral("picture refused"),
+                  [&] { find<QPushButton>("Button2")->click(); });
 
         // The file dialogs as the person gets them, not the test's answers.
         form().setDocumentDialogs({}, {});

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <memory>
 
 #include "language/language_id.h"
+#include "shared/varnel_style.h"
 #include "support/editor_window.h"
 
 class WindowFitTest : public varnel::testing::EditorWindowTest {
@@ -345,6 +347,49 @@ class WindowFitTest : public varnel::testing::EditorWindowTest {
         QVERIFY(find<QLabel>("Placeholder8")->isVisible());
         find<QPushButton>("suiButton3")->click();
         QVERIFY(placeholder->isVisible());
+    }
+    // Tab, from the first message round to it again, stops only on controls a person sees,
+    // each with a focus ring drawn over its picture: the height toggle and the edition in the
+    // status bar among them, the scrolling sheet behind the controls never.
+    void tabStopsAreVisibleAndMarked() {
+        applyVarnelStyle();
+        startIn(varnel::Language::English);
+        form().show();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        expand();
+        auto* first = find<QLineEdit>("Edit3");  // message 1
+        first->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> chain;
+        for (int i = 0; i < 120; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == first) {
+                break;
+            }
+            chain.append(QApplication::focusWidget());
+        }
+        QCOMPARE(QApplication::focusWidget(), first);
+        for (QWidget* stop : chain) {
+            QVERIFY2(stop->isVisible(), qPrintable(stop->objectName()));
+            QVERIFY2(qobject_cast<QAbstractScrollArea*>(stop) == nullptr,
+                     qPrintable(stop->objectName()));
+        }
+        auto* toggle = find<QToolButton>("suiImagePanel1");
+        QVERIFY(chain.contains(toggle));
+        QVERIFY(chain.contains(find<QWidget>("EditionIndicator")));
+        // The ring is two pixels of the highlight colour along each edge of the toggle, whose
+        // picture fills the whole button.
+        toggle->setFocus(Qt::TabFocusReason);
+        const QImage ring = toggle->grab().toImage();
+        const QColor highlight = toggle->palette().color(QPalette::Highlight);
+        const int w = ring.width(), h = ring.height();
+        for (const QPoint& p :
+             {QPoint(w / 2, 1), QPoint(1, h / 2), QPoint(w / 2, h - 2), QPoint(w - 2, h / 2)}) {
+            const QColor seen = ring.pixelColor(p);
+            QVERIFY2(
+                qAbs(seen.red() - highlight.red()) < 40 &&
+                    qAbs(seen.blue() - highlight.blue()) < 40,
+                qPrintable(QStringLiteral("%1,%2: %3").arg(p.x()).arg(p.y()).arg(seen.name())));
+        }
     }
 };
 
