@@ -1,0 +1,126 @@
+// Sends a full badge (eight messages, 900 cells) through the badge station to one virtual badge
+// taking bytes at 38400 baud, then to four at once, and prints both times and their ratio: the
+// lines run in parallel, so four should end within 1.05 times the time of one.  It also checks
+// that each badge took every packet whole.
+// Run it on a quiet machine: build/main/tests/bench/station/bench_station
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+
+#include "common/badge_memory.h"
+#include "roster/badge_station.h"
+#include "support/fake_device_source.h"
+#include "support/temp_folder.h"
+#include "tools/virtual_badge/badge_process.h"
+
+namespace fs = std::filesystem;
+using namespace varnel;
+
+namespace {
+
+constexpr int kCells = 900;
+
+// The same full badge for a given number of badges.
+struct Copies : StationJobs {
+    std::mutex mutex;
+    int left;
+    int inFlight = 0;
+    int passed = 0;
+    StationJob job;
+
+    explicit Copies(int n) : left(n) {
+        job.name = "full";
+        job.sequence = "12345678";
+        job.cells = kCells;
+        job.image.resize(badge_memory::kSize);
+        for (std::size_t i = 0; i < job.image.size(); ++i) {
+            job.image[i] = static_cast<std::uint8_t>(i * 13 + 7);
+        }
+    }
+    std::optional<StationJob> take() override {
+        std::lock_guard lock(mutex);
+        if (left == 0) {
+            return std::nullopt;
+        }
+        --left;
+        ++inFlight;
+        return job;
+    }
+    void finished(const StationJob&, const StationBadge& badge) override {
+        std::lock_guard lock(mutex);
+        --inFlight;
+        passed += badge.passed ? 1 : 0;
+        if (!badge.passed) {
+            std::fprintf(stderr, "a badge failed: %s\n", badge.detail.c_str());
+        }
+    }
+    bool exhausted() const override {
+        auto& self = const_cast<Copies&>(*this);
+        std::lock_guard lock(self.mutex);
+        return left == 0 && inFlight == 0;
+    }
+};
+
+struct Quiet : StationObserver {
+    void portChanged(const StationPort&, const StationTotals&) override {}
+};
+
+bool sameImage(const fs::path& dump, const StationJob& job) {
+    std::ifstream in(dump, std::ios::binary);
+    std::vector<std::uint8_t> memory{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+    if (memory.size() != badge_memory::kSize) {
+        return false;
+    }
+    const std::size_t end = badge_memory::kCellBase + 32 * kCells;
+    return std::equal(memory.begin() + static_cast<long>(badge_memory::headerOffset(0)),
+                      memory.begin() + static_cast<long>(end),
+                      job.image.begin() + static_cast<long>(badge_memory::headerOffset(0)));
+}
+
+// Seconds for n badges at once, from the start of the run to its end.
+double run(int n, bool& allWhole) {
+    testing::TempFolder scratch;
+    testing::FakeDeviceSource devices;
+    std::vector<std::unique_ptr<testing::BadgeProcess>> badges;
+    for (int i = 0; i < n; ++i) {
+        const fs::path dump = scratch / ("badge" + std::to_string(i) + ".bin");
+        badges.push_back(std::make_unique<testing::BadgeProcess>(
+            scratch / ("badge" + std::to_string(i)),
+            std::vector<std::string>{"--baud", "38400", "--dump", dump.string()}));
+        devices.plug(testing::deviceAt(badges.back()->device()));
+    }
+    devices.takeEvents();
+    Copies jobs(n);
+    Quiet quiet;
+    BadgeStation station(devices, jobs, quiet);
+    const auto start = std::chrono::steady_clock::now();
+    station.run();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (int i = 0; i < n; ++i) {
+        badges[static_cast<std::size_t>(i)]->stop();
+        allWhole =
+            allWhole && sameImage(scratch / ("badge" + std::to_string(i) + ".bin"), jobs.job);
+    }
+    allWhole = allWhole && jobs.passed == n;
+    return seconds;
+}
+
+}  // namespace
+
+int main() {
+    bool whole = true;
+    const double one = run(1, whole);
+    const double four = run(4, whole);
+    std::printf("one badge:   %.2f s\n", one);
+    std::printf("four badges: %.2f s\n", four);
+    std::printf("ratio:       %.3f (aim: at most 1.05)\n", four / one);
+    std::printf("every badge holds the image: %s\n", whole ? "yes" : "NO");
+    return whole ? 0 : 1;
+}
