@@ -173,7 +173,7 @@ ExitStatus runStation(const std::vector<std::string>& argv) {
         std::cerr << kPrefix << "row " << row + 1 << " left out: " << why << "\n";
     }
     const StationTotals totals = station.totals();
-    std::cerr << kPrefix << totals.done << " badges done, " << totals.failed << " failed; "
+    std::cerr << kPrefix << "badges done: " << totals.done << ", failed: " << totals.failed << "; "
               << roster->programmedCount() << " of " << roster->size() << " rows programmed\n";
     if (const Error error = jobs.recordError()) {
         std::cerr << kPrefix << "the record was not written: " << error.explanation << "\n";

@@ -98,7 +98,9 @@ double run(int n, bool& allWhole) {
     devices.takeEvents();
     Copies jobs(n);
     Quiet quiet;
-    BadgeStation station(devices, jobs, quiet);
+    StationOptions options;
+    options.sendLargeBadges = true;
+    BadgeStation station(devices, jobs, quiet, options);
     const auto start = std::chrono::steady_clock::now();
     station.run();
     const double seconds =
