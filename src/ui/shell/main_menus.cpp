@@ -140,7 +140,8 @@ void MainMenus::buildMenus(BadgeDocument& document) {
     actions_.add("Manual1", manual);
     QAction* doctor = help->addAction(windowText("help.doctor"));
     doctor->setObjectName(QStringLiteral("CheckConnection1"));
-    actions_.add("CheckConnection1", doctor);
+    // It probes the ports, so it waits while a transfer has one open.
+    actions_.add("CheckConnection1", doctor, ActionGroup::StartsTransfer);
     addItem(help, "About1", ActionGroup::None);
 }
 
