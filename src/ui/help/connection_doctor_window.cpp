@@ -89,8 +89,7 @@ void ConnectionDoctorWindow::applyTexts() {
     render();
 }
 
-// Each device as a heading, what was found of it below, each problem followed by its fix in the
-// type a command is copied from.
+// Each device as a heading, what was found of it below, each problem followed by its fix.
 void ConnectionDoctorWindow::render() {
     if (!done_) {
         summary_->setText(windowText("doctor.checking"));
@@ -113,10 +112,12 @@ void ConnectionDoctorWindow::render() {
                 html += QStringLiteral("<p style=\"margin-left:16px\">&#10008; %1").arg(said);
                 const std::string fix = varnel::sayFix(f, inWindowLanguage);
                 if (!fix.empty()) {
+                    // The fix in the text's own font: a command copies from it as it is, and
+                    // a monospaced font would draw the window's script with the wrong glyphs.
                     html += QStringLiteral("<br>") +
                             windowText("doctor.fix")
                                 .toHtmlEscaped()
-                                .arg(QStringLiteral("<code>%1</code>")
+                                .arg(QStringLiteral("<b>%1</b>")
                                          .arg(QString::fromStdString(fix).toHtmlEscaped()));
                 }
                 html += QStringLiteral("</p>");
