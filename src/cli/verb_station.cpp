@@ -19,6 +19,7 @@
 #include "exit_status.h"
 #include "link/path_device_source.h"
 #include "link/stream_link_user.h"
+#include "link/usb_adapter_source.h"
 #include "roster/badge_station.h"
 #include "roster/station_jobs.h"
 
@@ -44,30 +45,6 @@ ExitStatus usageError(const std::string& error) {
               << "\n";
     return ExitStatus::NotDone;
 }
-
-// The USB serial adapters only: a badge is never on the machine's own UARTs.
-class UsbAdapters : public SerialDeviceSource {
-  public:
-    UsbAdapters() : system_(makeSystemDeviceSource()) {}
-    std::vector<SerialDeviceInfo> devices() override { return usb(system_->devices()); }
-    int monitorDescriptor() override { return system_->monitorDescriptor(); }
-    std::vector<DeviceEvent> takeEvents() override {
-        std::vector<DeviceEvent> events;
-        for (DeviceEvent& e : system_->takeEvents()) {
-            if (e.kind == DeviceEvent::Kind::Removed || !e.device.vendorId.empty()) {
-                events.push_back(std::move(e));
-            }
-        }
-        return events;
-    }
-
-  private:
-    static std::vector<SerialDeviceInfo> usb(std::vector<SerialDeviceInfo> all) {
-        std::erase_if(all, [](const SerialDeviceInfo& d) { return d.vendorId.empty(); });
-        return all;
-    }
-    std::unique_ptr<SerialDeviceSource> system_;
-};
 
 // Each port's changes of state as lines on the error stream; the percentages are left out.
 class StationLines : public StationObserver {
@@ -144,7 +121,7 @@ ExitStatus runStation(const std::vector<std::string>& argv) {
     RosterStationJobs jobs(*roster, encoder, yes, static_cast<std::size_t>(*from - 1));
     std::unique_ptr<SerialDeviceSource> devices;
     if (named.empty()) {
-        devices = std::make_unique<UsbAdapters>();
+        devices = std::make_unique<UsbAdapterSource>();
     } else {
         devices = std::make_unique<PathDeviceSource>(named);
     }

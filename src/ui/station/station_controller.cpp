@@ -4,33 +4,8 @@
 #include <QThread>
 #include <mutex>
 
+#include "link/usb_adapter_source.h"
 #include "roster/station_jobs.h"
-
-namespace {
-
-// The USB serial adapters only: a badge is never on the machine's own UARTs.
-class UsbAdapters : public varnel::SerialDeviceSource {
-  public:
-    UsbAdapters() : system_(varnel::makeSystemDeviceSource()) {}
-    std::vector<varnel::SerialDeviceInfo> devices() override {
-        std::vector<varnel::SerialDeviceInfo> all = system_->devices();
-        std::erase_if(all, [](const varnel::SerialDeviceInfo& d) { return d.vendorId.empty(); });
-        return all;
-    }
-    int monitorDescriptor() override { return system_->monitorDescriptor(); }
-    std::vector<varnel::DeviceEvent> takeEvents() override {
-        std::vector<varnel::DeviceEvent> events = system_->takeEvents();
-        std::erase_if(events, [](const varnel::DeviceEvent& e) {
-            return e.kind == varnel::DeviceEvent::Kind::Added && e.device.vendorId.empty();
-        });
-        return events;
-    }
-
-  private:
-    std::unique_ptr<varnel::SerialDeviceSource> system_;
-};
-
-}  // namespace
 
 // Hands what the workers tell over to the window's thread.
 class StationController::Relay : public varnel::StationObserver {
@@ -52,7 +27,7 @@ StationController::StationController(QObject* parent)
       station_(std::make_shared<varnel::BadgeStation*>(nullptr)),
       stationMutex_(std::make_shared<std::mutex>()),
       stopAsked_(std::make_shared<std::atomic<bool>>(false)) {
-    devicesFactory_ = [] { return std::make_unique<UsbAdapters>(); };
+    devicesFactory_ = [] { return std::make_unique<varnel::UsbAdapterSource>(); };
 }
 
 StationController::~StationController() {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "link/serial_devices.h"
+#include "link/usb_adapter_source.h"
 #include "support/fake_device_source.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
@@ -173,6 +174,25 @@ TEST(SerialDevices, PlugAndUnplugReachTheMonitorAndThePortMap) {
     EXPECT_EQ(events[0].device.node, fs::path("/dev/ttyUSB0"));
     EXPECT_EQ(map.device(1), fs::path("/dev/ttyUSB1"));
     EXPECT_FALSE(map.device(2));
+}
+
+// A station looks at the USB adapters only; a removal is passed on whatever it was.
+TEST(SerialDevices, UsbAdaptersOnly) {
+    auto all = std::make_unique<FakeDeviceSource>();
+    FakeDeviceSource& fake = *all;
+    UsbAdapterSource usb(std::move(all));
+    fake.plug(testing::deviceAt("/dev/ttyS0"));
+    fake.plug(testing::deviceAt("/dev/ttyUSB0", "1a86", "7523"));
+    EXPECT_EQ(usb.monitorDescriptor(), fake.monitorDescriptor());
+    std::vector<DeviceEvent> events = usb.takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].device.node, fs::path("/dev/ttyUSB0"));
+    ASSERT_EQ(usb.devices().size(), 1u);
+    EXPECT_EQ(usb.devices()[0].node, fs::path("/dev/ttyUSB0"));
+    fake.unplug("/dev/ttyS0");
+    events = usb.takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, DeviceEvent::Kind::Removed);
 }
 
 // The system's device manager answers without a daemon too: every device it lists is a device
