@@ -258,14 +258,20 @@ void BadgeStation::work(Worker& worker) {
     outcome.port = worker.device.node.string();
     outcome.device = deviceWords(worker.device);
     outcome.passed = result.outcome == LinkOutcome::Completed && result.answered;
+    StationFailure failure = StationFailure::None;
     if (!outcome.passed) {
         if (worker.pulled) {
+            failure = StationFailure::PulledOut;
             outcome.detail = "pulled out while it was programmed";
         } else if (stopping_) {
+            failure = StationFailure::Stopped;
             outcome.detail = "stopped";
-        } else if (result.outcome == LinkOutcome::Completed) {
+        } else if (result.outcome == LinkOutcome::NoBadgeFound ||
+                   result.outcome == LinkOutcome::Completed) {
+            failure = StationFailure::NoAnswer;
             outcome.detail = "no badge answered";
         } else {
+            failure = StationFailure::Line;
             outcome.detail = linkOutcomeWords(result.outcome);
             const std::string why =
                 !result.error.explanation.empty() ? result.error.explanation : user.why;
@@ -281,6 +287,8 @@ void BadgeStation::work(Worker& worker) {
         worker.shown.state = outcome.passed ? StationState::Done : StationState::Failed;
         worker.shown.percent = outcome.passed ? 100 : worker.shown.percent;
         worker.shown.why = outcome.detail;
+        worker.shown.failure = failure;
+        worker.shown.error = result.error;
         ++(outcome.passed ? totals_.done : totals_.failed);
     }
     tell(worker);

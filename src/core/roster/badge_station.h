@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/error.h"
 #include "link/cancellation.h"
 #include "link/serial_device_source.h"
 #include "link/serial_port.h"
@@ -56,6 +57,15 @@ enum class StationState {
     Failed,   // why; the badge waits to be pulled out, its row is offered again
 };
 
+// Why a badge at the station failed, for a view that says it in its own words.
+enum class StationFailure {
+    None,
+    PulledOut,  // the badge went while it was programmed
+    Stopped,    // the run was stopped
+    NoAnswer,   // nothing answered the probe on the port
+    Line,       // the port or the line failed: StationPort::error says how
+};
+
 // One port of the station as the views show it.
 struct StationPort {
     std::string port;    // the device node
@@ -63,7 +73,9 @@ struct StationPort {
     StationState state = StationState::Waiting;
     int percent = 0;
     std::string name;
-    std::string why;
+    std::string why;  // in English, as the record keeps it
+    StationFailure failure = StationFailure::None;
+    Error error;  // the port's fault (StationFailure::Line), when there was one
 };
 
 struct StationTotals {

@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "link/port_messages.h"
 #include "shared/window_text.h"
 #include "station/station_controller.h"
 
@@ -49,6 +50,28 @@ StationWindow::StationWindow(StationController& station, QWidget* parent)
     applyTexts();
 }
 
+// Why a badge failed, in the window's words: the port's own message where the line failed.
+QString StationWindow::failureText(const varnel::StationPort& port) {
+    switch (port.failure) {
+        case varnel::StationFailure::PulledOut:
+            return windowText("station.why.pulledOut");
+        case varnel::StationFailure::Stopped:
+            return windowText("station.why.stopped");
+        case varnel::StationFailure::NoAnswer:
+            return windowText("station.why.noAnswer");
+        case varnel::StationFailure::Line:
+            if (!port.error.ok()) {
+                return QString::fromStdString(varnel::explainInWords(
+                    port.error,
+                    [](std::string_view key) { return windowText(key).toStdString(); }));
+            }
+            break;
+        case varnel::StationFailure::None:
+            break;
+    }
+    return QString::fromStdString(port.why);
+}
+
 QString StationWindow::stateText(const varnel::StationPort& port) {
     const QString name = QString::fromStdString(port.name);
     switch (port.state) {
@@ -59,7 +82,7 @@ QString StationWindow::stateText(const varnel::StationPort& port) {
         case varnel::StationState::Done:
             return windowText("station.done").arg(name);
         case varnel::StationState::Failed:
-            return windowText("station.failed").arg(QString::fromStdString(port.why));
+            return windowText("station.failed").arg(failureText(port));
     }
     return {};
 }

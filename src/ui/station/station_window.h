@@ -29,6 +29,7 @@ class StationWindow : public QWidget {
   private:
     void showPort(const varnel::StationPort& port, const varnel::StationTotals& totals);
     static QString stateText(const varnel::StationPort& port);
+    static QString failureText(const varnel::StationPort& port);
 
     StationController& station_;
     QLabel* hint_;

@@ -76,11 +76,15 @@ struct Watcher : StationObserver {
     std::mutex mutex;
     std::condition_variable changed;
     std::map<std::string, StationPort> ports;
+    std::vector<StationPort> failed;
     int mostSending = 0;
 
     void portChanged(const StationPort& port, const StationTotals& totals) override {
         std::lock_guard lock(mutex);
         ports[port.port] = port;
+        if (port.state == StationState::Failed) {
+            failed.push_back(port);
+        }
         mostSending = std::max(mostSending, totals.sending);
         changed.notify_all();
     }
@@ -181,6 +185,15 @@ TEST(BadgeStation, ThreeBadgesAtOnceOnePulledOutItsRowOfferedAgain) {
         EXPECT_EQ(failed->second.port, pulled);
         EXPECT_EQ(failed->second.device, pulled + ", serial S2");
         EXPECT_FALSE(failed->second.detail.empty());
+        // The view was told why, in a form it can say in its own words.
+        std::lock_guard seen(watcher.mutex);
+        ASSERT_EQ(watcher.failed.size(), 1u);
+        EXPECT_EQ(watcher.failed[0].port, pulled);
+        EXPECT_EQ(watcher.failed[0].serial, "S2");
+        EXPECT_TRUE(
+            watcher.failed[0].failure == StationFailure::PulledOut ||
+            (watcher.failed[0].failure == StationFailure::Line && !watcher.failed[0].error.ok()))
+            << watcher.failed[0].why;
         // Its row is offered again.
         EXPECT_EQ(jobs.waiting, std::deque<std::size_t>{failed->first.row});
     }
