@@ -132,6 +132,27 @@ void explainNoAccess(DoctorSystem& system, const DoctorPort& port, const NodeAcc
     }
 }
 
+// A port another program holds, where this user may not see which: the programs known to take
+// serial adapters, when they run (ModemManager only where the device is not marked for it to
+// leave alone), else a program to be named with fuser.
+void explainBusy(DoctorSystem& system, const DoctorPort& port, std::vector<Finding>& findings) {
+    const std::string node = port.device.node.string();
+    bool named = false;
+    for (const PortHolder& h : system.running({"ModemManager", "brltty"})) {
+        const std::string pid = std::to_string(h.pid);
+        if (h.name == "ModemManager" && !port.device.modemManagerIgnores) {
+            findings.push_back({DoctorFinding::HeldByModemManager, {node, pid}});
+            named = true;
+        } else if (h.name == "brltty") {
+            findings.push_back({DoctorFinding::HeldByBrltty, {node, pid}});
+            named = true;
+        }
+    }
+    if (!named) {
+        findings.push_back({DoctorFinding::InUse, {node}});
+    }
+}
+
 }  // namespace
 
 FindingKind Finding::kind() const {
@@ -189,7 +210,7 @@ DoctorReport examineConnection(DoctorSystem& system) {
                 findings.push_back({DoctorFinding::NoAnswer, {node}});
                 break;
             case ProbeOutcome::Kind::Busy:
-                findings.push_back({DoctorFinding::InUse, {node}});
+                explainBusy(system, port, findings);
                 break;
             case ProbeOutcome::Kind::OpenFailed:
                 findings.push_back({DoctorFinding::OpenFailed, {node, probe.reason}});

@@ -46,6 +46,9 @@ class DoctorSystem {
     virtual std::vector<std::string> sessionGroups() = 0;
     // Other processes that hold the device open (as far as they can be seen).
     virtual std::vector<PortHolder> holders(const std::filesystem::path& node) = 0;
+    // The processes running under any of these command names, whoever runs them (a process's
+    // name is open to every user; which files it holds is not).
+    virtual std::vector<PortHolder> running(const std::vector<std::string>& names) = 0;
     // Whether the program's udev rule for badge adapters is installed.
     virtual bool udevRuleInstalled() = 0;
     // Opens the port, sets the badge's line, writes the probe and waits a moment for the answer.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <system_error>
 #include <thread>
 
@@ -148,6 +149,26 @@ std::vector<std::string> HostDoctorSystem::sessionGroups() {
 
 std::vector<PortHolder> HostDoctorSystem::holders(const fs::path& node) {
     return findPortHolders(node, "/proc", static_cast<int>(::getpid()));
+}
+
+std::vector<PortHolder> HostDoctorSystem::running(const std::vector<std::string>& names) {
+    std::vector<PortHolder> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (std::find(names.begin(), names.end(), name) != names.end()) {
+            found.push_back({std::stoi(pid), name});
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const PortHolder& a, const PortHolder& b) { return a.pid < b.pid; });
+    return found;
 }
 
 bool HostDoctorSystem::udevRuleInstalled() {

@@ -28,6 +28,7 @@ class HostDoctorSystem : public DoctorSystem {
     std::vector<std::string> groupsOfUser() override;
     std::vector<std::string> sessionGroups() override;
     std::vector<PortHolder> holders(const std::filesystem::path& node) override;
+    std::vector<PortHolder> running(const std::vector<std::string>& names) override;
     bool udevRuleInstalled() override;
     ProbeOutcome probe(const DoctorPort& port) override;
 

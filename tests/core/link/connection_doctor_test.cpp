@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "support/fake_device_source.h"
@@ -37,6 +38,7 @@ struct TableSystem : DoctorSystem {
     std::vector<std::string> inFile = {"alex"};
     std::vector<std::string> inSession = {"alex"};
     std::vector<PortHolder> holding;
+    std::vector<PortHolder> programs;
     bool rule = true;
     ProbeOutcome answer{ProbeOutcome::Kind::Answered, ""};
     int probes = 0;
@@ -47,6 +49,15 @@ struct TableSystem : DoctorSystem {
     std::vector<std::string> groupsOfUser() override { return inFile; }
     std::vector<std::string> sessionGroups() override { return inSession; }
     std::vector<PortHolder> holders(const fs::path&) override { return holding; }
+    std::vector<PortHolder> running(const std::vector<std::string>& names) override {
+        std::vector<PortHolder> found;
+        for (const PortHolder& p : programs) {
+            if (std::find(names.begin(), names.end(), p.name) != names.end()) {
+                found.push_back(p);
+            }
+        }
+        return found;
+    }
     bool udevRuleInstalled() override { return rule; }
     ProbeOutcome probe(const DoctorPort&) override {
         ++probes;
@@ -89,6 +100,21 @@ TEST(ConnectionDoctor, FindingsTable) {
              s.answer = {ProbeOutcome::Kind::Busy, ""};
          },
          {{F::InUse, {"/dev/ttyUSB0"}}},
+         true},
+        {"busy while ModemManager runs as another user",
+         [](TableSystem& s) {
+             s.answer = {ProbeOutcome::Kind::Busy, ""};
+             s.programs = {{612, "ModemManager"}, {90, "bash"}};
+         },
+         {{F::HeldByModemManager, {"/dev/ttyUSB0", "612"}}},
+         true},
+        {"busy, ModemManager runs but the device is marked for it to leave alone; brltty runs",
+         [](TableSystem& s) {
+             s.answer = {ProbeOutcome::Kind::Busy, ""};
+             s.devices[0].device.modemManagerIgnores = true;
+             s.programs = {{612, "ModemManager"}, {700, "brltty"}};
+         },
+         {{F::HeldByBrltty, {"/dev/ttyUSB0", "700"}}},
          true},
         {"open fails",
          [](TableSystem& s) {

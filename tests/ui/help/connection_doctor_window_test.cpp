@@ -27,6 +27,7 @@ struct RefusedSystem : varnel::DoctorSystem {
     std::vector<std::string> groupsOfUser() override { return {"alex"}; }
     std::vector<std::string> sessionGroups() override { return {"alex"}; }
     std::vector<varnel::PortHolder> holders(const std::filesystem::path&) override { return {}; }
+    std::vector<varnel::PortHolder> running(const std::vector<std::string>&) override { return {}; }
     bool udevRuleInstalled() override { return true; }
     varnel::ProbeOutcome probe(const varnel::DoctorPort&) override { return {}; }
 };
