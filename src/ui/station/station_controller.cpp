@@ -34,6 +34,7 @@ StationController::~StationController() {
     stop();
     if (thread_ != nullptr) {
         thread_->wait();
+        delete thread_;
     }
 }
 
