@@ -1,9 +1,13 @@
 // Sends a full badge (eight messages, 900 cells) through the badge station to one virtual badge
 // taking bytes at 38400 baud, then to four at once, and prints both times and their ratio: the
 // lines run in parallel, so four should end within 1.05 times the time of one.  It also checks
-// that each badge took every packet whole.
+// that each badge took every packet whole.  Then four at once from the window's station view,
+// with the longest time the window thread went without taking an event.
 // Run it on a quiet machine: build/main/tests/bench/station/bench_station
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +18,8 @@
 
 #include "common/badge_memory.h"
 #include "roster/badge_station.h"
+#include "station/station_controller.h"
+#include "station/station_window.h"
 #include "support/fake_device_source.h"
 #include "support/temp_folder.h"
 #include "tools/virtual_badge/badge_process.h"
@@ -114,9 +120,68 @@ double run(int n, bool& allWhole) {
     return seconds;
 }
 
+// The test's devices, handed to the window's station.
+class SharedDevices : public SerialDeviceSource {
+  public:
+    explicit SharedDevices(std::shared_ptr<testing::FakeDeviceSource> devices)
+        : devices_(std::move(devices)) {}
+    std::vector<SerialDeviceInfo> devices() override { return devices_->devices(); }
+    int monitorDescriptor() override { return devices_->monitorDescriptor(); }
+    std::vector<DeviceEvent> takeEvents() override { return devices_->takeEvents(); }
+
+  private:
+    std::shared_ptr<testing::FakeDeviceSource> devices_;
+};
+
+// Four badges from the station view: seconds until all four are done, and the longest time the
+// window thread was held meanwhile.
+double runWindow(qint64& longestMs) {
+    testing::TempFolder scratch;
+    auto devices = std::make_shared<testing::FakeDeviceSource>();
+    std::vector<std::unique_ptr<testing::BadgeProcess>> badges;
+    for (int i = 0; i < 4; ++i) {
+        badges.push_back(std::make_unique<testing::BadgeProcess>(
+            scratch / ("badge" + std::to_string(i)), std::vector<std::string>{"--baud", "38400"}));
+        devices->plug(testing::deviceAt(badges.back()->device(), "1a86", "7523"));
+    }
+    StationController station(nullptr);
+    station.setDevicesFactory([devices] { return std::make_unique<SharedDevices>(devices); });
+    StationWindow view(station, nullptr);
+    view.show();
+    int done = 0;
+    QObject::connect(&station, &StationController::portChanged,
+                     [&](const StationPort& port, const StationTotals&) {
+                         if (port.state == StationState::Done && ++done == 4) {
+                             QApplication::quit();
+                         }
+                     });
+    QElapsedTimer wall;
+    QElapsedTimer sinceTick;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longestMs = std::max(longestMs, sinceTick.elapsed());
+        sinceTick.restart();
+    });
+    Copies copies(1);
+    wall.start();
+    sinceTick.start();
+    probe.start();
+    station.start(copies.job, true);
+    QApplication::exec();
+    const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+    station.stop();
+    return seconds;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
     bool whole = true;
     const double one = run(1, whole);
     const double four = run(4, whole);
@@ -124,5 +189,11 @@ int main() {
     std::printf("four badges: %.2f s\n", four);
     std::printf("ratio:       %.3f (aim: at most 1.05)\n", four / one);
     std::printf("every badge holds the image: %s\n", whole ? "yes" : "NO");
+    qint64 longestMs = 0;
+    const double window = runWindow(longestMs);
+    std::printf(
+        "four badges from the station view: %.2f s (ratio %.3f); window thread held at "
+        "most %lld ms\n",
+        window, window / one, static_cast<long long>(longestMs));
     return whole ? 0 : 1;
 }
