@@ -3,20 +3,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "link/serial_device_source.h"
+
 namespace varnel {
 
-// Where the system describes its terminals and keeps their device nodes.
-struct SerialDeviceRoots {
-    std::filesystem::path sysClassTty = "/sys/class/tty";
-    std::filesystem::path dev = "/dev";
-};
-
-// The serial devices present now, in a stable order:
-//   1. USB adapters: ttyUSB0, ttyUSB1, ... then ttyACM0, ttyACM1, ... (by number);
-//   2. every other terminal backed by hardware (ttyS, ttyAMA, ...), by name then number.
-// Left out: terminals without hardware (virtual consoles, pseudo-terminals), the legacy ttyS
-// entries that have no UART behind them (type 0), and terminals the system uses as its console.
-// Without sysfs, only the USB adapters found in the device folder are listed.
-std::vector<std::filesystem::path> listSerialDevices(const SerialDeviceRoots& roots = {});
+// The serial devices present now, as the source lists them (the system's when none is given):
+// USB adapters first (ttyUSB0, ttyUSB1, ... then ttyACM0, ...), then every other terminal
+// backed by hardware.  Terminals without hardware (virtual consoles, pseudo-terminals), the
+// system's console and the legacy 8250 entries without a UART are left out.
+std::vector<std::filesystem::path> listSerialDevices(SerialDeviceSource* source = nullptr);
 
 }  // namespace varnel

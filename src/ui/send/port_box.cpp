@@ -13,6 +13,7 @@
 #include "link/port_map.h"
 #include "link/send_report.h"
 #include "rows/row_places.h"
+#include "send/device_watch.h"
 #include "send/send_controller.h"
 #include "shared/window_text.h"
 #include "window_language/window_captions.h"
@@ -39,8 +40,12 @@ QString portHint(int port, const varnel::PortTarget& t) {
 }  // namespace
 
 PortBox::PortBox(QWidget* central, std::filesystem::path programFolder, SendController& send,
-                 const WindowCaptions& captions)
-    : QObject(central), programFolder_(std::move(programFolder)), send_(send), captions_(captions) {
+                 const DeviceWatch& devices, const WindowCaptions& captions)
+    : QObject(central),
+      programFolder_(std::move(programFolder)),
+      send_(send),
+      devices_(devices),
+      captions_(captions) {
     const int top = row_places::rowTop(8) + row_places::kRowPitch + 10;
     group_ = new QGroupBox(QStringLiteral(" Com Port "), central);
     group_->setObjectName(QStringLiteral("GroupBox2"));
@@ -58,6 +63,12 @@ PortBox::PortBox(QWidget* central, std::filesystem::path programFolder, SendCont
             [this](bool running) { setLocked(running); });
     // After a transfer the devices may have changed.
     connect(&send_, &SendController::ended, this, [this] { refreshHints(); });
+    // A badge plugged in or pulled out shows at once, once the hints are shown at all.
+    connect(&devices_, &DeviceWatch::devicesChanged, this, [this] {
+        if (hinted_) {
+            refreshHints();
+        }
+    });
     box_->installEventFilter(this);
 }
 
@@ -85,7 +96,7 @@ bool PortBox::eventFilter(QObject* watched, QEvent* e) {
 
 void PortBox::refreshHints() {
     hinted_ = true;
-    const varnel::PortMap map(programFolder_);
+    const varnel::PortMap map(programFolder_, devices_.lister());
     const auto targets = map.all();
     QStringList present;
     for (int port = varnel::kFirstPortNumber; port <= varnel::kLastPortNumber; ++port) {

@@ -8,16 +8,17 @@ class QEvent;
 class QFont;
 class QGroupBox;
 class QWidget;
+class DeviceWatch;
 class SendController;
 class WindowCaptions;
 
 // The " Com Port " box: "AUTO" and the port numbers 1 to 10, each with the device it stands for
 // now, which its tool tips name; the choice is the send controller's.  The hints are brought up
-// to date whenever the person is about to see them.
+// to date whenever the person is about to see them, and as devices are plugged in and pulled out.
 class PortBox : public QObject {
   public:
     PortBox(QWidget* central, std::filesystem::path programFolder, SendController& send,
-            const WindowCaptions& captions);
+            const DeviceWatch& devices, const WindowCaptions& captions);
 
     QGroupBox* group() const { return group_; }
     QComboBox* box() const { return box_; }
@@ -36,6 +37,7 @@ class PortBox : public QObject {
   private:
     std::filesystem::path programFolder_;
     SendController& send_;
+    const DeviceWatch& devices_;
     const WindowCaptions& captions_;
     QGroupBox* group_;
     QComboBox* box_;

@@ -83,6 +83,10 @@ void MainMenus::buildMenus(BadgeDocument& document) {
     QAction* roster = file->addAction(windowText("roster.menu"));
     roster->setObjectName(QStringLiteral("Roster1"));
     actions_.add("Roster1", roster, ActionGroup::StartsTransfer);
+    // Several badges at once, each with the open document.
+    QAction* station = file->addAction(windowText("station.menu"));
+    station->setObjectName(QStringLiteral("Station1"));
+    actions_.add("Station1", station, ActionGroup::StartsTransfer);
     addSeparator(file, "N2");
     addItem(file, "Exit1", ActionGroup::None)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     addSeparator(file, "N3");
@@ -134,6 +138,10 @@ void MainMenus::buildMenus(BadgeDocument& document) {
     manual->setObjectName(QStringLiteral("Manual1"));
     manual->setShortcut(QKeySequence::HelpContents);
     actions_.add("Manual1", manual);
+    QAction* doctor = help->addAction(windowText("help.doctor"));
+    doctor->setObjectName(QStringLiteral("CheckConnection1"));
+    // It probes the ports, so it waits while a transfer has one open.
+    actions_.add("CheckConnection1", doctor, ActionGroup::StartsTransfer);
     addItem(help, "About1", ActionGroup::None);
 }
 
@@ -224,9 +232,11 @@ void MainMenus::applyTexts(const WindowCaptions& captions) {
         }
     }
     actions_.action("Manual1")->setText(windowText("help.manual"));
+    actions_.action("CheckConnection1")->setText(windowText("help.doctor"));
     // The item the window adds to the Picture menu has no numbered caption.
     actions_.action("Preview1")->setText(windowText("main.menu.preview"));
     actions_.action("Roster1")->setText(windowText("roster.menu"));
+    actions_.action("Station1")->setText(windowText("station.menu"));
     // The font tool buttons show their Font menu items' captions as their hints.
     for (const varnel::FontHintSource& source : varnel::fontHintSources()) {
         QAction* item = actions_.action(source.menuItem);

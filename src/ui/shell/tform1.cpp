@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "actions/action_registry.h"
+#include "common/badge_memory.h"
 #include "dialogs/tform3.h"
 #include "dialogs/tform5.h"
 #include "documents/documents_controller.h"
@@ -28,8 +29,12 @@
 #include "edition/edition_controller.h"
 #include "edition/edition_indicator.h"
 #include "edition/new_edition_menu.h"
+#include "encoder/badge_encoder.h"
 #include "encoder/run_letters_file.h"
+#include "help/connection_doctor_window.h"
 #include "help/manual_window.h"
+#include "link/badge_send.h"
+#include "link/link_texts.h"
 #include "pictures/pictures_controller.h"
 #include "preview/capacity_meter.h"
 #include "preview/preview_controller.h"
@@ -37,6 +42,7 @@
 #include "rows/message_rows.h"
 #include "rows/rows_controller.h"
 #include "rows/run_sequence_field.h"
+#include "send/device_watch.h"
 #include "send/port_box.h"
 #include "send/send_band.h"
 #include "shared/access_keys.h"
@@ -48,6 +54,8 @@
 #include "shared/window_text.h"
 #include "shell/main_menus.h"
 #include "shell/main_sheet.h"
+#include "station/station_controller.h"
+#include "station/station_window.h"
 #include "studio/studio_controller.h"
 #include "studio/studio_tools.h"
 #include "window_language/language_menu.h"
@@ -121,6 +129,9 @@ TForm1::TForm1(std::filesystem::path programFolder, varnel::UserPrompt* prompt)
 TForm1::~TForm1() {
     // A transfer still running ends first: it reports to this window.
     send_->finish();
+    // So does a station run: its workers stop after their packet.
+    delete station_;
+    station_ = nullptr;
     // The views go before the document they show: the focus moves as they go.
     delete takeCentralWidget();
 }
@@ -133,7 +144,9 @@ void TForm1::buildViews() {
     // the run sequence, the image editor, the labels, the send band, the toggle and the
     // expanded band; the meter last.
     rows_ = new MessageRows(sheet, document, *pictures_, captions);
-    portBox_ = new PortBox(sheet, programFolder_, *send_, captions);
+    devices_ = new DeviceWatch(this);
+    station_ = new StationController(this);
+    portBox_ = new PortBox(sheet, programFolder_, *send_, *devices_, captions);
     runSequence_ = new RunSequenceField(sheet, document, captions);
     studioTools_ = new StudioTools(sheet, menus_->menu("Edit1"), *actions_, *rows_, *studio_);
     menus_->insertToolBeforeImageEditor(studioTools_->toolButton());
@@ -240,6 +253,9 @@ void TForm1::wireActions() {
                 [this, handler] { (this->*handler)(); });
     }
     connect(actions_->action("Manual1"), &QAction::triggered, this, [this] { showManual(); });
+    connect(actions_->action("CheckConnection1"), &QAction::triggered, this,
+            [this] { showConnectionDoctor(); });
+    connect(actions_->action("Station1"), &QAction::triggered, this, [this] { showStation(); });
     connect(actions_->action("Roster1"), &QAction::triggered, roster_, [this] { roster_->open(); });
     connect(sendBand_->sendButton(), &QAbstractButton::clicked, this,
             [this] { suitempSendClick(); });
@@ -440,6 +456,73 @@ void TForm1::showManual() {
     manual_->show();
     manual_->raise();
     manual_->activateWindow();
+}
+
+void TForm1::showConnectionDoctor() {
+    if (doctor_ == nullptr) {
+        doctor_ = new ConnectionDoctorWindow(programFolder_, this);
+        if (doctorFactory_) {
+            doctor_->setSystemFactory(doctorFactory_);
+        }
+        connect(language_, &WindowLanguage::changed, doctor_, [this] { doctor_->applyTexts(); });
+    }
+    if (!doctor_->isVisible()) {
+        moveBeside(doctor_, this);
+    }
+    doctor_->show();
+    doctor_->raise();
+    doctor_->activateWindow();
+    doctor_->check();
+}
+
+void TForm1::setDoctorSystemFactory(
+    std::function<std::unique_ptr<varnel::DoctorSystem>()> factory) {
+    doctorFactory_ = std::move(factory);
+    if (doctor_ != nullptr) {
+        doctor_->setSystemFactory(doctorFactory_);
+    }
+}
+
+void TForm1::setDeviceSource(std::shared_ptr<varnel::SerialDeviceSource> source) {
+    devices_->setSource(std::move(source));
+}
+
+void TForm1::showStation() {
+    if (stationWindow_ == nullptr) {
+        stationWindow_ = new StationWindow(*station_, this);
+        connect(language_, &WindowLanguage::changed, stationWindow_,
+                [this] { stationWindow_->applyTexts(); });
+        // Each run takes the document as it is when it starts.
+        stationWindow_->setStartAction([this] {
+            varnel::BadgeEncoder encoder(programFolder_, *prompt_);
+            const varnel::EncodedBadge encoded =
+                encoder.encode(document_->project(), document_->edition());
+            if (!encoded.refusal.empty()) {
+                prompt_->message(encoded.refusal);
+                return;
+            }
+            bool sendLarge = false;
+            if (encoded.cells >= varnel::kSizeQuestionCells) {
+                sendLarge = prompt_->confirm(varnel::link_texts::kSizeQuestion);
+                if (!sendLarge) {
+                    return;
+                }
+            }
+            varnel::StationJob job;
+            job.name = document_->documentName();
+            job.sequence = encoded.sequence;
+            job.cells = encoded.cells;
+            job.image.assign(encoder.image().data(),
+                             encoder.image().data() + varnel::badge_memory::kSize);
+            station_->start(std::move(job), sendLarge);
+        });
+    }
+    if (!stationWindow_->isVisible()) {
+        moveBeside(stationWindow_, this);
+    }
+    stationWindow_->show();
+    stationWindow_->raise();
+    stationWindow_->activateWindow();
 }
 
 void TForm1::afterFirstPaint() {

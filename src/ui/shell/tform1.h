@@ -13,11 +13,17 @@
 #include "document/badge_document.h"
 #include "files/document_window.h"
 #include "files/settings_folder.h"
+#include "link/doctor_system.h"
+#include "link/serial_device_source.h"
 #include "project/edit_history.h"
 #include "send/send_controller.h"
 
 class ActionRegistry;
 class ButtonPictures;
+class ConnectionDoctorWindow;
+class DeviceWatch;
+class StationController;
+class StationWindow;
 class DisplayFont;
 class DisplayFontFields;
 class DocumentsController;
@@ -123,6 +129,19 @@ class TForm1 : public QMainWindow {
     void afterFirstPaint();
     // Help > Manual: the manual in a window of its own beside the editor.
     void showManual();
+    // Help > Check Connection: the connection doctor in a window of its own, checking at once.
+    void showConnectionDoctor();
+    // The connection doctor's window once it was opened, else nullptr.
+    ConnectionDoctorWindow* connectionDoctor() const { return doctor_; }
+    // Scripted use: the system the connection doctor asks, and the serial devices the port box
+    // follows.
+    void setDoctorSystemFactory(std::function<std::unique_ptr<varnel::DoctorSystem>()> factory);
+    void setDeviceSource(std::shared_ptr<varnel::SerialDeviceSource> source);
+    // File > Program Several Badges at Once: the station view, each badge plugged in taking the
+    // open document.
+    void showStation();
+    StationWindow* stationWindow() const { return stationWindow_; }
+    StationController* station() const { return station_; }
 
     // --- the handlers of the commands, forwarded to their controllers --------------------------
     void SpeedButtonClick(int slot);
@@ -265,6 +284,11 @@ class TForm1 : public QMainWindow {
     EditionIndicator* editionIndicator_ = nullptr;
     NewEditionMenu* newEditionMenu_ = nullptr;
     ManualWindow* manual_ = nullptr;
+    ConnectionDoctorWindow* doctor_ = nullptr;
+    std::function<std::unique_ptr<varnel::DoctorSystem>()> doctorFactory_;
+    DeviceWatch* devices_ = nullptr;
+    StationController* station_ = nullptr;
+    StationWindow* stationWindow_ = nullptr;
     DisplayFontFields* fontFields_ = nullptr;
     StudioTools* studioTools_ = nullptr;
     LanguageMenu* languageMenu_ = nullptr;

@@ -1,5 +1,6 @@
 #include "link/port_map.h"
 
+#include <poll.h>
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <fstream>
 
 #include "link/serial_devices.h"
+#include "link/usb_adapter_source.h"
+#include "support/fake_device_source.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
@@ -15,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::FakeDeviceSource;
 using testing::TempFolder;
 using testing::writeFile;
 
@@ -104,45 +108,105 @@ TEST(PortMap, DescribesEachNumberForItsToolTip) {
     EXPECT_EQ(describePort(map, 4), "COM 4: no serial device");
 }
 
-// A fake sysfs and device folder with the kinds of terminals a PC has.
+// The terminals a PC has, as the device manager lists them: which are kept, and their order.
 TEST(SerialDevices, UsbAdaptersFirstThenRealUartsInNumberOrder) {
-    TempFolder root;
-    const fs::path sys = root / "sys";
-    const fs::path dev = root / "dev";
-    fs::create_directories(dev);
-    auto tty = [&](const std::string& name, bool hardware, const char* type, bool inDev) {
-        fs::create_directories(sys / name);
-        if (hardware) {
-            fs::create_directories(sys / name / "device");
-        }
-        if (type) {
-            writeFile(root / ("sys/" + name + "/type"), std::string(type) + "\n");
-        }
-        if (inDev) {
-            writeFile(root / ("dev/" + name), "");
-        }
+    struct Case {
+        const char* name;
+        bool hardware;
+        bool console;
+        const char* uartType;
+        bool kept;
     };
-    tty("ttyUSB10", true, nullptr, true);
-    tty("ttyUSB2", true, nullptr, true);
-    tty("ttyUSB3", true, nullptr, false);  // gone from /dev
-    tty("ttyACM0", true, nullptr, true);
-    tty("ttyS0", true, "4", true);  // the console
-    tty("ttyS1", true, "0", true);  // legacy entry without a UART
-    tty("ttyS12", true, "4", true);
-    tty("ttyS2", true, "4", true);
-    tty("ttyAMA0", true, nullptr, true);
-    tty("tty1", false, nullptr, true);  // virtual console
-    tty("ptmx", false, nullptr, true);
-    tty("console", false, nullptr, true);
-    writeFile(root / "sys/console/active", "tty0 ttyS0\n");
+    const Case cases[] = {
+        {"ttyUSB10", true, false, "", true}, {"ttyUSB2", true, false, "", true},
+        {"ttyACM0", true, false, "", true},  {"ttyS0", true, true, "4", false},  // the console
+        {"ttyS1", true, false, "0", false},  // legacy entry without a UART
+        {"ttyS12", true, false, "4", true},  {"ttyS2", true, false, "4", true},
+        {"ttyAMA0", true, false, "", true},  {"tty1", false, false, "", false},  // virtual console
+        {"ptmx", false, false, "", false},
+    };
+    std::vector<SerialDeviceInfo> kept;
+    for (const Case& c : cases) {
+        EXPECT_EQ(isBadgeCandidate(c.name, c.hardware, c.console, c.uartType), c.kept) << c.name;
+        if (c.kept) {
+            kept.push_back(testing::deviceAt(fs::path("/dev") / c.name));
+        }
+    }
+    FakeDeviceSource source;
+    for (const SerialDeviceInfo& device : kept) {
+        source.plug(device);
+    }
+    EXPECT_EQ(listSerialDevices(&source),
+              (std::vector<fs::path>{"/dev/ttyUSB2", "/dev/ttyUSB10", "/dev/ttyACM0",
+                                     "/dev/ttyAMA0", "/dev/ttyS2", "/dev/ttyS12"}));
+}
 
-    std::vector<fs::path> found = listSerialDevices({sys, dev});
-    EXPECT_EQ(found, (std::vector<fs::path>{dev / "ttyUSB2", dev / "ttyUSB10", dev / "ttyACM0",
-                                            dev / "ttyAMA0", dev / "ttyS2", dev / "ttyS12"}));
+// Devices plugged in and pulled out come as events on a descriptor a notifier can watch, and the
+// port numbers follow them.
+TEST(SerialDevices, PlugAndUnplugReachTheMonitorAndThePortMap) {
+    TempFolder program;
+    FakeDeviceSource source;
+    PortMap map(program.path(), [&source] { return listSerialDevices(&source); });
+    const int fd = source.monitorDescriptor();
+    ASSERT_GE(fd, 0);
+    auto readable = [fd] {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    };
+    EXPECT_FALSE(readable());
+    EXPECT_FALSE(map.device(1));
 
-    // Without sysfs only the USB adapters are known.
-    EXPECT_EQ(listSerialDevices({root / "none", dev}),
-              (std::vector<fs::path>{dev / "ttyUSB2", dev / "ttyUSB10", dev / "ttyACM0"}));
+    source.plug(testing::deviceAt("/dev/ttyUSB1", "1a86", "7523"));
+    source.plug(testing::deviceAt("/dev/ttyUSB0", "10c4", "ea60"));
+    EXPECT_TRUE(readable());
+    std::vector<DeviceEvent> events = source.takeEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, DeviceEvent::Kind::Added);
+    EXPECT_EQ(events[0].device.usbIds(), "1a86:7523");
+    EXPECT_FALSE(readable());
+    EXPECT_EQ(map.device(1), fs::path("/dev/ttyUSB0"));
+    EXPECT_EQ(map.device(2), fs::path("/dev/ttyUSB1"));
+
+    source.unplug("/dev/ttyUSB0");
+    events = source.takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, DeviceEvent::Kind::Removed);
+    EXPECT_EQ(events[0].device.node, fs::path("/dev/ttyUSB0"));
+    EXPECT_EQ(map.device(1), fs::path("/dev/ttyUSB1"));
+    EXPECT_FALSE(map.device(2));
+}
+
+// A station looks at the USB adapters only; a removal is passed on whatever it was.
+TEST(SerialDevices, UsbAdaptersOnly) {
+    auto all = std::make_unique<FakeDeviceSource>();
+    FakeDeviceSource& fake = *all;
+    UsbAdapterSource usb(std::move(all));
+    fake.plug(testing::deviceAt("/dev/ttyS0"));
+    fake.plug(testing::deviceAt("/dev/ttyUSB0", "1a86", "7523"));
+    EXPECT_EQ(usb.monitorDescriptor(), fake.monitorDescriptor());
+    std::vector<DeviceEvent> events = usb.takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].device.node, fs::path("/dev/ttyUSB0"));
+    ASSERT_EQ(usb.devices().size(), 1u);
+    EXPECT_EQ(usb.devices()[0].node, fs::path("/dev/ttyUSB0"));
+    fake.unplug("/dev/ttyS0");
+    events = usb.takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, DeviceEvent::Kind::Removed);
+}
+
+// The system's device manager answers without a daemon too: every device it lists is a device
+// node, in the program's order.
+TEST(SerialDevices, SystemSourceListsNodesInOrder) {
+    std::unique_ptr<SerialDeviceSource> system = makeSystemDeviceSource();
+    const std::vector<SerialDeviceInfo> devices = system->devices();
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        EXPECT_EQ(devices[i].node.parent_path(), fs::path("/dev"));
+        if (i > 0) {
+            EXPECT_FALSE(serialDeviceBefore(devices[i].node, devices[i - 1].node));
+        }
+    }
+    EXPECT_TRUE(system->takeEvents().empty());
 }
 
 }  // namespace
