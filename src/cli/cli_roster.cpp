@@ -52,6 +52,28 @@ std::string lowerAscii(std::string s) {
 
 }  // namespace
 
+std::optional<RosterInput> rosterInputOf(const std::string& templatePath,
+                                         const std::string& listPath, bool partial,
+                                         const std::optional<std::string>& lang,
+                                         const std::optional<std::string>& recordFile,
+                                         std::string& error) {
+    RosterInput input;
+    input.templatePath = templatePath;
+    input.listPath = listPath;
+    input.partial = partial;
+    if (lang) {
+        input.edition = parseLanguage(*lang);
+        if (!input.edition) {
+            error = "unknown language '" + *lang + "' (jp, kr, cn, tr, en or ru)";
+            return std::nullopt;
+        }
+    }
+    // The record keeps the corrections made in the window too, so every mode reads it.
+    input.record = recordFile ? std::filesystem::path(*recordFile)
+                              : rosterRecordPath(input.listPath, input.templatePath);
+    return input;
+}
+
 std::unique_ptr<Roster> openRoster(const RosterInput& input, ExitStatus& failed) {
     failed = ExitStatus::Done;
     const std::optional<BadgeProject> project =

@@ -23,6 +23,15 @@ struct RosterInput {
     std::optional<std::filesystem::path> record;  // where the record is kept; none: nowhere
 };
 
+// The input a roster verb's command line names: the template, the list, --partial, --lang and
+// --record (by default the record beside the list).  Nothing, with `error` set, for an unknown
+// language.
+std::optional<RosterInput> rosterInputOf(const std::string& templatePath,
+                                         const std::string& listPath, bool partial,
+                                         const std::optional<std::string>& lang,
+                                         const std::optional<std::string>& recordFile,
+                                         std::string& error);
+
 // Reads the template and the list and checks every row.  A template or list that cannot be read
 // is told on the error stream and gives Failed; a template with a brace out of place, without
 // fields, or naming a column the list lacks gives NotDone.

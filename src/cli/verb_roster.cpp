@@ -339,22 +339,15 @@ ExitStatus runRoster(const std::vector<std::string>& argv) {
         return usageError("--port takes AUTO, COM1 to COM20 or a device path, not '" +
                           portText.value_or("") + "'");
     }
-    RosterInput input;
-    input.templatePath = rest[0];
-    input.listPath = rest[1];
-    input.partial = partial;
-    if (lang) {
-        input.edition = parseLanguage(*lang);
-        if (!input.edition) {
-            return usageError("unknown language '" + *lang + "' (jp, kr, cn, tr, en or ru)");
-        }
+    // Every mode reads the record; only --send writes it.
+    std::string inputError;
+    const std::optional<RosterInput> input =
+        rosterInputOf(rest[0], rest[1], partial, lang, recordFile, inputError);
+    if (!input) {
+        return usageError(inputError);
     }
-    // The record keeps the corrections made in the window too, so every mode reads it; only
-    // --send writes it.
-    input.record = recordFile ? std::filesystem::path(*recordFile)
-                              : rosterRecordPath(input.listPath, input.templatePath);
     ExitStatus failed = ExitStatus::Done;
-    const std::unique_ptr<Roster> roster = openRoster(input, failed);
+    const std::unique_ptr<Roster> roster = openRoster(*input, failed);
     if (!roster) {
         return failed;
     }
@@ -367,7 +360,7 @@ ExitStatus runRoster(const std::vector<std::string>& argv) {
     if (exportTo) {
         return runExport(*roster, *exportTo);
     }
-    return runSend(*roster, port, from, only, yes, input.listPath == "-");
+    return runSend(*roster, port, from, only, yes, input->listPath == "-");
 }
 
 const VerbRegistration registration("roster", {kUsage, runRoster});

@@ -98,20 +98,14 @@ ExitStatus runStation(const std::vector<std::string>& argv) {
     if (!from) {
         return usageError("--from takes a row number from 1");
     }
-    RosterInput input;
-    input.templatePath = rest[0];
-    input.listPath = rest[1];
-    input.partial = partial;
-    if (lang) {
-        input.edition = parseLanguage(*lang);
-        if (!input.edition) {
-            return usageError("unknown language '" + *lang + "' (jp, kr, cn, tr, en or ru)");
-        }
+    std::string inputError;
+    const std::optional<RosterInput> input =
+        rosterInputOf(rest[0], rest[1], partial, lang, recordFile, inputError);
+    if (!input) {
+        return usageError(inputError);
     }
-    input.record = recordFile ? std::filesystem::path(*recordFile)
-                              : rosterRecordPath(input.listPath, input.templatePath);
     ExitStatus failed = ExitStatus::Done;
-    const std::unique_ptr<Roster> roster = openRoster(input, failed);
+    const std::unique_ptr<Roster> roster = openRoster(*input, failed);
     if (!roster) {
         return failed;
     }
