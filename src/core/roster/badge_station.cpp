@@ -321,9 +321,11 @@ void BadgeStation::run() {
             std::vector<fs::path> missing;
             {
                 std::lock_guard lock(mutex_);
-                for (const auto& [node, worker] : workers_) {
-                    if (std::none_of(present.begin(), present.end(),
-                                     [&](const SerialDeviceInfo& d) { return d.node == node; })) {
+                for (const auto& entry : workers_) {
+                    const fs::path& node = entry.first;
+                    if (std::none_of(
+                            present.begin(), present.end(),
+                            [&node](const SerialDeviceInfo& d) { return d.node == node; })) {
                         missing.push_back(node);
                     }
                 }
