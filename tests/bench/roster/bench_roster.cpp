@@ -15,6 +15,7 @@
 #include "link/termios_serial_ports.h"
 #include "roster/roster.h"
 #include "roster/roster_send.h"
+#include "support/forwarding_ports.h"
 #include "support/temp_folder.h"
 #include "tools/virtual_badge/badge_process.h"
 
@@ -94,30 +95,19 @@ void BM_CountsOfALongRun(benchmark::State& state) {
 BENCHMARK(BM_CountsOfALongRun)->Unit(benchmark::kMillisecond);
 
 // Serial ports that note when the first byte of a transfer was handed to the line.
-class TimedPorts : public SerialPorts {
+class TimedPorts : public testing::ForwardingPorts {
   public:
-    explicit TimedPorts(SerialPorts& inner) : inner_(inner) {}
-    SerialError open(int port) override { return inner_.open(port); }
-    SerialError setLine(int port, const LineSettings& line) override {
-        return inner_.setLine(port, line);
-    }
-    SerialError setReadTimeouts(int port, int total, int between) override {
-        return inner_.setReadTimeouts(port, total, between);
-    }
+    using ForwardingPorts::ForwardingPorts;
     SerialError writeByte(int port, std::uint8_t byte) override {
-        SerialError e = inner_.writeByte(port, byte);
+        SerialError e = ForwardingPorts::writeByte(port, byte);
         note();
         return e;
     }
     SerialError writeBytes(int port, std::span<const std::uint8_t> bytes) override {
-        SerialError e = inner_.writeBytes(port, bytes);
+        SerialError e = ForwardingPorts::writeBytes(port, bytes);
         note();
         return e;
     }
-    ReadResult readByte(int port) override { return inner_.readByte(port); }
-    SerialError drain(int port) override { return inner_.drain(port); }
-    SerialError close(int port) override { return inner_.close(port); }
-    std::string deviceName(int port) const override { return inner_.deviceName(port); }
 
     std::optional<std::chrono::steady_clock::time_point> first;
 
@@ -127,7 +117,6 @@ class TimedPorts : public SerialPorts {
             first = std::chrono::steady_clock::now();
         }
     }
-    SerialPorts& inner_;
 };
 
 // Stops the transfer at its first pause, after the lead-in byte: what comes after is the

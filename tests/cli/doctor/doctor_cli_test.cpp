@@ -9,6 +9,7 @@
 
 #include <fstream>
 
+#include "support/cli_program_folder.h"
 #include "support/cli_run.h"
 #include "support/temp_folder.h"
 #include "tools/virtual_badge/badge_process.h"
@@ -25,13 +26,7 @@ struct CliDoctor : ::testing::Test {
     fs::path program = scratch / "program";
 
     void SetUp() override {
-        fs::create_directories(program / "ports");
-        fs::copy_file(fs::path(VARNEL_PROGRAM_DIR) / "varnel-cli", program / "varnel-cli");
-        fs::create_directory_symlink(fs::path(VARNEL_PROGRAM_DIR) / "system16",
-                                     program / "system16");
-        for (int n = 1; n <= 20; ++n) {
-            std::ofstream(program / "ports" / ("COM" + std::to_string(n)));
-        }
+        testing::makeCliProgramFolder(program);
         // Another user runs the program too.
         fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::group_read |
                                             fs::perms::group_exec | fs::perms::others_read |

@@ -16,6 +16,7 @@
 #include "codec/code_page_codec.h"
 #include "files/document_file.h"
 #include "roster/roster_record.h"
+#include "support/cli_program_folder.h"
 #include "support/cli_run.h"
 #include "support/recording_prompt.h"
 #include "support/temp_folder.h"
@@ -60,15 +61,7 @@ struct CliRoster : ::testing::Test {
     testing::TempFolder scratch;
     fs::path program = scratch / "program";
 
-    void SetUp() override {
-        fs::create_directories(program / "ports");
-        fs::copy_file(fs::path(VARNEL_PROGRAM_DIR) / "varnel-cli", program / "varnel-cli");
-        fs::create_directory_symlink(fs::path(VARNEL_PROGRAM_DIR) / "system16",
-                                     program / "system16");
-        for (int n = 1; n <= 20; ++n) {
-            std::ofstream(program / "ports" / ("COM" + std::to_string(n)));
-        }
-    }
+    void SetUp() override { testing::makeCliProgramFolder(program); }
 
     CliRun cli(const std::vector<std::string>& args, const testing::CliOptions& options = {}) {
         return testing::runProgram(program / "varnel-cli", args, options);

@@ -12,6 +12,7 @@
 #include "files/document_file.h"
 #include "link/badge_send.h"
 #include "link/initial_screen_upload.h"
+#include "support/cli_program_folder.h"
 #include "support/cli_run.h"
 #include "support/glyph_folder.h"
 #include "support/holder_process.h"
@@ -40,15 +41,7 @@ struct CliSend : ::testing::Test {
     fs::path report = scratch / "report.json";
     fs::path dump = scratch / "memory.bin";
 
-    void SetUp() override {
-        fs::create_directories(program / "ports");
-        fs::copy_file(fs::path(VARNEL_PROGRAM_DIR) / "varnel-cli", program / "varnel-cli");
-        fs::create_directory_symlink(fs::path(VARNEL_PROGRAM_DIR) / "system16",
-                                     program / "system16");
-        for (int n = 1; n <= 20; ++n) {
-            std::ofstream(program / "ports" / ("COM" + std::to_string(n)));
-        }
-    }
+    void SetUp() override { testing::makeCliProgramFolder(program); }
 
     std::unique_ptr<BadgeProcess> startBadge(std::vector<std::string> extra = {}) {
         fs::remove(program / "ports/COM3");

@@ -8,6 +8,7 @@
 
 #include "files/document_file.h"
 #include "roster/roster_record.h"
+#include "support/cli_program_folder.h"
 #include "support/cli_run.h"
 #include "support/temp_folder.h"
 #include "tools/virtual_badge/badge_process.h"
@@ -26,10 +27,7 @@ struct CliStation : ::testing::Test {
     fs::path templateDoc = scratch / "template.bge";
 
     void SetUp() override {
-        fs::create_directories(program);
-        fs::copy_file(fs::path(VARNEL_PROGRAM_DIR) / "varnel-cli", program / "varnel-cli");
-        fs::create_directory_symlink(fs::path(VARNEL_PROGRAM_DIR) / "system16",
-                                     program / "system16");
+        testing::makeCliProgramFolder(program, false);
         BadgeProject project;
         project.text(1) = "{Name}";
         project.edition = Language::English;

@@ -14,6 +14,7 @@
 #include "link/initial_screen_upload.h"
 #include "link/link_packet.h"
 #include "link/termios_serial_ports.h"
+#include "support/forwarding_ports.h"
 #include "support/pacing.h"
 #include "support/probe_retry.h"
 #include "support/temp_folder.h"
@@ -90,34 +91,24 @@ void expectWellFormed(const QJsonObject& session) {
 }
 
 // Passes every call on to the real port and notes when each byte was handed over.
-class TimedPorts : public SerialPorts {
+class TimedPorts : public testing::ForwardingPorts {
   public:
-    explicit TimedPorts(SerialPorts& inner) : inner_(inner) {}
+    using ForwardingPorts::ForwardingPorts;
 
-    SerialError open(int port) override { return inner_.open(port); }
-    SerialError setLine(int port, const LineSettings& line) override {
-        return inner_.setLine(port, line);
-    }
-    SerialError setReadTimeouts(int port, int totalMs, int betweenMs) override {
-        return inner_.setReadTimeouts(port, totalMs, betweenMs);
-    }
     SerialError writeByte(int port, std::uint8_t byte) override {
         writes.push_back({byte, std::chrono::steady_clock::now()});
-        return inner_.writeByte(port, byte);
+        return ForwardingPorts::writeByte(port, byte);
     }
-    ReadResult readByte(int port) override { return inner_.readByte(port); }
-    SerialError drain(int port) override { return inner_.drain(port); }
-    SerialError close(int port) override { return inner_.close(port); }
-    std::string deviceName(int port) const override { return inner_.deviceName(port); }
+    // Byte by byte, so that each byte is noted as it is handed over.
+    SerialError writeBytes(int port, std::span<const std::uint8_t> bytes) override {
+        return SerialPorts::writeBytes(port, bytes);
+    }
 
     struct Write {
         std::uint8_t byte;
         testing::SteadyTime at;
     };
     std::vector<Write> writes;
-
-  private:
-    SerialPorts& inner_;
 };
 
 // The pacing at its source: the next record's first byte is written no sooner than the previous
